@@ -1,0 +1,29 @@
+// Whole-file access in the program's encoding (CP932) and atomic replacement.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kz::files {
+
+bool exists(const std::string& path);                    // true for a folder too
+std::optional<std::int64_t> length(const std::string& path);
+bool createFolder(const std::string& path);              // true when it exists afterwards
+bool remove(const std::string& path);
+
+std::optional<std::string> readBytes(const std::string& path);
+// Reads the whole file and converts it from CP932; nullopt when unreadable or not CP932.
+std::optional<std::string> readText(const std::string& path);
+// Lines split at CR LF (a lone LF stays in the line); a final CR LF gives no empty last line.
+std::optional<std::vector<std::string>> readLines(const std::string& path);
+std::optional<std::string> readFirstLine(const std::string& path);
+
+// Writes the text converted to CP932, no line end added, replacing the file atomically
+// (temporary file beside it, flushed, renamed), so the old file survives a failed write.
+// False when the text holds a character CP932 cannot hold or the write fails.
+bool writeText(const std::string& path, std::string_view utf8);
+bool writeBytesAtomic(const std::string& path, std::string_view bytes);
+
+}  // namespace kz::files

@@ -1,0 +1,90 @@
+// The platform services the program uses, each a small interface with a real
+// implementation and a test double. `services()` holds the ones in use; main() and the
+// test fixtures install them, everything else only calls through them.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/datetime.h"
+
+namespace kz {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual DateTime now() = 0;                 // Japan time (UTC+9), whatever the machine's zone
+  virtual std::uint64_t monotonicNanos() = 0; // high-resolution timer for reseeding
+};
+
+class Random {
+ public:
+  virtual ~Random() = default;
+  virtual double next() = 0;          // [0, 1)
+  virtual void reseedFromTimer() = 0; // never reproduces the previous state, even in one tick
+  // 1..n as the windows draw it: floor(next() * n) + 1.
+  std::int64_t between1And(std::int64_t n) { return static_cast<std::int64_t>(next() * n) + 1; }
+};
+
+struct HttpResult {
+  bool answered = false;   // any HTTP answer came (an error page counts)
+  long status = 0;         // kept, never looked at by the program
+  std::string text;        // body decoded by the Content-Type charset (UTF-8 when none)
+  std::string body;        // raw bytes
+  std::optional<std::string> dateHeader;  // the "Date" header, when present
+};
+
+class Http {
+ public:
+  virtual ~Http() = default;
+  // Synchronous GET of an http or https address; anything else returns an empty result.
+  // timeoutMs applies to each of resolve, connect, send and receive.
+  virtual HttpResult get(std::string_view url, long timeoutMs) = 0;
+};
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  virtual bool clipboardClear() = 0;
+  virtual bool clipboardSetText(std::string_view utf8) = 0;
+  virtual bool openUrl(std::string_view url) = 0;
+  virtual bool openFolder(std::string_view path) = 0;
+  virtual bool startCalculator() = 0;
+  virtual bool soundOpen(std::string_view path) = 0;  // the sound cue file
+  virtual bool soundPlayFromStart() = 0;
+  virtual bool soundStop() = 0;
+  virtual void soundClose() = 0;
+  virtual void beep() = 0;
+};
+
+// One running instance per program folder; the OS releases the lock when the process dies.
+class InstanceLock {
+ public:
+  virtual ~InstanceLock() = default;
+  virtual bool acquire(const std::string& programFolder) = 0;  // false: another instance runs
+  virtual void release() = 0;
+};
+
+struct Services {
+  std::shared_ptr<Clock> clock;
+  std::shared_ptr<Random> random;
+  std::shared_ptr<Http> http;
+  std::shared_ptr<Desktop> desktop;
+  std::shared_ptr<InstanceLock> instanceLock;
+  std::string programFolder;  // with its final "/"
+};
+
+Services& services();
+
+// The real implementations.
+std::shared_ptr<Clock> makeSystemClock();
+std::shared_ptr<Random> makeSystemRandom();
+std::shared_ptr<Http> makeCurlHttp();
+std::shared_ptr<Desktop> makeSystemDesktop();
+std::shared_ptr<InstanceLock> makeFileInstanceLock();
+std::string executableFolder();  // the folder of the running executable, with its final "/"
+
+}  // namespace kz

@@ -1,0 +1,55 @@
+// Text helpers with the semantics the program's windows rely on.
+// Text is UTF-8 inside the program. Positions and lengths count UTF-16 code units,
+// and positions are 1-based, as the windows' code counts them.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kz::text {
+
+// --- CP932 (Shift_JIS as Windows has it) -------------------------------------------------
+// A character CP932 cannot hold is an error (nullopt), never a silent '?'.
+std::optional<std::string> toCp932(std::string_view utf8);
+std::optional<std::string> fromCp932(std::string_view bytes);
+// Decodes a body in the named charset (iconv name, case-insensitive; "Shift_JIS", "x-sjis",
+// "windows-31j" and "cp932" all mean CP932). Empty charset means UTF-8. Invalid input: nullopt.
+std::optional<std::string> decode(std::string_view bytes, std::string_view charset);
+
+// --- UTF-16 units ---------------------------------------------------------------------
+std::u16string toU16(std::string_view utf8);
+std::string fromU16(std::u16string_view u16);
+std::size_t len(std::string_view s);                                   // in UTF-16 units
+std::string left(std::string_view s, std::size_t n);
+std::string right(std::string_view s, std::size_t n);
+// 1-based start; start past the end gives "", n past the end takes the rest.
+std::string mid(std::string_view s, std::size_t start, std::size_t n = SIZE_MAX);
+// 1-based position of needle at or after start, 0 when absent. Empty needle gives start
+// (when start <= len + 1).
+std::size_t inStr(std::string_view hay, std::string_view needle, std::size_t start = 1,
+                  bool ignoreCase = false);
+std::size_t inStrRev(std::string_view hay, std::string_view needle);   // last occurrence, 0 none
+std::string replaceAll(std::string_view s, std::string_view find, std::string_view with,
+                       bool ignoreCase = false);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// Compare as texts, case-insensitive (ASCII letters folded), by UTF-16 units: <0, 0, >0.
+int compareText(std::string_view a, std::string_view b);
+std::string toUpper(std::string_view s);                                // ASCII letters only
+std::string toLower(std::string_view s);
+
+// Trim removes blanks (U+0020) only, never tabs, line ends or full-width spaces.
+std::string trim(std::string_view s);
+std::string ltrim(std::string_view s);
+std::string rtrim(std::string_view s);
+
+// A fixed-length text of exactly n units: padded with blanks or cut.
+std::string fixedText(std::string_view s, std::size_t n);
+// n zero characters, the start value of a fixed-length text.
+std::string zeroText(std::size_t n);
+
+// Splits at every occurrence of sep (sep non-empty); "a,,b" gives three parts, "" gives one.
+std::vector<std::string> split(std::string_view s, std::string_view sep);
+
+}  // namespace kz::text

@@ -13,6 +13,7 @@ struct DateTime {
 
   static std::optional<DateTime> fromParts(int y, int m, int d, int hh = 0, int nn = 0, int ss = 0);
   static DateTime zero() { return DateTime{}; }
+  static DateTime fromSerialDay(std::int64_t days);  // midnight of that day
 
   int year() const;
   int month() const;
@@ -22,6 +23,7 @@ struct DateTime {
   int second() const;
   int weekday() const;  // 1 = Sunday ... 7 = Saturday
   DateTime datePart() const;
+  DateTime timePart() const;  // the time of day on the zero date
   std::int64_t serialDay() const;  // whole days since the zero date (floor)
 
   DateTime addDays(std::int64_t days) const;
@@ -38,14 +40,19 @@ struct DateTime {
 namespace dt {
 // Formats with a pattern made of yyyy, yy, mm, dd, hh, nn, ss and literal separators:
 // "yyyy/mm/dd", "yy/mm/dd", "mm/dd", "hh:nn", "hh:nn:ss", "yyyy/mm/dd hh:nn", "yy_mm_dd", "hh_nn_ss".
+// Single letters m, d, h, n, s give the number without a leading zero.
 std::string format(DateTime t, std::string_view pattern);
 // Parses a text in one of those patterns; invalid dates ("2017/02/30") give nullopt.
-// Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
-std::optional<DateTime> parse(std::string_view text, std::string_view pattern);
-// Parses a date text the way the windows pass dates around: "yyyy/mm/dd" or "yy/mm/dd",
-// optionally followed by a blank and "hh:nn" or "hh:nn:ss". Blanks around are ignored.
+// Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999. Each field takes exactly its
+// digits ("mm" two, "m" one or two). A time alone lies on the zero date; a day without a
+// year ("mm/dd") lies in yearIfMissing.
+std::optional<DateTime> parse(std::string_view text, std::string_view pattern, int yearIfMissing = 2000);
+// Parses a date text the way the windows pass dates around: "yyyy/mm/dd" or "yy/mm/dd"
+// (month and day may have one digit, "-" may stand for "/"), optionally followed by blanks
+// and "hh:nn" or "hh:nn:ss". Blanks around are ignored.
 std::optional<DateTime> parseDate(std::string_view text);
-// An HTTP date ("Tue, 15 Nov 1994 08:12:31 GMT"; month names in any case), as UTC.
+// An HTTP date ("Tue, 15 Nov 1994 08:12:31 GMT"; month and day names in any case; also the
+// two older layouts HTTP allows), as UTC. Anything else gives nullopt.
 std::optional<DateTime> parseHttpDate(std::string_view text);
 }  // namespace dt
 

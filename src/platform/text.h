@@ -17,8 +17,14 @@ std::optional<std::string> fromCp932(std::string_view bytes);
 // Decodes a body in the named charset (iconv name, case-insensitive; "Shift_JIS", "x-sjis",
 // "windows-31j" and "cp932" all mean CP932). Empty charset means UTF-8. Invalid input: nullopt.
 std::optional<std::string> decode(std::string_view bytes, std::string_view charset);
+// True when the whole text can be written in CP932.
+bool fitsCp932(std::string_view utf8);
 
 // --- UTF-16 units ---------------------------------------------------------------------
+// Bytes that are no valid UTF-8 read as U+FFFD, one unit each. A cut through a surrogate
+// pair (possible only with characters outside the BMP) leaves a lone surrogate, kept in
+// the 3-byte form UTF-8 would give it, so that lengths and positions stay consistent;
+// such a text is refused by toCp932.
 std::u16string toU16(std::string_view utf8);
 std::string fromU16(std::u16string_view u16);
 std::size_t len(std::string_view s);                                   // in UTF-16 units
@@ -33,9 +39,15 @@ std::size_t inStr(std::string_view hay, std::string_view needle, std::size_t sta
 std::size_t inStrRev(std::string_view hay, std::string_view needle);   // last occurrence, 0 none
 std::string replaceAll(std::string_view s, std::string_view find, std::string_view with,
                        bool ignoreCase = false);
+// ignoreCase selects the system's text comparison: letters compare without regard to case
+// and the full-width and half-width forms of a character are equal ("Ａ", "a" and "A";
+// "５" and "5"; "ｶ" and "カ"; "　" and " "). Each unit folds to one unit, so positions hold.
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
-// Compare as texts, case-insensitive (ASCII letters folded), by UTF-16 units: <0, 0, >0.
+// Compare with the text comparison above, by UTF-16 units: <0, 0, >0.
 int compareText(std::string_view a, std::string_view b);
+char16_t foldUnit(char16_t c);  // the unit the text comparison compares
+// True when every byte is below 0x80 (then units are bytes).
+bool isAscii(std::string_view s);
 std::string toUpper(std::string_view s);                                // ASCII letters only
 std::string toLower(std::string_view s);
 
@@ -51,5 +63,9 @@ std::string zeroText(std::size_t n);
 
 // Splits at every occurrence of sep (sep non-empty); "a,,b" gives three parts, "" gives one.
 std::vector<std::string> split(std::string_view s, std::string_view sep);
+// Joins with sep between the parts.
+std::string join(const std::vector<std::string>& parts, std::string_view sep);
+// The text n times over: repeat(" ", 3) is "   ".
+std::string repeat(std::string_view s, std::size_t n);
 
 }  // namespace kz::text

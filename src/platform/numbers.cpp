@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -194,11 +195,19 @@ std::string zeroPad(std::int64_t v, int digits) {
   return v < 0 ? "-" + d : d;
 }
 
-std::string str(double v) {
+std::string zeroPadText(std::string_view text, int digits) {
+  const auto v = strict(text);
+  if (!v) return std::string(text);
+  const double r = std::round(*v);
+  if (!(std::fabs(r) < 9.2e18)) return std::string(text);
+  return zeroPad(static_cast<std::int64_t>(r), digits);
+}
+
+std::string str(double v, int significant) {
   if (v == 0.0) return "0";
-  // 15 significant digits, as the program's run-time shows a double: 0.1 + 0.2 is "0.3".
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general,
+                                 std::clamp(significant, 1, 17));
   std::string s(buf, res.ptr);
   for (auto& c : s)
     if (c == 'e') c = 'E';

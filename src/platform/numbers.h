@@ -28,7 +28,13 @@ std::string str(std::int64_t v);
 // At least `digits` digits with leading zeros: format00(5) is "05", format00(123) is "123".
 std::string zeroPad(std::int64_t v, int digits = 2);
 inline std::string format00(std::int64_t v) { return zeroPad(v, 2); }
-// Shortest decimal text of a double, the way the program shows averages ("3.5", "12", "0.25").
-std::string str(double v);
+// The same for a text the windows hold a number in (a caption, a list item): a numeric text
+// is rounded to a whole number (halves away from zero, as number formats do) and padded,
+// zeroPadText("7", 2) is "07" and zeroPadText("57", 3) "057"; any other text comes back as it is.
+std::string zeroPadText(std::string_view text, int digits);
+// Decimal text of a double with at most `significant` significant digits, the way the program
+// shows averages ("3.5", "12", "0.25"; 0.1 + 0.2 is "0.3"). 15 digits for a double,
+// 7 for a single-precision value.
+std::string str(double v, int significant = 15);
 
 }  // namespace kz::num

@@ -140,6 +140,18 @@ TEST(NumbersFormat, Text) {
                  {0.1 + 0.2, "0.3"}, {-0.0, "0"},      {1e20, "1E+20"}, {123456.789, "123456.789"},
                  {2.0 / 3.0, "0.666666666666667"}};
   for (const auto& d : doubles) EXPECT_EQ(str(d.v), d.expected) << d.v;
+  EXPECT_EQ(str(2.0 / 3.0, 7), "0.6666667");
+  EXPECT_EQ(str(1234.5678, 7), "1234.568");
+}
+
+TEST(NumbersFormat, ZeroPadText) {
+  const struct {
+    std::string_view text;
+    int digits;
+    std::string_view expected;
+  } cases[] = {{"7", 2, "07"},   {"43", 2, "43"},  {"57", 3, "057"},   {"243", 4, "0243"}, {" 7 ", 2, "07"},
+               {"2.5", 2, "03"}, {"-3", 2, "-03"}, {"?", 2, "?"},      {"", 2, ""},        {"1a", 2, "1a"}};
+  for (const auto& c : cases) EXPECT_EQ(zeroPadText(c.text, c.digits), c.expected) << '"' << c.text << '"';
 }
 
 }  // namespace

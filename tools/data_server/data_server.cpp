@@ -1,0 +1,241 @@
+#include "data_server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "platform/services.h"
+#include "platform/text.h"
+
+namespace kz::tools {
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+
+const char* reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Error";
+  }
+}
+
+std::string errorPage(int status) {
+  const std::string head = std::to_string(status) + " " + reason(status);
+  return "<HTML><HEAD><TITLE>" + head + "</TITLE></HEAD><BODY><H1>" + head +
+         "</H1></BODY></HTML>";
+}
+
+}  // namespace
+
+std::string httpDate(DateTime japanTime) {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const DateTime utc = japanTime.addSeconds(-9 * 3600);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[utc.weekday() - 1],
+                utc.day(), kMonths[utc.month() - 1], utc.year(), utc.hour(), utc.minute(),
+                utc.second());
+  return buf;
+}
+
+DataServer::DataServer() { setDateNow(); }
+
+DataServer::~DataServer() { takeDown(); }
+
+std::string DataServer::baseUrl() const {
+  return std::string("http://") + kHost + ":" + std::to_string(port_);
+}
+
+bool DataServer::start(int port) {
+  takeDown();
+  return listenOn(port);
+}
+
+bool DataServer::bringUp() {
+  if (isUp()) return true;
+  return port_ != 0 && listenOn(port_);
+}
+
+bool DataServer::isUp() const {
+  std::lock_guard lock(mutex_);
+  return server_ != nullptr;
+}
+
+bool DataServer::listenOn(int port) {
+  auto server = std::make_unique<httplib::Server>();
+  // One request per connection, as the program opens a new one for each request; a
+  // client that never sends is dropped quickly so that a stop never waits long.
+  server->set_keep_alive_max_count(1);
+  server->set_read_timeout(2, 0);
+  server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    Answer a = answerFor(req.path);
+    if (a.delayMs > 0) waitDelay(a.delayMs);
+    res.status = a.status;
+    if (a.date) res.set_header("Date", *a.date);
+    if (req.method == "GET" || req.method == "HEAD") {
+      res.set_content(std::move(a.bytes), a.contentType.c_str());
+    } else {
+      res.status = 405;
+      res.set_content(errorPage(405), kShiftJisHtml);
+    }
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  int bound = port;
+  if (port == 0) {
+    bound = server->bind_to_any_port(kHost);
+    if (bound <= 0) return false;
+  } else if (!server->bind_to_port(kHost, port)) {
+    return false;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+    port_ = bound;
+    server_ = std::move(server);
+  }
+  httplib::Server* raw = server_.get();
+  thread_ = std::thread([raw] { raw->listen_after_bind(); });
+  // A stop that came before the accept loop began would be lost, so wait for it.
+  while (!raw->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+void DataServer::takeDown() {
+  std::unique_ptr<httplib::Server> server;
+  {
+    std::lock_guard lock(mutex_);
+    if (!server_) return;
+    stopping_ = true;
+    server = std::move(server_);
+  }
+  stopWake_.notify_all();
+  server->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void DataServer::waitDelay(int ms) {
+  std::unique_lock lock(mutex_);
+  stopWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+}
+
+DataServer::Answer DataServer::answerFor(const std::string& path) {
+  Page page;
+  bool found = false;
+  DateSource date;
+  int delay = 0;
+  {
+    std::lock_guard lock(mutex_);
+    ++counts_[path];
+    if (auto it = pages_.find(path); it != pages_.end()) {
+      page = it->second;
+      found = true;
+    }
+    date = date_;
+    if (auto d = delays_.find(path); d != delays_.end()) delay = d->second;
+  }
+  Answer a;
+  a.date = date ? date() : std::nullopt;
+  a.delayMs = delay;
+  if (!found) {
+    a.bytes = errorPage(404);
+    return a;
+  }
+  a.status = page.status;
+  a.contentType = page.contentType;
+  if (page.source) {
+    // A made page that CP932 cannot hold is served as the UTF-8 it is.
+    const std::string utf8 = page.source();
+    auto bytes = text::toCp932(utf8);
+    a.bytes = bytes ? std::move(*bytes) : utf8;
+  } else {
+    a.bytes = std::move(page.bytes);
+  }
+  return a;
+}
+
+bool DataServer::setPage(const std::string& path, const std::string& utf8, int status) {
+  auto bytes = text::toCp932(utf8);
+  if (!bytes) return false;
+  setPageBytes(path, std::move(*bytes), kShiftJisHtml, status);
+  return true;
+}
+
+void DataServer::setPageBytes(const std::string& path, std::string bytes, std::string contentType,
+                              int status) {
+  std::lock_guard lock(mutex_);
+  Page& p = pages_[path];
+  p.status = status;
+  p.bytes = std::move(bytes);
+  p.contentType = std::move(contentType);
+  p.source = nullptr;
+}
+
+void DataServer::setPageSource(const std::string& path, PageSource source, int status) {
+  std::lock_guard lock(mutex_);
+  Page& p = pages_[path];
+  p.status = status;
+  p.bytes.clear();
+  p.contentType = kShiftJisHtml;
+  p.source = std::move(source);
+}
+
+void DataServer::setStatus(const std::string& path, int status) {
+  std::lock_guard lock(mutex_);
+  auto [it, added] = pages_.try_emplace(path);
+  if (added) {
+    auto bytes = text::toCp932(errorPage(status));
+    it->second.bytes = bytes ? *bytes : errorPage(status);
+  }
+  it->second.status = status;
+}
+
+void DataServer::setDelay(const std::string& path, int ms) {
+  std::lock_guard lock(mutex_);
+  if (ms > 0) delays_[path] = ms;
+  else delays_.erase(path);
+}
+
+void DataServer::removePage(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  pages_.erase(path);
+}
+
+void DataServer::clearPages() {
+  std::lock_guard lock(mutex_);
+  pages_.clear();
+  delays_.clear();
+}
+
+void DataServer::setDateNow() {
+  setDateSource([] { return std::optional<std::string>(httpDate(makeSystemClock()->now())); });
+}
+
+void DataServer::setDateText(std::string text) {
+  setDateSource([text = std::move(text)] { return std::optional<std::string>(text); });
+}
+
+void DataServer::setDateNone() { setDateSource(nullptr); }
+
+void DataServer::setDateSource(DateSource source) {
+  std::lock_guard lock(mutex_);
+  date_ = std::move(source);
+}
+
+int DataServer::requestCount(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  auto it = counts_.find(path);
+  return it == counts_.end() ? 0 : it->second;
+}
+
+void DataServer::resetRequestCounts() {
+  std::lock_guard lock(mutex_);
+  counts_.clear();
+}
+
+}  // namespace kz::tools

@@ -53,7 +53,9 @@ int expectedLatestDrawNumber(DateTime now, const WalkControl& walk = {});
 // Text forms taking "yyyy/mm/dd" or "yy/mm/dd". prcSkipNoDrawDates returns the very text
 // when no move is needed (also for a text that is no date); a computed date is written
 // "yyyy/mm/dd". prcPreviousDrawDay returns a text that is no date unchanged.
-std::string prcSkipNoDrawDates(std::string_view dateText, const WalkControl& walk = {});
-std::string prcPreviousDrawDay(std::string_view dateText, const WalkControl& walk = {});
+// The one-argument forms, walking under the process-wide stop flags, are in
+// core/calendar_procs.h.
+std::string prcSkipNoDrawDates(std::string_view dateText, const WalkControl& walk);
+std::string prcPreviousDrawDay(std::string_view dateText, const WalkControl& walk);
 
 }  // namespace kz

@@ -31,7 +31,7 @@ TEST(DrawSchedule, SkipNoDrawDates) {
       {"2020/01/04", "2020/01/09"}, {"2019/12/31", "2020/01/09"}, {"2018/12/31", "2019/01/07"},
       {"2017/02/27", "2017/02/27"}, {"2017/03/01", "2017/03/01"}, {"17/02/27", "17/02/27"},
       {"24/01/01", "2024/01/04"},   {"not a date", "not a date"}, {"", ""}};
-  for (const auto& [in, out] : cases) EXPECT_EQ(prcSkipNoDrawDates(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(prcSkipNoDrawDates(in, {}), out) << in;
 }
 
 TEST(DrawSchedule, PreviousDrawDay) {
@@ -39,7 +39,7 @@ TEST(DrawSchedule, PreviousDrawDay) {
       {"2017/03/02", "2017/02/27"}, {"2017/02/27", "2017/02/23"}, {"2020/01/09", "2019/12/30"},
       {"2026/01/05", "2025/12/29"}, {"2024/01/08", "2024/01/04"}, {"2024/01/04", "2023/12/28"},
       {"2017/03/01", "2017/02/27"}, {"20/01/09", "2019/12/30"},   {"no date", "no date"}};
-  for (const auto& [in, out] : cases) EXPECT_EQ(prcPreviousDrawDay(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(prcPreviousDrawDay(in, {}), out) << in;
 }
 
 TEST(DrawSchedule, ExpectedLatestDrawNumber) {

@@ -154,6 +154,8 @@ class SystemDesktop : public Desktop {
 #ifdef KZ_HAVE_SDL_MIXER
   bool soundOpen(std::string_view path) override {
     soundClose();
+    // Without the file there is simply no sound; the audio device is not even opened.
+    if (::access(std::string(path).c_str(), R_OK) != 0) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audioInit_ = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {

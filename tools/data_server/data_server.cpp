@@ -73,11 +73,17 @@ bool DataServer::listenOn(int port) {
   // client that never sends is dropped quickly so that a stop never waits long.
   server->set_keep_alive_max_count(1);
   server->set_read_timeout(2, 0);
+  // Address reuse only: a port another server holds must fail to bind, not be shared.
+  server->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     Answer a = answerFor(req.path);
     if (a.delayMs > 0) waitDelay(a.delayMs);
     res.status = a.status;
     if (a.date) res.set_header("Date", *a.date);
+    for (const auto& [name, value] : a.headers) res.set_header(name.c_str(), value);
     if (req.method == "GET" || req.method == "HEAD") {
       res.set_content(std::move(a.bytes), a.contentType.c_str());
     } else {
@@ -148,6 +154,7 @@ DataServer::Answer DataServer::answerFor(const std::string& path) {
   }
   a.status = page.status;
   a.contentType = page.contentType;
+  a.headers = page.headers;
   if (page.source) {
     // A made page that CP932 cannot hold is served as the UTF-8 it is.
     const std::string utf8 = page.source();
@@ -199,6 +206,12 @@ void DataServer::setDelay(const std::string& path, int ms) {
   std::lock_guard lock(mutex_);
   if (ms > 0) delays_[path] = ms;
   else delays_.erase(path);
+}
+
+void DataServer::setHeader(const std::string& path, const std::string& name,
+                           const std::string& value) {
+  std::lock_guard lock(mutex_);
+  pages_[path].headers[name] = value;
 }
 
 void DataServer::removePage(const std::string& path) {

@@ -56,6 +56,8 @@ class DataServer {
   void setStatus(const std::string& path, int status);
   // Holds the answer back for ms milliseconds (a stop of the server ends the wait).
   void setDelay(const std::string& path, int ms);
+  // An extra header on the path's answers (a "Location" for a redirect, say).
+  void setHeader(const std::string& path, const std::string& name, const std::string& value);
   void removePage(const std::string& path);
   void clearPages();
 
@@ -75,12 +77,14 @@ class DataServer {
     std::string bytes;
     std::string contentType = kShiftJisHtml;
     PageSource source;
+    std::map<std::string, std::string> headers;
   };
   struct Answer {
     int status = 404;
     std::string bytes;
     std::string contentType = kShiftJisHtml;
     std::optional<std::string> date;
+    std::map<std::string, std::string> headers;
     int delayMs = 0;
   };
   Answer answerFor(const std::string& path);

@@ -1,0 +1,313 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "platform/endpoints.h"
+#include "platform/files.h"
+#include "platform/services.h"
+#include "platform/test_doubles.h"
+#include "temp_folder.h"
+
+namespace kz {
+namespace {
+
+using kz::testing::TempFolder;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SystemClock, GivesJapanTimeWhateverTheZone) {
+  ScopedEnv tz("TZ", "America/New_York");
+  ::tzset();
+  const std::int64_t unixNow = std::time(nullptr);
+  const DateTime now = makeSystemClock()->now();
+  ::tzset();
+  // Japan time is UTC+9; the zero date lies 25569 days before the Unix epoch.
+  const std::int64_t expected = unixNow + 9 * 3600 + 25569LL * 86400;
+  EXPECT_LE(std::llabs(now.secs - expected), 2);
+}
+
+TEST(SystemClock, MonotonicTimerMovesForward) {
+  auto clock = makeSystemClock();
+  const auto a = clock->monotonicNanos();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_GT(clock->monotonicNanos(), a + 1'000'000);
+}
+
+std::vector<double> take(Random& r, int n) {
+  std::vector<double> v;
+  for (int i = 0; i < n; ++i) v.push_back(r.next());
+  return v;
+}
+
+TEST(SystemRandom, ReseedsInOneTickNeverRepeat) {
+  auto r = makeSystemRandom();
+  std::set<std::vector<double>> seen;
+  for (int i = 0; i < 2000; ++i) {
+    r->reseedFromTimer();
+    EXPECT_TRUE(seen.insert(take(*r, 3)).second) << "reseed " << i << " repeated a sequence";
+  }
+  // Two generators made at once do not share a sequence either.
+  auto a = makeSystemRandom(), b = makeSystemRandom();
+  EXPECT_NE(take(*a, 4), take(*b, 4));
+}
+
+TEST(SystemRandom, ValuesLieInUnitIntervalAndSpreadOut) {
+  auto r = makeSystemRandom();
+  int buckets[10] = {};
+  for (int i = 0; i < 100000; ++i) {
+    const double x = r->next();
+    ASSERT_GE(x, 0.0);
+    ASSERT_LT(x, 1.0);
+    ++buckets[static_cast<int>(x * 10)];
+  }
+  for (int b : buckets) EXPECT_NEAR(b, 10000, 600);
+}
+
+TEST(SeededRandom, IsDeterministicAndReseedsMoveItOn) {
+  SeededRandom a(42), b(42), c(43);
+  EXPECT_EQ(take(a, 5), take(b, 5));
+  SeededRandom d(42);
+  EXPECT_NE(take(d, 5), take(c, 5));
+
+  SeededRandom x(7), y(7);
+  x.reseedFromTimer();
+  y.reseedFromTimer();
+  EXPECT_EQ(take(x, 5), take(y, 5));
+
+  // A reseed never brings back a sequence already seen from this seed.
+  SeededRandom r(1);
+  std::set<std::vector<double>> seen;
+  for (int i = 0; i < 1000; ++i) {
+    r.reseedFromTimer();
+    EXPECT_TRUE(seen.insert(take(r, 2)).second);
+  }
+  r.seed(1);
+  SeededRandom fresh(1);
+  EXPECT_EQ(take(r, 3), take(fresh, 3));
+}
+
+TEST(Random, Between1AndCoversTheRange) {
+  SeededRandom r(3);
+  std::set<std::int64_t> seen;
+  for (int i = 0; i < 5000; ++i) {
+    const auto v = r.between1And(43);
+    ASSERT_GE(v, 1);
+    ASSERT_LE(v, 43);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 43u);
+}
+
+TEST(InstanceLock, SecondAcquireFailsUntilTheFirstIsReleased) {
+  TempFolder dir;
+  auto first = makeFileInstanceLock();
+  auto second = makeFileInstanceLock();
+  ASSERT_TRUE(first->acquire(dir.path()));
+  EXPECT_FALSE(second->acquire(dir.path()));
+  first->release();
+  EXPECT_TRUE(second->acquire(dir.path()));
+}
+
+// Runs the body in a child process and returns its exit code.
+template <class F>
+int inChild(F body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(InstanceLock, HeldAcrossProcessesAndFreedWhenTheHolderDies) {
+  TempFolder dir;
+  auto lock = makeFileInstanceLock();
+  ASSERT_TRUE(lock->acquire(dir.path()));
+  EXPECT_EQ(inChild([&] { return makeFileInstanceLock()->acquire(dir.path()) ? 1 : 0; }), 0);
+  lock->release();
+
+  // A child takes the lock and dies without releasing it: the OS frees it.
+  EXPECT_EQ(inChild([&] {
+              // Leaked on purpose: no destructor may release the lock before the exit.
+              auto held = new std::shared_ptr<InstanceLock>(makeFileInstanceLock());
+              return (*held)->acquire(dir.path()) ? 1 : 0;
+            }),
+            1);
+  EXPECT_TRUE(lock->acquire(dir.path()));
+}
+
+TEST(ExecutableFolder, EndsWithSlashAndHoldsThisProgram) {
+  const std::string folder = executableFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(files::exists(folder + "kz-test-platform"));
+}
+
+TEST(Endpoints, EnvironmentThenOverrideThenDefault) {
+  using namespace endpoints;
+  resetAll();
+  {
+    ScopedEnv unset("KAZUSORA_DATA_SERVER", nullptr);
+    EXPECT_EQ(dataServer(), "http://127.0.0.1:18080");
+  }
+  ScopedEnv portalEnv("KAZUSORA_PORTAL", "http://portal.test:81/");
+  EXPECT_EQ(portal(), "http://portal.test:81");
+  setPortal("http://127.0.0.1:5555//");
+  EXPECT_EQ(portal(), "http://127.0.0.1:5555");
+  setPortal("");
+  EXPECT_EQ(portal(), "http://portal.test:81");
+  setMirror2("http://127.0.0.1:1");
+  resetAll();
+  ScopedEnv unsetMirror("KAZUSORA_MIRROR2", nullptr);
+  EXPECT_EQ(mirror2(), "http://127.0.0.1:18083");
+  EXPECT_STREQ(environmentVariable(Endpoint::Mirror1), "KAZUSORA_MIRROR1");
+}
+
+// --- Desktop -------------------------------------------------------------------------------
+
+// A folder on PATH with stand-ins for the desktop's helper programs, each writing its
+// arguments (one a line) and its input to files in the folder.
+class FakeDesktopPrograms {
+ public:
+  explicit FakeDesktopPrograms(const TempFolder& dir) : dir_(dir) {
+    for (const char* name : {"xdg-open", "xclip", "gnome-calculator"}) {
+      const std::string path = dir.file(name);
+      std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                          << dir.file(std::string(name) + ".args.tmp") << "\"\ncat > \""
+                          << dir.file(std::string(name) + ".in") << "\"\nmv \""
+                          << dir.file(std::string(name) + ".args.tmp") << "\" \""
+                          << dir.file(std::string(name) + ".args") << "\"\n";
+      ::chmod(path.c_str(), 0755);
+    }
+  }
+  // The arguments the program was called with, once it has run.
+  std::optional<std::string> argsOf(const std::string& name) const {
+    for (int i = 0; i < 500; ++i) {
+      if (auto text = files::readBytes(dir_.file(name + ".args"))) return text;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string> inputOf(const std::string& name) const {
+    return files::readBytes(dir_.file(name + ".in"));
+  }
+ private:
+  const TempFolder& dir_;
+};
+
+// Children of this process that have ended but were not reaped.
+int zombieChildren() {
+  int zombies = 0;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return 0;
+  while (dirent* e = ::readdir(proc)) {
+    std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    int ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == ::getpid() && state == 'Z') ++zombies;
+  }
+  ::closedir(proc);
+  return zombies;
+}
+
+TEST(SystemDesktop, PassesArgumentsWithoutAShellAndReapsChildren) {
+  TempFolder dir;
+  FakeDesktopPrograms fakes(dir);
+  // The fakes come first; the system folders give them their shell tools.
+  ScopedEnv path("PATH", (dir.path() + ":/usr/bin:/bin").c_str());
+  ScopedEnv display("DISPLAY", ":99");
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  auto desktop = makeSystemDesktop();
+
+  const std::string url = "http://127.0.0.1/a b;echo $HOME `id`";
+  ASSERT_TRUE(desktop->openUrl(url));
+  EXPECT_EQ(fakes.argsOf("xdg-open"), std::optional(url + "\n"));
+
+  ASSERT_TRUE(desktop->clipboardSetText(",01,02,03,04,05,06\r\n日本語"));
+  EXPECT_EQ(fakes.argsOf("xclip"), std::optional<std::string>("-selection\nclipboard\n-in\n"));
+  EXPECT_EQ(fakes.inputOf("xclip"), std::optional<std::string>(",01,02,03,04,05,06\r\n日本語"));
+
+  ASSERT_TRUE(desktop->startCalculator());
+  EXPECT_TRUE(fakes.argsOf("gnome-calculator"));
+
+  int zombies = 1;
+  for (int i = 0; i < 200 && zombies > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    zombies = zombieChildren();
+  }
+  EXPECT_EQ(zombies, 0);
+}
+
+TEST(SystemDesktop, FailsQuietlyWithoutADesktop) {
+  TempFolder dir;
+  FakeDesktopPrograms fakes(dir);
+  ScopedEnv path("PATH", dir.path().c_str());
+  ScopedEnv display("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  auto desktop = makeSystemDesktop();
+  EXPECT_FALSE(desktop->clipboardClear());
+  EXPECT_FALSE(desktop->clipboardSetText("x"));
+  EXPECT_FALSE(desktop->openUrl("http://127.0.0.1/"));
+  EXPECT_FALSE(desktop->openFolder(dir.path()));
+  EXPECT_FALSE(desktop->startCalculator());
+  desktop->beep();
+  EXPECT_FALSE(files::exists(dir.file("xdg-open.args")));
+}
+
+TEST(SystemDesktop, MissingProgramsAndSoundFileFailQuietly) {
+  TempFolder dir;
+  ScopedEnv path("PATH", dir.path().c_str());  // nothing on it
+  ScopedEnv display("DISPLAY", ":99");
+  auto desktop = makeSystemDesktop();
+  EXPECT_FALSE(desktop->openUrl("http://127.0.0.1/"));
+  EXPECT_FALSE(desktop->startCalculator());
+  EXPECT_FALSE(desktop->clipboardSetText("x"));
+  EXPECT_FALSE(desktop->soundOpen(dir.file("crrect_answer3.mp3")));
+  EXPECT_FALSE(desktop->soundPlayFromStart());
+  EXPECT_FALSE(desktop->soundStop());
+  desktop->soundClose();
+}
+
+TEST(SystemDesktop, PlaysTheShippedSoundCue) {
+  // SDL's dummy driver stands in for a sound card, so the cue must decode and play.
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  auto desktop = makeSystemDesktop();
+  ASSERT_TRUE(desktop->soundOpen(std::string(KZ_TEST_DATA_DIR) + "/crrect_answer3.mp3"));
+  EXPECT_TRUE(desktop->soundPlayFromStart());
+  EXPECT_TRUE(desktop->soundPlayFromStart());  // again from the start
+  EXPECT_TRUE(desktop->soundStop());
+  desktop->soundClose();
+  EXPECT_FALSE(desktop->soundPlayFromStart());
+}
+
+}  // namespace
+}  // namespace kz

@@ -32,7 +32,9 @@ class Random {
 struct HttpResult {
   bool answered = false;   // any HTTP answer came (an error page counts)
   long status = 0;         // kept, never looked at by the program
-  std::string text;        // body decoded by the Content-Type charset (UTF-8 when none)
+  // Body decoded by the Content-Type charset (UTF-8 when none). Bytes that are no UTF-8
+  // read as U+FFFD; a body that does not decode in another named charset gives "".
+  std::string text;
   std::string body;        // raw bytes
   std::optional<std::string> dateHeader;  // the "Date" header, when present
 };
@@ -40,11 +42,15 @@ struct HttpResult {
 class Http {
  public:
   virtual ~Http() = default;
-  // Synchronous GET of an http or https address; anything else returns an empty result.
-  // timeoutMs applies to each of resolve, connect, send and receive.
+  // Synchronous GET of an http or https address; anything else returns an empty result
+  // without touching the network. timeoutMs bounds resolve+connect, and then each silence
+  // of the server; the whole request never takes more than four times it. Redirects are
+  // not followed; a body over 16 MiB counts as no answer.
   virtual HttpResult get(std::string_view url, long timeoutMs) = 0;
 };
 
+// Helper programs are started without a shell and not waited for. Every call fails
+// quietly (false) where the desktop lacks what it needs, as on a build machine.
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -61,6 +67,7 @@ class Desktop {
 };
 
 // One running instance per program folder; the OS releases the lock when the process dies.
+// A folder where no lock file can be made does not count as another instance running.
 class InstanceLock {
  public:
   virtual ~InstanceLock() = default;

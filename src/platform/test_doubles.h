@@ -51,6 +51,23 @@ class RecordingDesktop : public Desktop {
   std::vector<std::string> calls;
 };
 
+// Answers each address with the result given for it (no answer for the others) and
+// records every request.
+class FakeHttp : public Http {
+ public:
+  struct Request {
+    std::string url;
+    long timeoutMs;
+  };
+  HttpResult get(std::string_view url, long timeoutMs) override {
+    requests.push_back({std::string(url), timeoutMs});
+    auto it = answers.find(std::string(url));
+    return it == answers.end() ? HttpResult{} : it->second;
+  }
+  std::map<std::string, HttpResult> answers;
+  std::vector<Request> requests;
+};
+
 // An instance lock that answers as told.
 class FakeInstanceLock : public InstanceLock {
  public:

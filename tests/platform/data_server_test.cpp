@@ -5,6 +5,7 @@
 
 #include "data_server.h"
 #include "draw_book.h"
+#include "platform/endpoints.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -218,6 +219,20 @@ TEST_F(DataServerTest, DataServerSiteFollowsTheClock) {
   EXPECT_EQ(countOf(table.text, "<BR>"), publishedDrawCount(clock));
   EXPECT_GT(publishedDrawCount(clock), book->realCount());
   EXPECT_NE(get("/memocopy/").text.find("Kazusoraお知らせ："), std::string::npos);
+}
+
+TEST(LoopbackServers, PointTheProgramsAddressesAtThemselves) {
+  const std::string before = endpoints::portal();
+  {
+    LoopbackServers servers;
+    ASSERT_TRUE(servers.start());
+    EXPECT_EQ(endpoints::dataServer(), servers.dataServer.baseUrl());
+    EXPECT_EQ(endpoints::portal(), servers.portal.baseUrl());
+    EXPECT_EQ(endpoints::mirror2(), servers.mirror(2).baseUrl());
+    servers.mirror1.setPage("/sogo.html", "mirror one");
+    EXPECT_EQ(makeCurlHttp()->get(endpoints::mirror1() + "/sogo.html", 5000).text, "mirror one");
+  }
+  EXPECT_EQ(endpoints::portal(), before);
 }
 
 TEST(DataServer, PortInUseIsReported) {

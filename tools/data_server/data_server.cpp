@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "platform/endpoints.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -250,5 +251,20 @@ void DataServer::resetRequestCounts() {
   std::lock_guard lock(mutex_);
   counts_.clear();
 }
+
+bool LoopbackServers::start() {
+  using endpoints::Endpoint;
+  const std::pair<DataServer*, Endpoint> all[] = {{&dataServer, Endpoint::DataServer},
+                                                  {&portal, Endpoint::Portal},
+                                                  {&mirror1, Endpoint::Mirror1},
+                                                  {&mirror2, Endpoint::Mirror2}};
+  for (auto [server, endpoint] : all) {
+    if (!server->start()) return false;
+    endpoints::setBase(endpoint, server->baseUrl());
+  }
+  return true;
+}
+
+LoopbackServers::~LoopbackServers() { endpoints::resetAll(); }
 
 }  // namespace kz::tools

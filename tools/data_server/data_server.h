@@ -103,6 +103,23 @@ class DataServer {
   int port_ = 0;
 };
 
+// The data server, the portal and the two mirrors on free loopback ports, with the
+// program's server addresses (platform/endpoints.h) pointed at them while the object lives.
+class LoopbackServers {
+ public:
+  LoopbackServers() = default;
+  ~LoopbackServers();
+  LoopbackServers(const LoopbackServers&) = delete;
+  LoopbackServers& operator=(const LoopbackServers&) = delete;
+  bool start();  // false when a server cannot listen
+  DataServer& mirror(int n) { return n == 1 ? mirror1 : mirror2; }
+
+  DataServer dataServer;
+  DataServer portal;
+  DataServer mirror1;
+  DataServer mirror2;
+};
+
 // The HTTP date ("Thu, 25 Sep 2025 04:00:00 GMT") of a time given in Japan time (UTC+9).
 std::string httpDate(DateTime japanTime);
 

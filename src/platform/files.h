@@ -10,14 +10,15 @@ namespace kz::files {
 
 bool exists(const std::string& path);                    // true for a folder too
 std::optional<std::int64_t> length(const std::string& path);
-bool createFolder(const std::string& path);              // true when it exists afterwards
-bool remove(const std::string& path);
+bool createFolder(const std::string& path);              // with its parents; true when it exists afterwards
+bool remove(const std::string& path);                    // a file; false when none was removed
 
 std::optional<std::string> readBytes(const std::string& path);
 // Reads the whole file and converts it from CP932; nullopt when unreadable or not CP932.
 std::optional<std::string> readText(const std::string& path);
 // Lines split at CR LF (a lone LF stays in the line); a final CR LF gives no empty last line.
 std::optional<std::vector<std::string>> readLines(const std::string& path);
+// Only the first line is decoded, so later bytes may be anything; an empty file gives "".
 std::optional<std::string> readFirstLine(const std::string& path);
 
 // Writes the text converted to CP932, no line end added, replacing the file atomically

@@ -1,0 +1,863 @@
+#include "forms/automation.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "forms/runtime_state.h"
+#include "platform/text.h"
+
+namespace kz::forms {
+
+// The runtime's doors for user input: what a window system does to controls that code cannot.
+struct InputAccess {
+  static void fire(Control& c, Event e, EventArgs& a) { c.fire(e, a); }
+  static void fireForm(Form& f, Event e, EventArgs& a) { f.fireForm(e, a); }
+  static void touch(Form& f) { f.touch(); }
+  static void focus(Control& c) {
+    if (c.live() && c.form()->active_ != &c) c.form()->setActive(&c);
+  }
+  static void setMouseCell(Grid& g, int row, int col) {
+    g.mouseRow_ = row;
+    g.mouseCol_ = col;
+  }
+  // A left press selects the row under the pointer; its Click comes after the release.
+  static void pressRow(ListControl& l, int row) {
+    if (row == l.listIndex_) return;
+    l.listIndex_ = row;
+    l.notify(Prop::ListIndex);
+    if (l.type() == ControlType::ComboBox) {
+      auto& combo = static_cast<ComboBox&>(l);
+      combo.edit_.assign(l.list(row), 0, 0);
+      combo.notify(Prop::Text);
+    }
+  }
+  // Replaces the selection of an editable control with `insert`, caret after it.
+  static void replaceSelection(Control& c, const TextEdit& e, std::string_view insert) {
+    int caret = 0;
+    std::string text = e.replaced(insert, &caret);
+    edit(c, std::move(text), caret);
+  }
+  static void edit(Control& c, std::string text, int caret) {
+    if (c.type() == ControlType::TextBox)
+      static_cast<TextBox&>(c).userEdit(std::move(text), caret);
+    else
+      static_cast<ComboBox&>(c).userEdit(std::move(text), caret);
+  }
+};
+
+namespace automation {
+
+namespace {
+
+Result ok() { return {}; }
+Result ignored(std::string why) { return {Outcome::Ignored, std::move(why)}; }
+Result failed(std::string why) { return {Outcome::Failed, std::move(why)}; }
+
+std::string where(const Control& c) {
+  return (c.form() ? c.form()->name() + "." : std::string()) + c.id();
+}
+
+Result inert(const Control& c) {
+  if (!c.live()) return ignored(c.id() + ": its form is not loaded");
+  if (!c.form()->interactive()) return ignored(where(c) + ": the form is hidden or disabled");
+  return ignored(where(c) + ": disabled or hidden");
+}
+
+bool pointerTarget(const Control& c) {
+  switch (c.type()) {
+    case ControlType::Shape:
+    case ControlType::Menu:
+    case ControlType::FileDialog: return false;
+    default: return true;
+  }
+}
+
+bool focusable(const Control& c) {
+  switch (c.type()) {
+    case ControlType::CommandButton:
+    case ControlType::CheckBox:
+    case ControlType::OptionButton:
+    case ControlType::ListBox:
+    case ControlType::TextBox:
+    case ControlType::ComboBox:
+    case ControlType::Grid:
+    case ControlType::TabControl: return true;
+    default: return false;
+  }
+}
+
+bool editable(const Control& c) {
+  if (c.type() == ControlType::TextBox) return !static_cast<const TextBox&>(c).locked();
+  if (c.type() == ControlType::ComboBox) {
+    const auto& combo = static_cast<const ComboBox&>(c);
+    return combo.style() != 2 && !combo.locked();
+  }
+  return false;
+}
+
+const TextEdit& editOf(const Control& c) {
+  return c.type() == ControlType::TextBox ? static_cast<const TextBox&>(c).edit()
+                                          : static_cast<const ComboBox&>(c).edit();
+}
+
+int maxLengthOf(const Control& c) {
+  return c.type() == ControlType::TextBox ? static_cast<const TextBox&>(c).maxLength()
+                                          : static_cast<const ComboBox&>(c).maxLength();
+}
+
+// Fills in the pointer position the window system would report.
+Pointer located(const Control& c, Pointer p) {
+  constexpr int kRowTwips = 180;
+  if (p.x < 0) p.x = static_cast<float>(c.width()) / 2;
+  if (p.y < 0) {
+    p.y = static_cast<float>(c.height()) / 2;
+    if (p.row >= 0 && (c.type() == ControlType::ListBox || c.type() == ControlType::ComboBox))
+      p.y = static_cast<float>((p.row - static_cast<const ListControl&>(c).topIndex()) * kRowTwips + kRowTwips / 2);
+    if (p.row >= 0 && p.col >= 0 && c.type() == ControlType::Grid) {
+      const auto& g = static_cast<const Grid&>(c);
+      int x = 0, y = 0;
+      for (int k = 0; k < g.fixedCols(); ++k) x += g.colWidth(k);
+      for (int k = std::max(g.leftCol(), g.fixedCols()); k < p.col; ++k) x += g.colWidth(k);
+      for (int k = 0; k < g.fixedRows(); ++k) y += g.rowHeight(k);
+      for (int k = std::max(g.topRow(), g.fixedRows()); k < p.row; ++k) y += g.rowHeight(k);
+      p.x = static_cast<float>(x + g.colWidth(p.col) / 2);
+      p.y = static_cast<float>(y + g.rowHeight(p.row) / 2);
+    }
+  }
+  return p;
+}
+
+EventArgs mouseArgs(const Pointer& p) {
+  EventArgs a;
+  a.button = p.button;
+  a.shift = p.shift;
+  a.x = p.x;
+  a.y = p.y;
+  return a;
+}
+
+// The control a press went down on, so that its release makes a Click.
+struct Press {
+  std::string form, control;
+  int button = 0;
+};
+std::optional<Press> g_press;
+
+bool pressedHere(const Control& c, int button) {
+  const bool here = g_press && c.live() && g_press->form == c.form()->name() && g_press->control == c.id() &&
+                    g_press->button == button;
+  g_press.reset();
+  return here;
+}
+
+void noteMouseCell(Control& c, const Pointer& p) {
+  if (c.type() == ControlType::Grid && p.row >= 0 && p.col >= 0)
+    InputAccess::setMouseCell(static_cast<Grid&>(c), p.row, p.col);
+}
+
+// --- typing ---
+
+// Splits UTF-8 text into characters.
+std::vector<std::string> characters(std::string_view s) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    n = std::min(n, s.size() - i);
+    out.emplace_back(s.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+// The key code KeyPress receives: ASCII as is; other characters as their CP932 code, a
+// negative 16-bit value for double-byte ones; -1 for characters CP932 lacks.
+int keyAsciiOf(const std::string& ch) {
+  if (ch.size() == 1) return static_cast<unsigned char>(ch[0]);
+  const auto bytes = text::toCp932(ch);
+  if (!bytes || bytes->empty() || bytes->size() > 2) return -1;
+  if (bytes->size() == 1) return static_cast<unsigned char>((*bytes)[0]);
+  const int code = (static_cast<unsigned char>((*bytes)[0]) << 8) | static_cast<unsigned char>((*bytes)[1]);
+  return static_cast<std::int16_t>(code);
+}
+
+// The character a key code stands for after a KeyPress handler changed it; "" when none.
+std::string characterOf(int keyAscii) {
+  if (keyAscii > 0 && keyAscii < 0x80) return std::string(1, static_cast<char>(keyAscii));
+  std::string bytes;
+  if (keyAscii >= 0x80 && keyAscii <= 0xFF) bytes += static_cast<char>(keyAscii);
+  if (keyAscii < 0) {
+    const int code = keyAscii & 0xFFFF;
+    bytes += static_cast<char>(code >> 8);
+    bytes += static_cast<char>(code & 0xFF);
+  }
+  if (bytes.empty()) return {};
+  return text::fromCp932(bytes).value_or(std::string());
+}
+
+// What a kept key does to an editable text: insert, Backspace, Enter in a multi-line box.
+void applyTyped(Control& c, int keyAscii, const std::string& ch) {
+  if (!editable(c)) return;
+  const TextEdit& e = editOf(c);
+  if (keyAscii == keys::kBack) {
+    if (e.selLength() > 0) {
+      InputAccess::replaceSelection(c, e, "");
+    } else if (e.selStart() > 0) {
+      TextEdit before = e;
+      before.select(e.selStart() - 1, 1);
+      InputAccess::replaceSelection(c, before, "");
+    }
+    return;
+  }
+  std::string insert = ch;
+  if (keyAscii == keys::kReturn) {
+    if (c.type() != ControlType::TextBox || !static_cast<const TextBox&>(c).multiLine()) return;
+    insert = "\r\n";
+  } else if (keyAscii > 0 && keyAscii < 32) {
+    return;  // other control keys type nothing
+  }
+  if (insert.empty()) return;
+  const int max = maxLengthOf(c);
+  if (max > 0 && e.length() - e.selLength() + static_cast<int>(text::len(insert)) > max) return;
+  InputAccess::replaceSelection(c, e, insert);
+}
+
+// One typed key: KeyPress, then its effect unless swallowed. False when the control went away.
+bool typeKey(Control& c, int keyAscii, const std::string& ch) {
+  EventArgs a;
+  a.keyAscii = keyAscii;
+  InputAccess::fire(c, Event::KeyPress, a);
+  if (!c.interactive()) return false;
+  if (a.keyAscii == 0) return true;
+  applyTyped(c, a.keyAscii, a.keyAscii == keyAscii ? ch : characterOf(a.keyAscii));
+  return c.interactive();
+}
+
+// Focus as a click into the control gives it; a text box gets its caret at the end.
+void focusForTyping(Control& c) {
+  if (c.form()->activeControl() == &c) return;
+  InputAccess::focus(c);
+  if (c.type() == ControlType::TextBox) {
+    auto& t = static_cast<TextBox&>(c);
+    t.setSelStart(t.edit().length());
+  } else if (c.type() == ControlType::ComboBox) {
+    auto& t = static_cast<ComboBox&>(c);
+    t.setSelStart(t.edit().length());
+  }
+}
+
+CommandButton* buttonWith(Form& form, bool (CommandButton::*flag)() const) {
+  for (Control* c : form.controls())
+    if (c->type() == ControlType::CommandButton && (static_cast<CommandButton*>(c)->*flag)() && c->interactive())
+      return static_cast<CommandButton*>(c);
+  return nullptr;
+}
+
+// The effect of a key after KeyDown, by control type.
+void keyEffect(Control& c, int key) {
+  switch (c.type()) {
+    case ControlType::ListBox:
+    case ControlType::ComboBox: {
+      auto& l = static_cast<ListControl&>(c);
+      const int last = l.listCount() - 1, rows = std::max(1, (c.height() - 60) / 180);
+      int target = l.listIndex();
+      if (key == keys::kUp) target = std::max(target - 1, 0);
+      else if (key == keys::kDown) target = std::min(target + 1, last);
+      else if (key == keys::kHome && c.type() == ControlType::ListBox) target = 0;
+      else if (key == keys::kEnd && c.type() == ControlType::ListBox) target = last;
+      else if (key == keys::kPageUp) target = std::max(target - rows, 0);
+      else if (key == keys::kPageDown) target = std::min(target + rows, last);
+      if (last >= 0 && target != l.listIndex()) {
+        l.setListIndex(target);
+        return;
+      }
+      break;
+    }
+    case ControlType::CommandButton:
+      if (key == keys::kSpace || key == keys::kReturn) static_cast<CommandButton&>(c).press();
+      return;
+    case ControlType::CheckBox:
+      if (key == keys::kSpace) {
+        auto& box = static_cast<CheckBox&>(c);
+        box.setValue(box.value() == 1 ? 0 : 1);
+      }
+      return;
+    case ControlType::OptionButton:
+      if (key == keys::kSpace) static_cast<OptionButton&>(c).setValue(true);
+      return;
+    case ControlType::UpDown:
+      if (key == keys::kUp || key == keys::kRight) static_cast<UpDown&>(c).spin(1);
+      if (key == keys::kDown || key == keys::kLeft) static_cast<UpDown&>(c).spin(-1);
+      return;
+    case ControlType::TabControl: {
+      auto& t = static_cast<TabControl&>(c);
+      if (key == keys::kLeft && t.tab() > 0) t.setTab(t.tab() - 1);
+      if (key == keys::kRight) t.setTab(t.tab() + 1);
+      return;
+    }
+    case ControlType::Grid: {
+      auto& g = static_cast<Grid&>(c);
+      if (key == keys::kUp && g.row() > g.fixedRows()) g.setRow(g.row() - 1);
+      if (key == keys::kDown) g.setRow(g.row() + 1);
+      if (key == keys::kLeft && g.col() > g.fixedCols()) g.setCol(g.col() - 1);
+      if (key == keys::kRight) g.setCol(g.col() + 1);
+      return;
+    }
+    default: break;
+  }
+  if (c.type() == ControlType::TextBox || c.type() == ControlType::ComboBox) {
+    const TextEdit& e = editOf(c);
+    auto select = [&](int pos) {
+      if (c.type() == ControlType::TextBox)
+        static_cast<TextBox&>(c).setSelStart(pos);
+      else
+        static_cast<ComboBox&>(c).setSelStart(pos);
+    };
+    if (key == keys::kLeft) select(e.selLength() > 0 ? e.selStart() : e.selStart() - 1);
+    if (key == keys::kRight) select(e.selStart() + std::max(e.selLength(), 1));
+    if (key == keys::kHome) select(0);
+    if (key == keys::kEnd) select(e.length());
+    if (key == keys::kDelete && editable(c)) {
+      TextEdit cut = e;
+      if (cut.selLength() == 0) cut.select(e.selStart(), 1);
+      InputAccess::replaceSelection(c, cut, "");
+    }
+  }
+}
+
+// The character a key types (KeyPress follows KeyDown for these), 0 for none.
+int typedBy(int key, int shift) {
+  if (key == keys::kBack || key == keys::kReturn || key == keys::kEscape || key == keys::kSpace) return key;
+  if (key >= '0' && key <= '9') return key;
+  if (key >= 96 && key <= 105) return '0' + (key - 96);  // keypad digits
+  if (key >= 'A' && key <= 'Z') return (shift & kShiftKey) ? key : key - 'A' + 'a';
+  return 0;
+}
+
+std::optional<int> toInt(std::string_view s) {
+  auto v = PropValue(s).toInt();
+  return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+}
+
+}  // namespace
+
+// --- finding ---------------------------------------------------------------------------------------
+
+Form* findForm(std::string_view name) { return findLoadedForm(name); }
+
+Control* findControl(std::string_view form, std::string_view id) {
+  Form* f = findLoadedForm(form);
+  return f ? f->control(id) : nullptr;
+}
+
+Control* findControl(const Form& form, std::string_view id) { return form.control(id); }
+
+// --- mouse -------------------------------------------------------------------------------------------
+
+Result mouseDown(Control& c, const Pointer& pointer) {
+  if (!pointerTarget(c)) return failed(where(c) + ": takes no pointer input");
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  const Pointer p = located(c, pointer);
+  noteMouseCell(c, p);
+  if (p.button == kLeftButton) {
+    if ((c.type() == ControlType::ListBox || c.type() == ControlType::ComboBox) && p.row >= 0 &&
+        p.row < static_cast<ListControl&>(c).listCount())
+      InputAccess::pressRow(static_cast<ListControl&>(c), p.row);
+    if (c.type() == ControlType::Grid) {
+      auto& g = static_cast<Grid&>(c);
+      if (p.row >= g.fixedRows() && p.col >= g.fixedCols()) g.setRow(p.row), g.setCol(p.col);
+    }
+  }
+  if (focusable(c)) InputAccess::focus(c);
+  if (!c.interactive()) return inert(c);
+  EventArgs a = mouseArgs(p);
+  InputAccess::fire(c, Event::MouseDown, a);
+  g_press = Press{c.form() ? c.form()->name() : std::string(), c.id(), p.button};
+  return ok();
+}
+
+Result mouseUp(Control& c, const Pointer& pointer) {
+  if (!pointerTarget(c)) return failed(where(c) + ": takes no pointer input");
+  if (!c.interactive()) {
+    g_press.reset();
+    return inert(c);
+  }
+  detail::DispatchScope scope;
+  const Pointer p = located(c, pointer);
+  noteMouseCell(c, p);
+  EventArgs a = mouseArgs(p);
+  InputAccess::fire(c, Event::MouseUp, a);
+  if (!pressedHere(c, p.button) || p.button != kLeftButton) return ok();
+  if (!c.interactive()) return inert(c);
+  switch (c.type()) {
+    case ControlType::CheckBox: {
+      auto& box = static_cast<CheckBox&>(c);
+      box.setValue(box.value() == 1 ? 0 : 1);
+      break;
+    }
+    case ControlType::OptionButton: static_cast<OptionButton&>(c).setValue(true); break;
+    case ControlType::TabControl: static_cast<TabControl&>(c).setTab(p.col); break;
+    case ControlType::UpDown: break;  // the arrows act through spin()
+    default: {
+      EventArgs click;
+      InputAccess::fire(c, Event::Click, click);
+    }
+  }
+  return ok();
+}
+
+Result mouseMove(Control& c, const Pointer& pointer) {
+  if (!pointerTarget(c)) return failed(where(c) + ": takes no pointer input");
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  Pointer p = located(c, pointer);
+  if (p.button == kLeftButton && !g_press) p.button = 0;  // no button held unless pressed
+  noteMouseCell(c, p);
+  EventArgs a = mouseArgs(p);
+  InputAccess::fire(c, Event::MouseMove, a);
+  return ok();
+}
+
+Result click(Control& c, const Pointer& p) {
+  detail::DispatchScope scope;
+  Result r = mouseDown(c, p);
+  if (!r.done()) return r;
+  return mouseUp(c, p);
+}
+
+Result rightClick(Control& c, Pointer p) {
+  p.button = kRightButton;
+  return click(c, p);
+}
+
+Result doubleClick(Control& c, const Pointer& pointer) {
+  detail::DispatchScope scope;
+  Result r = click(c, pointer);
+  if (!r.done()) return r;
+  if (!c.interactive()) return inert(c);
+  EventArgs a = mouseArgs(located(c, pointer));
+  InputAccess::fire(c, Event::DblClick, a);
+  return ok();
+}
+
+namespace {
+
+Result formMouse(Form& f, Event e, const Pointer& pointer) {
+  if (!f.interactive()) return ignored(f.name() + ": hidden, disabled or not loaded");
+  detail::DispatchScope scope;
+  Pointer p = pointer;
+  if (p.x < 0) p.x = static_cast<float>(f.width()) / 2;
+  if (p.y < 0) p.y = static_cast<float>(f.height()) / 2;
+  EventArgs a = mouseArgs(p);
+  InputAccess::fireForm(f, e, a);
+  return ok();
+}
+
+}  // namespace
+
+Result mouseDown(Form& f, const Pointer& p) { return formMouse(f, Event::MouseDown, p); }
+Result mouseUp(Form& f, const Pointer& p) { return formMouse(f, Event::MouseUp, p); }
+Result mouseMove(Form& f, const Pointer& p) { return formMouse(f, Event::MouseMove, p); }
+
+Result click(Form& f, const Pointer& p) {
+  detail::DispatchScope scope;
+  Result r = mouseDown(f, p);
+  if (!r.done()) return r;
+  r = mouseUp(f, p);
+  if (!r.done() || p.button != kLeftButton) return r;
+  return formMouse(f, Event::Click, p);
+}
+
+Result doubleClick(Form& f, const Pointer& p) {
+  detail::DispatchScope scope;
+  Result r = click(f, p);
+  if (!r.done()) return r;
+  return formMouse(f, Event::DblClick, p);
+}
+
+Result clickRow(Control& list, int row, int button) {
+  Pointer p;
+  p.button = button;
+  p.row = row;
+  return click(list, p);
+}
+
+Result doubleClickRow(Control& list, int row) {
+  Pointer p;
+  p.row = row;
+  return doubleClick(list, p);
+}
+
+Result clickCell(Control& grid, int row, int col, int button) {
+  if (grid.type() != ControlType::Grid) return failed(where(grid) + ": not a grid");
+  Pointer p;
+  p.button = button;
+  p.row = row;
+  p.col = col;
+  return click(grid, p);
+}
+
+Result doubleClickCell(Control& grid, int row, int col) {
+  if (grid.type() != ControlType::Grid) return failed(where(grid) + ": not a grid");
+  Pointer p;
+  p.row = row;
+  p.col = col;
+  return doubleClick(grid, p);
+}
+
+// --- keyboard ------------------------------------------------------------------------------------------
+
+Result typeText(Control& c, std::string_view typed) {
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  focusForTyping(c);
+  for (const std::string& ch : characters(typed)) {
+    if (!c.interactive()) return inert(c);
+    if (!typeKey(c, keyAsciiOf(ch), ch)) break;
+  }
+  return ok();
+}
+
+Result keyDown(Control& c, int keyCode, int shift) {
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  EventArgs a;
+  a.keyCode = keyCode;
+  a.shift = shift;
+  InputAccess::fire(c, Event::KeyDown, a);
+  return ok();
+}
+
+Result keyUp(Control& c, int keyCode, int shift) {
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  EventArgs a;
+  a.keyCode = keyCode;
+  a.shift = shift;
+  InputAccess::fire(c, Event::KeyUp, a);
+  return ok();
+}
+
+Result pressKey(Control& c, int keyCode, int shift) {
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  if (focusable(c)) InputAccess::focus(c);
+  EventArgs a;
+  a.keyCode = keyCode;
+  a.shift = shift;
+  InputAccess::fire(c, Event::KeyDown, a);
+  if (!c.interactive()) return ok();
+  const int key = a.keyCode;  // a KeyDown handler may have taken the key (0)
+  if (key != 0) keyEffect(c, key);
+  if (key != 0 && c.interactive()) {
+    if (const int ch = typedBy(key, shift); ch != 0) {
+      if (!typeKey(c, ch, std::string(1, static_cast<char>(ch)))) return ok();
+      // Enter and Escape also press the form's default and cancel buttons.
+      Form& form = *c.form();
+      if (ch == keys::kReturn && c.type() != ControlType::CommandButton &&
+          !(c.type() == ControlType::TextBox && static_cast<TextBox&>(c).multiLine()))
+        if (CommandButton* b = buttonWith(form, &CommandButton::isDefault)) b->press();
+      if (ch == keys::kEscape)
+        if (CommandButton* b = buttonWith(form, &CommandButton::isCancel)) b->press();
+    }
+  }
+  if (c.interactive()) {
+    EventArgs up;
+    up.keyCode = keyCode;
+    up.shift = shift;
+    InputAccess::fire(c, Event::KeyUp, up);
+  }
+  return ok();
+}
+
+Result accessKey(Form& form, std::string_view key) {
+  if (!form.interactive()) return ignored(form.name() + ": hidden, disabled or not loaded");
+  if (key.empty()) return failed("no access key given");
+  std::u16string k = text::toU16(key);
+  char32_t wanted = k.empty() ? 0 : k[0];
+  if (wanted >= 'a' && wanted <= 'z') wanted -= 'a' - 'A';
+  detail::DispatchScope scope;
+  const std::vector<Control*> controls = form.controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    Control& c = *controls[i];
+    if (!c.interactive()) continue;
+    if (c.type() == ControlType::TabControl) {
+      auto& t = static_cast<TabControl&>(c);
+      for (int page = 0; page < t.tabs(); ++page)
+        if (t.tabAccessKey(page) == wanted && t.tabVisible(page) && t.tabEnabled(page)) {
+          t.setTab(page);
+          return ok();
+        }
+      continue;
+    }
+    if (c.accessKey() != wanted) continue;
+    switch (c.type()) {
+      case ControlType::CommandButton:
+        InputAccess::focus(c);
+        static_cast<CommandButton&>(c).press();
+        return ok();
+      case ControlType::CheckBox: {
+        InputAccess::focus(c);
+        auto& box = static_cast<CheckBox&>(c);
+        box.setValue(box.value() == 1 ? 0 : 1);
+        return ok();
+      }
+      case ControlType::OptionButton:
+        InputAccess::focus(c);
+        static_cast<OptionButton&>(c).setValue(true);
+        return ok();
+      case ControlType::Label:
+      case ControlType::Frame: {
+        // A label's key moves the focus to the next control in tab order.
+        Control* next = nullptr;
+        for (Control* other : controls)
+          if (focusable(*other) && other->interactive() && other->tabIndex() > c.tabIndex() &&
+              (!next || other->tabIndex() < next->tabIndex()))
+            next = other;
+        if (next) InputAccess::focus(*next);
+        return ok();
+      }
+      default: break;
+    }
+  }
+  return ignored(form.name() + ": no control answers that access key");
+}
+
+// --- values --------------------------------------------------------------------------------------------
+
+Result setValue(Control& c, std::string_view value) {
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  if (focusable(c)) InputAccess::focus(c);
+  const std::optional<int> number = toInt(value);
+  switch (c.type()) {
+    case ControlType::CheckBox:
+      if (!number || *number < 0 || *number > 2) return failed(where(c) + ": a check box takes 0, 1 or 2");
+      static_cast<CheckBox&>(c).setValue(*number);
+      return ok();
+    case ControlType::OptionButton:
+      if (!number) return failed(where(c) + ": an option button takes True");
+      if (*number == 0) return failed(where(c) + ": an option button is cleared by choosing another");
+      static_cast<OptionButton&>(c).setValue(true);
+      return ok();
+    case ControlType::UpDown:
+      if (!number) return failed(where(c) + ": a spin button takes a number");
+      static_cast<UpDown&>(c).setValue(*number);
+      return ok();
+    case ControlType::TabControl:
+      if (!number || *number < 0 || *number >= static_cast<TabControl&>(c).tabs())
+        return failed(where(c) + ": no such page");
+      static_cast<TabControl&>(c).setTab(*number);
+      return ok();
+    case ControlType::ListBox:
+      if (!number || *number < -1 || *number >= static_cast<ListBox&>(c).listCount())
+        return failed(where(c) + ": no such row");
+      static_cast<ListBox&>(c).setListIndex(*number);
+      return ok();
+    case ControlType::ComboBox: {
+      auto& combo = static_cast<ComboBox&>(c);
+      for (int i = 0; i < combo.listCount(); ++i)
+        if (combo.list(i) == value) {
+          combo.setListIndex(i);
+          return ok();
+        }
+      if (!editable(c)) return failed(where(c) + ": not an item of the list");
+      InputAccess::edit(c, std::string(value), static_cast<int>(text::len(value)));
+      return ok();
+    }
+    case ControlType::TextBox: {
+      if (!editable(c)) return ignored(where(c) + ": locked");
+      // As a paste over the whole text: MaxLength cuts it.
+      const int max = maxLengthOf(c);
+      std::string t = max > 0 ? text::left(value, static_cast<std::size_t>(max)) : std::string(value);
+      const int caret = static_cast<int>(text::len(t));
+      InputAccess::edit(c, std::move(t), caret);
+      return ok();
+    }
+    default: return failed(where(c) + ": has no value a user sets");
+  }
+}
+
+Result spin(Control& updown, int steps) {
+  if (updown.type() != ControlType::UpDown) return failed(where(updown) + ": not a spin button");
+  if (!updown.interactive()) return inert(updown);
+  detail::DispatchScope scope;
+  static_cast<UpDown&>(updown).spin(steps);
+  return ok();
+}
+
+// --- windows ---------------------------------------------------------------------------------------------
+
+Result close(Form& form) {
+  if (!form.interactive()) return ignored(form.name() + ": hidden, disabled or not loaded");
+  if (!form.closeBoxEnabled() || !form.controlBox()) return ignored(form.name() + ": the close box is greyed");
+  detail::DispatchScope scope;
+  form.unload(UnloadMode::UserClose);
+  return ok();
+}
+
+Result moveForm(Form& form, int left, int top) {
+  if (!form.interactive()) return ignored(form.name() + ": hidden, disabled or not loaded");
+  detail::DispatchScope scope;
+  form.move(left, top);
+  return ok();
+}
+
+Result resizeForm(Form& form, int width, int height) {
+  if (!form.interactive()) return ignored(form.name() + ": hidden, disabled or not loaded");
+  detail::DispatchScope scope;
+  form.move(form.left(), form.top(), width, height);
+  return ok();
+}
+
+Result setWindowState(Form& form, WindowState state) {
+  if (!form.interactive()) return ignored(form.name() + ": hidden, disabled or not loaded");
+  detail::DispatchScope scope;
+  form.setWindowState(state);
+  return ok();
+}
+
+Result clickMenu(Menu& item) {
+  if (!item.interactive()) return inert(item);
+  detail::DispatchScope scope;
+  item.choose();
+  return ok();
+}
+
+// --- by name ---------------------------------------------------------------------------------------------
+
+namespace {
+
+template <class Fn>
+Result onControl(std::string_view form, std::string_view id, Fn&& fn) {
+  Form* f = findLoadedForm(form);
+  if (!f) return failed(std::string(form) + " is not loaded");
+  Control* c = f->control(id);
+  if (!c) return failed(std::string(form) + " has no control " + std::string(id));
+  return fn(*c);
+}
+
+}  // namespace
+
+Result click(std::string_view form, std::string_view control, const Pointer& p) {
+  return onControl(form, control, [&](Control& c) { return click(c, p); });
+}
+Result rightClick(std::string_view form, std::string_view control, Pointer p) {
+  return onControl(form, control, [&](Control& c) { return rightClick(c, p); });
+}
+Result doubleClick(std::string_view form, std::string_view control, const Pointer& p) {
+  return onControl(form, control, [&](Control& c) { return doubleClick(c, p); });
+}
+Result mouseDown(std::string_view form, std::string_view control, const Pointer& p) {
+  return onControl(form, control, [&](Control& c) { return mouseDown(c, p); });
+}
+Result mouseUp(std::string_view form, std::string_view control, const Pointer& p) {
+  return onControl(form, control, [&](Control& c) { return mouseUp(c, p); });
+}
+Result typeText(std::string_view form, std::string_view control, std::string_view text) {
+  return onControl(form, control, [&](Control& c) { return typeText(c, text); });
+}
+Result pressKey(std::string_view form, std::string_view control, int keyCode, int shift) {
+  return onControl(form, control, [&](Control& c) { return pressKey(c, keyCode, shift); });
+}
+Result setValue(std::string_view form, std::string_view control, std::string_view value) {
+  return onControl(form, control, [&](Control& c) { return setValue(c, value); });
+}
+Result clickCell(std::string_view form, std::string_view grid, int row, int col, int button) {
+  return onControl(form, grid, [&](Control& c) { return clickCell(c, row, col, button); });
+}
+Result doubleClickCell(std::string_view form, std::string_view grid, int row, int col) {
+  return onControl(form, grid, [&](Control& c) { return doubleClickCell(c, row, col); });
+}
+Result close(std::string_view form) {
+  Form* f = findLoadedForm(form);
+  if (!f) return failed(std::string(form) + " is not loaded");
+  return close(*f);
+}
+
+// --- properties ---------------------------------------------------------------------------------------------
+
+bool parseProperty(std::string_view text, std::string* name, std::vector<int>* args) {
+  args->clear();
+  const std::size_t open = text.find('(');
+  if (open == std::string_view::npos) {
+    *name = std::string(text);
+    return !text.empty();
+  }
+  if (open == 0 || text.back() != ')') return false;
+  *name = std::string(text.substr(0, open));
+  std::string_view rest = text.substr(open + 1, text.size() - open - 2);
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    const auto v = toInt(rest.substr(0, comma));
+    if (!v) return false;
+    args->push_back(*v);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return true;
+}
+
+std::optional<std::string> read(std::string_view form, std::string_view control, std::string_view property,
+                                std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  Form* f = findLoadedForm(form);
+  if (!f) return fail(std::string(form) + " is not loaded");
+  std::string name;
+  std::vector<int> args;
+  if (!parseProperty(property, &name, &args)) return fail("malformed property " + std::string(property));
+  if (control.empty()) {
+    if (!args.empty()) return fail("forms have no indexed properties");
+    if (auto v = f->property(name)) return v;
+    return fail(std::string(form) + " has no property " + name);
+  }
+  Control* c = f->control(control);
+  if (!c) return fail(std::string(form) + " has no control " + std::string(control));
+  if (auto v = c->property(name, args)) return v;
+  return fail(where(*c) + " has no property " + std::string(property));
+}
+
+Result write(std::string_view form, std::string_view control, std::string_view property, std::string_view value) {
+  Form* f = formNamed(form);
+  if (!f) return failed("no form " + std::string(form));
+  std::string name;
+  std::vector<int> args;
+  if (!parseProperty(property, &name, &args)) return failed("malformed property " + std::string(property));
+  detail::DispatchScope scope;
+  InputAccess::touch(*f);  // as a control reference in code would
+  if (!f->loaded()) return ignored(std::string(form) + " cannot be loaded now");
+  const PropValue v{std::string(value)};
+  if (control.empty()) {
+    if (!args.empty() || !f->setProperty(name, v)) return failed(std::string(form) + ": cannot set " + name);
+    return ok();
+  }
+  Control* c = f->control(control);
+  if (!c) return failed(std::string(form) + " has no control " + std::string(control));
+  if (!c->setProperty(name, args, v)) return failed(where(*c) + ": cannot set " + std::string(property));
+  return ok();
+}
+
+Result setItems(std::string_view form, std::string_view control, const std::vector<std::string>& items) {
+  Form* f = formNamed(form);
+  if (!f) return failed("no form " + std::string(form));
+  detail::DispatchScope scope;
+  InputAccess::touch(*f);
+  if (!f->loaded()) return ignored(std::string(form) + " cannot be loaded now");
+  Control* c = f->control(control);
+  if (!c) return failed(std::string(form) + " has no control " + std::string(control));
+  if (c->type() != ControlType::ListBox && c->type() != ControlType::ComboBox)
+    return failed(where(*c) + ": not a list");
+  auto& list = static_cast<ListControl&>(*c);
+  list.clear();
+  for (const auto& item : items) list.addItem(item);
+  return ok();
+}
+
+}  // namespace automation
+}  // namespace kz::forms

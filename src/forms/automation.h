@@ -1,0 +1,136 @@
+// The automation surface: find any loaded form and control by name and drive it as a user
+// would, or read and write its properties as the program's own code would. The Qt front end
+// (for real input), the scenario runner and the tests all go through this one surface.
+//
+// User actions fire the events a window system fires, in its order:
+//   click        MouseDown, MouseUp, Click (Click for the left button only)
+//   doubleClick  MouseDown, MouseUp, Click, DblClick
+// A left press on a list row selects the row before MouseDown (its Click comes after
+// MouseUp); a right press does not select. A press on a grid cell sets MouseRow/MouseCol (any
+// button) and, for the left button on a non-fixed cell, makes it the current cell. A click on
+// a check box toggles it, on an option button selects it (their Click comes from the value
+// change); on a tab control it selects the page given as Pointer::col.
+//
+// A real window system delivers no input to a disabled or hidden control, nor to any control
+// of a disabled, hidden or unloaded form; so every user action on such a target does nothing
+// and reports Outcome::Ignored. A handler that disables its control or unloads its form stops
+// the rest of the sequence the same way.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/types.h"
+
+namespace kz::forms::automation {
+
+enum class Outcome {
+  Done,     // the action happened
+  Ignored,  // the target takes no input now (disabled, hidden, form disabled or hidden)
+  Failed,   // no such form, control or property, or a value the control cannot take
+};
+
+struct Result {
+  Outcome outcome = Outcome::Done;
+  std::string message;
+  bool done() const { return outcome == Outcome::Done; }
+  bool failed() const { return outcome == Outcome::Failed; }
+};
+
+// Where and how the pointer acts. x and y are twips relative to the control (-1: its middle).
+// row: the list row or grid row under the pointer (-1: none); col: the grid column, or the
+// tab control's page.
+struct Pointer {
+  int button = kLeftButton;
+  int shift = 0;
+  float x = -1, y = -1;
+  int row = -1, col = -1;
+};
+
+// --- finding --------------------------------------------------------------------------------------
+Form* findForm(std::string_view name);  // loaded forms only
+// "Label1", "Check9(3)"; nullptr when the form is not loaded or has no such control.
+Control* findControl(std::string_view form, std::string_view id);
+Control* findControl(const Form& form, std::string_view id);
+
+// --- mouse ------------------------------------------------------------------------------------------
+Result mouseDown(Control& control, const Pointer& p = {});
+Result mouseUp(Control& control, const Pointer& p = {});  // Click follows a left release after a press
+Result mouseMove(Control& control, const Pointer& p = {});
+Result click(Control& control, const Pointer& p = {});
+Result rightClick(Control& control, Pointer p = {});
+Result doubleClick(Control& control, const Pointer& p = {});
+// On the form's own surface.
+Result mouseDown(Form& form, const Pointer& p = {});
+Result mouseUp(Form& form, const Pointer& p = {});
+Result mouseMove(Form& form, const Pointer& p = {});
+Result click(Form& form, const Pointer& p = {});
+Result doubleClick(Form& form, const Pointer& p = {});
+// A row of a list box or combo box list, a cell of a grid.
+Result clickRow(Control& list, int row, int button = kLeftButton);
+Result doubleClickRow(Control& list, int row);
+Result clickCell(Control& grid, int row, int col, int button = kLeftButton);
+Result doubleClickCell(Control& grid, int row, int col);
+
+// --- keyboard ---------------------------------------------------------------------------------------
+// Types each character: KeyPress (whose handler may change or swallow it), then, in a text or
+// combo box, the text changes (MaxLength and Locked obeyed, Change fires). The keyAscii of a
+// non-ASCII character is its CP932 code as a negative 16-bit value, as the windows expect.
+Result typeText(Control& control, std::string_view text);
+// KeyDown, the key's own effect (arrows move a list's selection, Space/Enter press a button,
+// Space toggles a check box, Delete/Backspace/arrows edit a text box, Up/Down spin), a
+// KeyPress for keys that type a character, then KeyUp.
+Result pressKey(Control& control, int keyCode, int shift = 0);
+Result keyDown(Control& control, int keyCode, int shift = 0);
+Result keyUp(Control& control, int keyCode, int shift = 0);
+// Alt+key on a form: clicks the control whose caption has that access key ("&A"), as a user's
+// keyboard would (Click only, no mouse events).
+Result accessKey(Form& form, std::string_view key);
+
+// --- values, as the user changes them ------------------------------------------------------------------
+// check box "0"/"1", option "True", spin value, text (replaces the whole text, as a paste),
+// list index, combo text (an item's text chooses it, other text is typed), tab index.
+Result setValue(Control& control, std::string_view value);
+// The spin arrows: steps > 0 up (towards Max), < 0 down.
+Result spin(Control& updown, int steps);
+
+// --- windows --------------------------------------------------------------------------------------------
+// The close box: QueryUnload with UnloadMode::UserClose, then Unload unless cancelled.
+// Ignored while the close box is greyed or the form is disabled.
+Result close(Form& form);
+Result moveForm(Form& form, int left, int top);
+Result resizeForm(Form& form, int width, int height);  // Resize fires
+Result setWindowState(Form& form, WindowState state);  // the minimise/maximise/restore buttons
+Result clickMenu(Menu& item);                          // an item of the form's menu bar
+
+// --- by name (scenario scripts) -------------------------------------------------------------------------
+Result click(std::string_view form, std::string_view control, const Pointer& p = {});
+Result rightClick(std::string_view form, std::string_view control, Pointer p = {});
+Result doubleClick(std::string_view form, std::string_view control, const Pointer& p = {});
+Result mouseDown(std::string_view form, std::string_view control, const Pointer& p = {});
+Result mouseUp(std::string_view form, std::string_view control, const Pointer& p = {});
+Result typeText(std::string_view form, std::string_view control, std::string_view text);
+Result pressKey(std::string_view form, std::string_view control, int keyCode, int shift = 0);
+Result setValue(std::string_view form, std::string_view control, std::string_view value);
+Result clickCell(std::string_view form, std::string_view grid, int row, int col, int button = kLeftButton);
+Result doubleClickCell(std::string_view form, std::string_view grid, int row, int col);
+Result close(std::string_view form);
+
+// --- reading and writing properties -------------------------------------------------------------------------
+// PROPERTY is a name with optional integer arguments: "caption", "list(3)", "cell(2,5)",
+// "cellcolor(2,5)", "tooltip", "listcount", "value", "backcolor", "enabled", "visible",
+// "shown" (visible in every container and page). Colours read "&HC0FFFF", booleans
+// "True"/"False". An empty control reads the form's own properties ("caption", "visible",
+// "enabled", "windowstate", ...). Reading never loads a form: an unloaded form is an error.
+std::optional<std::string> read(std::string_view form, std::string_view control, std::string_view property,
+                                std::string* error = nullptr);
+// Writes as the program's own code would: the form loads if it is not loaded, events fire.
+Result write(std::string_view form, std::string_view control, std::string_view property, std::string_view value);
+// Empties a list or combo box and adds the items, as code would.
+Result setItems(std::string_view form, std::string_view control, const std::vector<std::string>& items);
+// "list(3)" -> "list", {3}; false when malformed.
+bool parseProperty(std::string_view text, std::string* name, std::vector<int>* args);
+
+}  // namespace kz::forms::automation

@@ -1,0 +1,199 @@
+#include "forms/control.h"
+
+#include <algorithm>
+
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/frontend.h"
+#include "forms/runtime_state.h"
+
+namespace kz::forms {
+
+Control::Control(ControlType type) : type_(type) {}
+Control::~Control() = default;
+
+std::string Control::id() const {
+  return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
+}
+
+void Control::notify(Prop prop) {
+  FrontEnd* fe = detail::state().frontEnd;
+  if (fe && form_ && form_->announced_) fe->controlChanged(*this, prop);
+}
+
+void Control::contentChanged(Prop prop) {
+  ++revision_;
+  if (contentPending_) return;
+  FrontEnd* fe = detail::state().frontEnd;
+  if (fe && form_ && form_->announced_) {
+    contentPending_ = true;
+    fe->controlChanged(*this, prop);
+  }
+}
+
+void Control::fire(Event event, EventArgs& args) {
+  if (!form_ || !handlers_) return;
+  args.index = index_;
+  form_->dispatch(handlers_, event, args);
+}
+
+void Control::fire(Event event) {
+  EventArgs args;
+  fire(event, args);
+}
+
+void Control::setCaption(std::string_view caption) {
+  if (change(caption_, caption)) notify(Prop::Caption);
+}
+
+void Control::setEnabled(bool enabled) {
+  if (change(enabled_, enabled)) notify(Prop::Enabled);
+}
+
+void Control::setVisible(bool visible) {
+  if (change(visible_, visible)) notify(Prop::Visible);
+}
+
+void Control::move(int left, int top, int width, int height) {
+  if (!live()) return;
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  left_ = left, top_ = top, width_ = width, height_ = height;
+  notify(Prop::Geometry);
+}
+
+void Control::setBackColor(Color c) {
+  if (change(backColor_, c)) notify(Prop::BackColor);
+}
+
+void Control::setForeColor(Color c) {
+  if (change(foreColor_, c)) notify(Prop::ForeColor);
+}
+
+void Control::setFont(const Font& font) {
+  if (change(font_, font)) notify(Prop::Font);
+}
+
+void Control::setFontName(std::string_view name) {
+  Font f = font_;
+  f.name = name;
+  setFont(f);
+}
+
+void Control::setFontSize(double size) {
+  Font f = font_;
+  f.size = size;
+  setFont(f);
+}
+
+void Control::setFontBold(bool bold) {
+  Font f = font_;
+  f.bold = bold;
+  setFont(f);
+}
+
+void Control::setAlignment(int a) {
+  if (change(alignment_, a)) notify(Prop::Alignment);
+}
+
+void Control::setToolTipText(std::string_view text) {
+  if (change(toolTip_, text)) notify(Prop::ToolTipText);
+}
+
+void Control::setTabIndex(int i) {
+  if (change(tabIndex_, i)) notify(Prop::TabIndex);
+}
+
+void Control::setTabStop(bool b) {
+  if (change(tabStop_, b)) notify(Prop::TabIndex);
+}
+
+void Control::setTag(std::string_view tag) { change(tag_, tag); }
+
+void Control::setStyle(int s) {
+  if (change(style_, s)) notify(Prop::Style);
+}
+
+void Control::setBorderStyle(int s) {
+  if (change(borderStyle_, s)) notify(Prop::Style);
+}
+
+void Control::setBackStyle(int s) {
+  if (change(backStyle_, s)) notify(Prop::Style);
+}
+
+void Control::setAppearance(int a) {
+  if (change(appearance_, a)) notify(Prop::Style);
+}
+
+void Control::zOrder(int position) {
+  if (!live()) return;
+  int lo = z_, hi = z_;
+  for (const Control* c : form_->controls()) {
+    if (c == this || c->container_ != container_) continue;
+    lo = std::min(lo, c->z_);
+    hi = std::max(hi, c->z_);
+  }
+  if (position == 0 ? z_ == hi : z_ == lo) return;  // already there (positions are unique)
+  z_ = position == 0 ? hi + 1 : lo - 1;
+  notify(Prop::ZOrder);
+}
+
+void Control::setFocus() {
+  if (!live() || !shown() || !enabledChain()) return;
+  form_->setActive(this);
+}
+
+bool Control::shown() const {
+  if (!visible_) return false;
+  if (!container_) return true;
+  if (page_ >= 0 && static_cast<const TabControl*>(container_)->tab() != page_) return false;
+  return container_->shown();
+}
+
+bool Control::enabledChain() const {
+  for (const Control* c = this; c; c = c->container_) {
+    if (!c->enabled_) return false;
+    if (c->page_ >= 0 && !static_cast<const TabControl*>(c->container_)->tabEnabled(c->page_)) return false;
+  }
+  return true;
+}
+
+bool Control::interactive() const {
+  return live() && form_->interactive() && shown() && enabledChain();
+}
+
+namespace {
+
+// The code point starting at s[i] (UTF-8), and its length.
+char32_t decodeAt(std::string_view s, std::size_t i, std::size_t* len) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  if (i + n > s.size()) n = 1;
+  char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+  for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  *len = n;
+  return c;
+}
+
+}  // namespace
+
+char32_t accessKeyOf(std::string_view caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    char32_t c = decodeAt(caption, i + 1, &len);
+    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    return c;
+  }
+  return 0;
+}
+
+char32_t Control::accessKey() const { return accessKeyOf(caption_); }
+
+}  // namespace kz::forms

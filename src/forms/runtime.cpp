@@ -1,0 +1,127 @@
+// Process-wide state: the front end, the loaded-forms registry, the form instances, the
+// ending state, message boxes and the pump.
+#include "forms/runtime.h"
+
+#include <algorithm>
+
+#include "forms/form.h"
+#include "forms/frontend.h"
+#include "forms/runtime_state.h"
+
+namespace kz::forms {
+namespace detail {
+
+namespace {
+RuntimeState g_state;
+}
+
+RuntimeState& state() { return g_state; }
+
+DispatchScope::DispatchScope() { ++g_state.depth; }
+
+DispatchScope::~DispatchScope() {
+  if (--g_state.depth == 0 && !g_state.graveyard.empty()) g_state.graveyard.clear();
+}
+
+Form* findInstance(std::type_index type) {
+  auto it = g_state.instances.find(type);
+  return it == g_state.instances.end() ? nullptr : it->second.get();
+}
+
+Form& adoptInstance(std::type_index type, std::unique_ptr<Form> form) {
+  auto& slot = g_state.instances[type];
+  slot = std::move(form);
+  return *slot;
+}
+
+std::uint64_t instanceGeneration() { return g_state.generation; }
+
+void registerFactory(std::string_view name, Form& (*factory)()) {
+  for (const auto& f : g_state.factories)
+    if (f.first == name) return;
+  g_state.factories.emplace_back(std::string(name), factory);
+}
+
+}  // namespace detail
+
+using detail::g_state;
+
+MsgResult msgBox(std::string_view text, int style) {
+  if (g_state.ending || !g_state.frontEnd) return defaultAnswer(style);
+  detail::DispatchScope scope;  // the box may pump events while it is up
+  return g_state.frontEnd->messageBox(text, style, kAppTitle);
+}
+
+void doEvents() {
+  if (!g_state.frontEnd || g_state.ending) return;
+  detail::DispatchScope scope;
+  g_state.frontEnd->pump();
+}
+
+void setFrontEnd(FrontEnd* frontEnd) { g_state.frontEnd = frontEnd; }
+FrontEnd* frontEnd() { return g_state.frontEnd; }
+
+void endProgram() {
+  if (g_state.ending) return;
+  g_state.ending = true;
+  detail::DispatchScope scope;
+  auto hooks = std::move(g_state.endHooks);
+  g_state.endHooks.clear();
+  for (auto& hook : hooks) hook();
+  if (g_state.frontEnd) g_state.frontEnd->programEnding();
+  // Newest first; a form whose own unload is running finishes it itself.
+  std::vector<Form*> forms(g_state.loaded.rbegin(), g_state.loaded.rend());
+  for (Form* f : forms)
+    if (f->state_ == Form::State::Loaded) f->teardown();
+}
+
+bool programEnding() { return g_state.ending; }
+
+void atProgramEnd(std::function<void()> fn) { g_state.endHooks.push_back(std::move(fn)); }
+
+bool endSession() {
+  if (g_state.ending) return true;
+  detail::DispatchScope scope;
+  const std::vector<Form*> forms = g_state.loaded;
+  for (Form* f : forms) {
+    if (f->state_ != Form::State::Loaded) continue;
+    EventArgs a;
+    a.unloadMode = UnloadMode::SessionEnding;
+    f->fireForm(Event::QueryUnload, a);
+    if (a.cancel && !g_state.ending) return false;
+  }
+  for (Form* f : forms)
+    if (f->state_ == Form::State::Loaded) f->runUnloadEvents(UnloadMode::SessionEnding, false);
+  return true;
+}
+
+bool isLoaded(std::string_view formName) { return findLoadedForm(formName) != nullptr; }
+
+std::vector<Form*> loadedForms() { return g_state.loaded; }
+
+Form* findLoadedForm(std::string_view formName) {
+  for (Form* f : g_state.loaded)
+    if (f->name() == formName) return f;
+  return nullptr;
+}
+
+Form* formNamed(std::string_view formName) {
+  for (const auto& [type, form] : g_state.instances)
+    if (form->name() == formName) return form.get();
+  for (const auto& [name, factory] : g_state.factories)
+    if (name == formName) return &factory();
+  return nullptr;
+}
+
+void resetForms() {
+  g_state.frontEnd = nullptr;  // no notifications while everything goes
+  g_state.loaded.clear();
+  g_state.graveyard.clear();
+  g_state.instances.clear();
+  g_state.endHooks.clear();
+  g_state.ending = false;
+  g_state.depth = 0;
+  ++g_state.generation;
+}
+
+}  // namespace kz::forms

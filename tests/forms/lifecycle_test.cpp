@@ -1,0 +1,202 @@
+// Form life cycle: Load inside Show, unload from inside a handler, design values after a
+// reload, implicit loading by reference, QueryUnload, and the one way the program ends.
+#include <stdexcept>
+#include <string>
+
+#include "demo_forms.h"
+
+namespace kz::forms::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+namespace ua = automation;
+
+TEST_F(FormsTest, ShowRunsLoadBeforeItReturnsAndShowingAgainOnlyShows) {
+  frmDemo& f = demo();
+  bool visibleDuringLoad = true;
+  f.onLoad = [&] { visibleDuringLoad = f.isShown(); };
+  EXPECT_FALSE(f.loaded());
+  f.show();
+  EXPECT_TRUE(f.isShown());
+  EXPECT_FALSE(visibleDuringLoad);
+  EXPECT_THAT(f.log, ElementsAre("Form.Load", "Form.Resize"));
+  f.hide();
+  f.show();
+  f.show();
+  EXPECT_EQ(f.loads, 1);
+  EXPECT_TRUE(isLoaded("frmDemo"));
+  EXPECT_EQ(findLoadedForm("frmDemo"), &f);
+  EXPECT_EQ(ui.formsLoadedCount(), 1u);
+}
+
+TEST_F(FormsTest, AFormUnloadedInsideItsOwnHandlerStaysUsableUntilTheHandlerReturns) {
+  frmDemo& f = shownDemo();
+  std::string captionAfter;
+  f.onCommand1 = [&] {
+    CommandButton* self = f.Command1.peek();
+    EXPECT_TRUE(f.unload());
+    // The handler's own control object is still there (detached): reads work, writes do
+    // nothing, and the form does not come back.
+    self->setCaption("changed");
+    captionAfter = self->caption();
+    f.Label1->setCaption("ignored");
+    EXPECT_FALSE(f.loaded());
+  };
+  ASSERT_TRUE(ua::click(*f.Command1).done());
+  EXPECT_EQ(captionAfter, "実行(&R)");
+  EXPECT_FALSE(f.loaded());
+  EXPECT_EQ(f.loads, 1);
+  EXPECT_THAT(f.log, ElementsAre("Command1.Click", "Form.QueryUnload:1", "Form.Unload"));
+  // Once the handler has returned, a reference loads the form again, fresh.
+  EXPECT_EQ(f.Label1->caption(), "見出し(&L)");
+  EXPECT_EQ(f.loads, 2);
+  EXPECT_FALSE(f.isShown());
+}
+
+TEST_F(FormsTest, ControlsComeBackWithTheirDesignValuesWhileFormFieldsKeepTheirs) {
+  frmDemo& f = shownDemo();
+  f.Label1->setCaption("変更");
+  f.Check1->setValue(1);
+  f.Option1(1)->setValue(true);
+  f.List2->addItem("x");
+  f.Command1->setBackColor(0xFF);
+  f.setCaption("別の題");
+  f.log.push_back("kept");
+  ASSERT_TRUE(f.unload());
+  f.show();
+  EXPECT_EQ(f.Label1->caption(), "見出し(&L)");
+  EXPECT_EQ(f.Check1->value(), 0);
+  EXPECT_TRUE(f.Option1(0)->value());
+  EXPECT_FALSE(f.Option1(1)->value());
+  EXPECT_EQ(f.List2->listCount(), 0);
+  EXPECT_EQ(f.Command1->backColor(), 0xC0FFFFu);
+  EXPECT_EQ(f.caption(), "デモ");
+  EXPECT_EQ(f.loads, 2);
+  EXPECT_EQ(f.log.front(), "Check1.Click:1");  // the log field survived the unload
+}
+
+TEST_F(FormsTest, ReferringToAControlLoadsItsFormHiddenButNothingLoadsOnceTheProgramIsEnding) {
+  frmOther& o = other();
+  EXPECT_EQ(o.List1.peek(), nullptr);
+  EXPECT_EQ(o.Label1->caption(), "初期値");
+  EXPECT_TRUE(o.loaded());
+  EXPECT_FALSE(o.isShown());
+  EXPECT_EQ(o.loads, 1);
+
+  endProgram();
+  EXPECT_FALSE(o.loaded());
+  o.Label1->setCaption("後");
+  o.List1->addItem("後");
+  EXPECT_EQ(o.List1->listCount(), 0);
+  EXPECT_EQ(o.Label1->caption(), "");
+  o.show();
+  EXPECT_FALSE(o.loaded());
+  EXPECT_EQ(o.loads, 1);
+}
+
+TEST_F(FormsTest, QueryUnloadCanCancelAndTellsTheUserCloseFromACloseByCode) {
+  frmDemo& f = shownDemo();
+  f.onQueryUnload = [](EventArgs& e) { e.cancel = 1; };
+  EXPECT_FALSE(f.unload());
+  ASSERT_TRUE(ua::close(f).done());
+  EXPECT_TRUE(f.isShown());
+  EXPECT_THAT(f.log, ElementsAre("Form.QueryUnload:1", "Form.QueryUnload:0"));
+
+  f.onQueryUnload = nullptr;
+  f.setCloseBoxEnabled(false);
+  EXPECT_EQ(ua::close(f).outcome, ua::Outcome::Ignored);
+  f.setCloseBoxEnabled(true);
+  f.log.clear();
+  ASSERT_TRUE(ua::close(f).done());
+  EXPECT_FALSE(f.loaded());
+  EXPECT_THAT(f.log, ElementsAre("Form.QueryUnload:0", "Form.Unload"));
+}
+
+TEST_F(FormsTest, TheProgramEndsFromDeepInsideNestedHandlersAndLaterCodeIsHarmless) {
+  frmDemo& f = shownDemo();
+  other().show();
+  int saves = 0;
+  atProgramEnd([&] { ++saves; });
+  // Command1 pumps; during the pump the user presses Command2, whose handler ends the program.
+  f.onCommand1 = [&] {
+    doEvents();
+    f.Label1->setCaption("後の処理");
+    EXPECT_EQ(msgBox("表示されない", kInformation), MsgResult::Ok);
+    EXPECT_EQ(msgBox("表示されない", kYesNoCancel), MsgResult::Cancel);
+    EXPECT_EQ(other().Label1->caption(), "");
+    f.log.push_back("after");
+  };
+  ui.setPumpHook([&] {
+    ua::click(*f.Command2);
+    endProgram();
+    endProgram();
+  });
+  ASSERT_TRUE(ua::click(*f.Command1).done());
+  EXPECT_TRUE(programEnding());
+  EXPECT_TRUE(ui.endingSeen());
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(loadedForms().empty());
+  EXPECT_THAT(ui.messageBoxes(), IsEmpty());
+  EXPECT_THAT(f.log, ElementsAre("Command1.Click", "Command2.Click", "after"));
+  EXPECT_EQ(f.loads, 1);
+}
+
+TEST_F(FormsTest, TheSessionEndingAsksEveryFormFirst) {
+  frmDemo& f = shownDemo();
+  other().show();
+  f.onQueryUnload = [](EventArgs& e) { e.cancel = 1; };
+  EXPECT_FALSE(endSession());
+  EXPECT_EQ(loadedForms().size(), 2u);
+  f.onQueryUnload = nullptr;
+  f.log.clear();
+  EXPECT_TRUE(endSession());
+  EXPECT_TRUE(loadedForms().empty());
+  EXPECT_THAT(f.log, ElementsAre("Form.QueryUnload:2", "Form.Unload"));
+}
+
+TEST_F(FormsTest, FormsAreFoundByName) {
+  registerForm<frmOther>();
+  EXPECT_EQ(formNamed("frmOther"), &other());
+  EXPECT_EQ(formNamed("frmNone"), nullptr);
+  EXPECT_FALSE(isLoaded("frmOther"));
+  other().load();
+  demo().load();
+  EXPECT_THAT(loadedForms(), ElementsAre(&other(), &demo()));
+  EXPECT_EQ(ua::findControl("frmDemo", "Option1(2)"), demo().Option1(2));
+  EXPECT_EQ(ua::findControl("frmDemo", "Option1(9)"), nullptr);
+  EXPECT_EQ(ua::findControl("frmDemo", "Option1("), nullptr);
+  EXPECT_EQ(demo().Option1(9)->live(), false) << "a missing element is an inert control";
+  EXPECT_EQ(demo().Option1.count(), 3);
+  EXPECT_EQ(demo().Option1.ubound(), 2);
+}
+
+class frmBadContainer : public Form {
+ public:
+  frmBadContainer() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{"frmBadContainer", "", 0, 0, 100, 100, {},
+                              {{T::Label, "Label1", -1, "Frame9", 0, 0, 10, 10, ""}}};
+    return d;
+  }
+};
+
+class frmBadType : public Form {
+ public:
+  frmBadType() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{"frmBadType", "", 0, 0, 100, 100, {}, {{T::Label, "Label1", -1, "", 0, 0, 10, 10, ""}}};
+    return d;
+  }
+  Ctl<TextBox> Label1{this, "Label1"};
+};
+
+TEST_F(FormsTest, DesignMistakesAreReportedAtLoad) {
+  EXPECT_THROW(instance<frmBadContainer>().load(), std::logic_error);
+  EXPECT_FALSE(instance<frmBadContainer>().loaded());
+  EXPECT_THROW(instance<frmBadType>().load(), std::logic_error);
+  EXPECT_FALSE(isLoaded("frmBadType"));
+}
+
+}  // namespace
+}  // namespace kz::forms::test

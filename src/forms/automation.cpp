@@ -692,7 +692,8 @@ Result spin(Control& updown, int steps) {
 // --- windows ---------------------------------------------------------------------------------------------
 
 Result close(Form& form) {
-  if (!form.interactive()) return ignored(form.name() + ": hidden, disabled or not loaded");
+  // A minimised window still closes (from the task bar); a disabled one does not.
+  if (!form.isShown() || !form.enabled()) return ignored(form.name() + ": hidden, disabled or not loaded");
   if (!form.closeBoxEnabled() || !form.controlBox()) return ignored(form.name() + ": the close box is greyed");
   detail::DispatchScope scope;
   form.unload(UnloadMode::UserClose);
@@ -714,7 +715,7 @@ Result resizeForm(Form& form, int width, int height) {
 }
 
 Result setWindowState(Form& form, WindowState state) {
-  if (!form.interactive()) return ignored(form.name() + ": hidden, disabled or not loaded");
+  if (!form.isShown() || !form.enabled()) return ignored(form.name() + ": hidden, disabled or not loaded");
   detail::DispatchScope scope;
   form.setWindowState(state);
   return ok();

@@ -12,9 +12,9 @@
 // change); on a tab control it selects the page given as Pointer::col.
 //
 // A real window system delivers no input to a disabled or hidden control, nor to any control
-// of a disabled, hidden or unloaded form; so every user action on such a target does nothing
-// and reports Outcome::Ignored. A handler that disables its control or unloads its form stops
-// the rest of the sequence the same way.
+// of a disabled, hidden, minimised or unloaded form; so every user action on such a target
+// does nothing and reports Outcome::Ignored. A handler that disables its control or unloads
+// its form stops the rest of the sequence the same way.
 #pragma once
 #include <optional>
 #include <string>

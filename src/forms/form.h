@@ -244,8 +244,8 @@ class Form {
   bool unloading() const { return state_ == State::Unloading; }
   // Loaded and visible; never loads.
   bool isShown() const { return loaded() && visible_; }
-  // Loaded, visible and enabled: a user can act on it. Never loads.
-  bool interactive() const { return isShown() && enabled_; }
+  // Loaded, visible, enabled and not minimised: a user can reach its controls. Never loads.
+  bool interactive() const { return isShown() && enabled_ && windowState_ != WindowState::Minimized; }
 
   // --- properties: reading or writing loads the form like a control handle does -----------------
   std::string caption();

@@ -689,6 +689,26 @@ Result spin(Control& updown, int steps) {
   return ok();
 }
 
+Result scroll(Control& c, int first) {
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  if (c.type() == ControlType::ListBox || c.type() == ControlType::ComboBox)
+    static_cast<ListControl&>(c).setTopIndex(first);
+  else if (c.type() == ControlType::Grid)
+    static_cast<Grid&>(c).setTopRow(first);
+  else
+    return failed(where(c) + ": does not scroll");
+  return ok();
+}
+
+Result focus(Control& c) {
+  if (!focusable(c)) return failed(where(c) + ": takes no focus");
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  InputAccess::focus(c);
+  return ok();
+}
+
 // --- windows ---------------------------------------------------------------------------------------------
 
 Result close(Form& form) {

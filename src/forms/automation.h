@@ -95,6 +95,10 @@ Result accessKey(Form& form, std::string_view key);
 Result setValue(Control& control, std::string_view value);
 // The spin arrows: steps > 0 up (towards Max), < 0 down.
 Result spin(Control& updown, int steps);
+// The user scrolled a list (first row shown) or a grid (first scrollable row shown).
+Result scroll(Control& control, int first);
+// The user moved the keyboard focus (Tab key, or a click the front end handled itself).
+Result focus(Control& control);
 
 // --- windows --------------------------------------------------------------------------------------------
 // The close box: QueryUnload with UnloadMode::UserClose, then Unload unless cancelled.

@@ -124,6 +124,10 @@ void HeadlessFrontEnd::pump() {
 
 void HeadlessFrontEnd::formLoaded(Form&) { ++formsLoaded_; }
 
+void HeadlessFrontEnd::bringToFront(Form& form) { requests_.push_back("front:" + form.name()); }
+
+void HeadlessFrontEnd::startDrag(Form& form) { requests_.push_back("drag:" + form.name()); }
+
 void HeadlessFrontEnd::formChanged(Form&, Prop prop) { count(prop); }
 
 void HeadlessFrontEnd::controlChanged(Control&, Prop prop) { count(prop); }
@@ -144,6 +148,7 @@ void HeadlessFrontEnd::clearLogs() {
   popups_.clear();
   dialogs_.clear();
   changes_.clear();
+  requests_.clear();
   pumps_ = 0;
 }
 

@@ -108,6 +108,8 @@ class HeadlessFrontEnd : public FrontEnd {
   // --- what the model reported ---
   std::uint64_t changeCount(Prop prop) const;
   std::uint64_t formsLoadedCount() const { return formsLoaded_; }
+  // Window requests, in order: "front:frmKosu", "drag:frmWait".
+  const std::vector<std::string>& windowRequests() const { return requests_; }
   bool endingSeen() const { return ending_; }
   void clearLogs();
 
@@ -119,6 +121,8 @@ class HeadlessFrontEnd : public FrontEnd {
   void formChanged(Form& form, Prop prop) override;
   void controlChanged(Control& control, Prop prop) override;
   void programEnding() override { ending_ = true; }
+  void bringToFront(Form& form) override;
+  void startDrag(Form& form) override;
 
  private:
   std::deque<MsgResult> answers_;
@@ -131,6 +135,7 @@ class HeadlessFrontEnd : public FrontEnd {
   std::function<void()> pumpHook_;
   std::vector<std::uint64_t> changes_;
   std::uint64_t formsLoaded_ = 0;
+  std::vector<std::string> requests_;
   bool ending_ = false;
   bool inHook_ = false;
   void count(Prop prop);

@@ -140,9 +140,15 @@ class frmDemo : public Form {
   }
   void logList2(Event e, const EventArgs& a) {
     static const char* kNames[] = {"Click", "DblClick", "Change", "MouseDown", "MouseUp"};
-    std::string line = std::string("List2.") + kNames[static_cast<int>(e)];
-    if (e == Event::MouseDown || e == Event::MouseUp) line += "(" + std::to_string(a.button) + ")";
-    line += ":" + std::to_string(List2->listIndex());
+    std::string line = "List2.";
+    line += kNames[static_cast<int>(e)];
+    if (e == Event::MouseDown || e == Event::MouseUp) {
+      line += '(';
+      line += std::to_string(a.button);
+      line += ')';
+    }
+    line += ':';
+    line += std::to_string(List2->listIndex());
     log.push_back(line);
     if (e == Event::MouseDown && onList2MouseDown) onList2MouseDown();
   }

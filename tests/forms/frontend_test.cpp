@@ -179,3 +179,74 @@ TEST_F(FormsTest, PropertyChangesReachTheFrontEndOnlyWhenSomethingChanged) {
 
 }  // namespace
 }  // namespace kz::forms::test
+
+namespace kz::forms::test {
+namespace {
+
+namespace ua = automation;
+
+// A borderless please-wait window as the windows write one: its button flags the running
+// work, its surface and labels let the user drag it.
+class frmWaitLike : public Form {
+ public:
+  frmWaitLike() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{"frmWaitLike",
+                              "",
+                              0,
+                              0,
+                              7692,
+                              2028,
+                              {{"BorderStyle", 0}, {"StartUpPosition", 2}, {"ShowInTaskbar", false}},
+                              {{T::Label, "Label1", -1, "", 1680, 120, 4215, 495, "しばらくお待ち下さい…",
+                                {{"ForeColor", 0xFF0000}, {"FontName", "ＭＳ Ｐゴシック"}, {"FontSize", 21.6}}},
+                               {T::Label, "Label3", -1, "", 240, 1680, 3375, 255, ""},
+                               {T::CommandButton, "Command1", -1, "", 5760, 1440, 1815, 495, "キャンセル(&A)",
+                                {{"Style", 1}}}}};
+    return d;
+  }
+  Ctl<Label> Label1{this, "Label1"};
+  Ctl<Label> Label3{this, "Label3"};
+  Ctl<CommandButton> Command1{this, "Command1"};
+  int stop = 0, quit = 0;
+
+ protected:
+  void bind() override {
+    on(Event::Load, [this] { setTopmost(true); });
+    on(Event::MouseDown, &frmWaitLike::drag);
+    on(Label1, Event::MouseDown, &frmWaitLike::drag);
+    on(Command1, Event::Click, [this] {
+      (Command1->caption() == "終了(&A)" ? quit : stop) = 1;
+      Command1->setEnabled(false);
+    });
+  }
+
+ private:
+  void drag() {
+    if (stop != 1 && quit != 1) startDrag();
+  }
+};
+
+TEST_F(FormsTest, APleaseWaitWindowWrittenAgainstTheModelBehavesAsAWindowWould) {
+  frmWaitLike& w = instance<frmWaitLike>();
+  w.show();
+  EXPECT_TRUE(w.topmost());
+  EXPECT_EQ(w.borderStyle(), 0);
+  EXPECT_EQ(w.Label1->font().size, 21.6);
+  EXPECT_EQ(w.Label1->foreColor(), 0xFF0000u);
+  w.Command1->setCaption("終了(&A)");
+  w.Command1->setBackColor(255);
+  ASSERT_TRUE(ua::mouseDown(*w.Label1).done());
+  ASSERT_TRUE(ua::mouseDown(w).done());
+  ASSERT_TRUE(ua::mouseDown(*w.Label3).done());  // no drag from this label
+  ASSERT_TRUE(ua::accessKey(w, "a").done());
+  EXPECT_EQ(ua::click(*w.Command1).outcome, ua::Outcome::Ignored) << "disabled after its first click";
+  ASSERT_TRUE(ua::mouseDown(*w.Label1).done());  // the work is ending: no drag
+  EXPECT_EQ(w.quit, 1);
+  EXPECT_EQ(w.stop, 0);
+  EXPECT_THAT(ui.windowRequests(), ::testing::ElementsAre("drag:frmWaitLike", "drag:frmWaitLike"));
+  EXPECT_EQ(ua::read("frmWaitLike", "Command1", "backcolor"), "&HFF");
+}
+
+}  // namespace
+}  // namespace kz::forms::test

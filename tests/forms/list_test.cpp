@@ -90,32 +90,48 @@ TEST_F(FormsTest, AComboBoxTextSelectsItsItemQuietlyAndAChosenItemShowsItsText) 
   EXPECT_THAT(f.log, ElementsAre("Combo1.Change:二つ", "Combo1.Change:三つ", "Combo1.Click:一つ"));
 }
 
-// The chunked store behaves exactly like a plain vector under random edits.
+// The chunked store behaves exactly like a plain vector under random edits: growing to many
+// blocks (splits), mixed edits, then shrinking to nothing (merges, empty blocks).
 TEST(ItemListTest, MatchesAVectorUnderRandomInsertsRemovesAndReads) {
-  for (unsigned seed : {1u, 2u, 3u}) {
+  for (unsigned seed : {1u, 2u}) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
     ItemList items;
-    std::vector<std::string> model;
-    for (int step = 0; step < 6000; ++step) {
-      const int op = static_cast<int>(rng() % 10);
-      if (op < 5 || model.empty()) {
-        const std::size_t at = rng() % (model.size() + 1);
-        const std::string text = std::to_string(step);
-        items.insert(at, text);
-        model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), text);
-      } else if (op < 8) {
-        const std::size_t at = rng() % model.size();
-        items.erase(at);
-        model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+    std::vector<int> model;  // the texts are the decimal numbers in the model
+    auto insertAnywhere = [&](int value) {
+      const std::size_t at = rng() % (model.size() + 1);
+      items.insert(at, std::to_string(value));
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), value);
+    };
+    auto eraseAnywhere = [&] {
+      const std::size_t at = rng() % model.size();
+      items.erase(at);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    auto sameAt = [&](std::size_t at) { return items.at(at).text == std::to_string(model[at]); };
+    for (int step = 0; step < 8000; ++step) insertAnywhere(step);
+    for (int step = 0; step < 4000; ++step) {
+      const unsigned op = rng() % 3;
+      if (op == 0) {
+        insertAnywhere(step);
+      } else if (op == 1) {
+        eraseAnywhere();
       } else {
-        const std::size_t at = rng() % model.size();
-        ASSERT_EQ(items.at(at).text, model[at]);
+        ASSERT_TRUE(sameAt(rng() % model.size()));
       }
     }
     ASSERT_EQ(items.size(), model.size());
-    for (std::size_t i = 0; i < model.size(); ++i) ASSERT_EQ(items.at(i).text, model[i]);  // forwards
-    for (std::size_t i = model.size(); i-- > 0;) ASSERT_EQ(items.at(i).text, model[i]);     // backwards
+    for (std::size_t i = 0; i < model.size(); ++i) ASSERT_TRUE(sameAt(i));  // forwards
+    for (std::size_t i = model.size(); i-- > 0;) ASSERT_TRUE(sameAt(i));     // backwards
+    while (!model.empty()) {
+      eraseAnywhere();
+      if (!model.empty()) {
+        ASSERT_TRUE(sameAt(rng() % model.size()));
+      }
+    }
+    EXPECT_TRUE(items.empty());
+    items.insert(0, "again");
+    EXPECT_EQ(items.at(0).text, "again");
   }
 }
 

@@ -401,6 +401,11 @@ Result mouseUp(Control& c, const Pointer& pointer) {
     case ControlType::OptionButton: static_cast<OptionButton&>(c).setValue(true); break;
     case ControlType::TabControl: static_cast<TabControl&>(c).setTab(p.col); break;
     case ControlType::UpDown: break;  // the arrows act through spin()
+    case ControlType::ListBox:
+    case ControlType::ComboBox:
+      // A list clicks when a row was pressed, not on its empty area or a combo's text field.
+      if (p.row < 0 || p.row >= static_cast<ListControl&>(c).listCount()) break;
+      [[fallthrough]];
     default: {
       EventArgs click;
       InputAccess::fire(c, Event::Click, click);

@@ -6,7 +6,7 @@
 //   click        MouseDown, MouseUp, Click (Click for the left button only)
 //   doubleClick  MouseDown, MouseUp, Click, DblClick
 // A left press on a list row selects the row before MouseDown (its Click comes after
-// MouseUp); a right press does not select. A press on a grid cell sets MouseRow/MouseCol (any
+// MouseUp); a right press does not select, and a press beside the rows makes no Click. A press on a grid cell sets MouseRow/MouseCol (any
 // button) and, for the left button on a non-fixed cell, makes it the current cell. A click on
 // a check box toggles it, on an option button selects it (their Click comes from the value
 // change); on a tab control it selects the page given as Pointer::col.

@@ -137,6 +137,7 @@ class Control {
   void initLook(Color back, Color fore, int backStyle = 1) {
     backColor_ = back, foreColor_ = fore, backStyle_ = backStyle;
   }
+  void initBorder(int borderStyle) { borderStyle_ = borderStyle; }
   // Enabled with every container (and tab page).
   bool enabledChain() const;
 

@@ -58,12 +58,15 @@ void OptionButton::setValue(bool v) {
   if (v) fire(Event::Click);
 }
 
-Frame::Frame() : Control(ControlType::Frame) {}
-PictureBox::PictureBox() : Control(ControlType::PictureBox) {}
+Frame::Frame() : Control(ControlType::Frame) { initBorder(1); }
+PictureBox::PictureBox() : Control(ControlType::PictureBox) { initBorder(1); }
 
 // --- Shape ---------------------------------------------------------------------------------------
 
-Shape::Shape() : Control(ControlType::Shape) { initLook(colors::kWindowBackground, colors::kWindowText, 0); }
+Shape::Shape() : Control(ControlType::Shape) {
+  initLook(colors::kWindowBackground, colors::kWindowText, 0);
+  initBorder(1);  // a solid outline
+}
 
 void Shape::setShape(int s) {
   if (change(shape_, s)) notify(Prop::ShapeLook);
@@ -111,6 +114,7 @@ void TextEdit::select(int start, int length) {
 
 TextBox::TextBox() : Control(ControlType::TextBox) {
   initLook(colors::kWindowBackground, colors::kWindowText);
+  initBorder(1);
 }
 
 void TextBox::setText(std::string_view text) {

@@ -159,6 +159,7 @@ void Form::createControls() {
     c->index_ = cd.index;
     c->left_ = cd.left, c->top_ = cd.top, c->width_ = cd.width, c->height_ = cd.height;
     c->z_ = static_cast<int>(i);
+    c->tabIndex_ = static_cast<int>(i);  // creation order, unless the design says otherwise
     if (cd.type == ControlType::TabControl)
       static_cast<TabControl&>(*c).setCaptionsFromDesign(cd.caption);
     else

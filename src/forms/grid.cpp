@@ -12,6 +12,7 @@ constexpr int kDefaultRowHeight = 240;
 
 Grid::Grid() : Control(ControlType::Grid) {
   initLook(colors::kWindowBackground, colors::kWindowText);
+  initBorder(1);
   reshape(rows_, cols_);
 }
 

@@ -97,6 +97,10 @@ TEST_F(FormsTest, MouseEventsComeInWindowOrderAndOnlyALeftPressSelectsAListRow) 
   ASSERT_TRUE(ua::doubleClickRow(*f.List2, 0).done());
   EXPECT_THAT(f.log,
               ElementsAre("List2.MouseDown(1):0", "List2.MouseUp(1):0", "List2.Click:0", "List2.DblClick:0"));
+
+  f.log.clear();
+  ASSERT_TRUE(ua::click(*f.List2).done());  // below the rows: no selection, no Click
+  EXPECT_THAT(f.log, ElementsAre("List2.MouseDown(1):0", "List2.MouseUp(1):0"));
 }
 
 TEST_F(FormsTest, AMouseDownHandlerThatDisablesItsControlStopsTheRestOfTheClick) {

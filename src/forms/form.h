@@ -241,6 +241,12 @@ class Form {
   // Returns false when QueryUnload or Unload cancelled (or an unload is already running).
   bool unload(UnloadMode mode = UnloadMode::Code);
   bool loaded() const { return state_ != State::Unloaded; }
+  // Loads the form as referring to one of its controls does: not once the program is ending,
+  // nor while a handler of its own that unloaded it is still running. True when loaded after.
+  bool loadForReference() {
+    touch();
+    return loaded();
+  }
   bool unloading() const { return state_ == State::Unloading; }
   // Loaded and visible; never loads.
   bool isShown() const { return loaded() && visible_; }

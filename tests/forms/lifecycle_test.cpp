@@ -41,6 +41,7 @@ TEST_F(FormsTest, AFormUnloadedInsideItsOwnHandlerStaysUsableUntilTheHandlerRetu
     self->setCaption("changed");
     captionAfter = self->caption();
     f.Label1->setCaption("ignored");
+    EXPECT_FALSE(f.loadForReference());
     EXPECT_FALSE(f.loaded());
   };
   ASSERT_TRUE(ua::click(*f.Command1).done());

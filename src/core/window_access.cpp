@@ -3,10 +3,8 @@
 namespace kz::core {
 
 forms::Form* windowForm(std::string_view formName) {
-  if (forms::programEnding()) return forms::findLoadedForm(formName);
   forms::Form* f = forms::formNamed(formName);
-  if (f && !f->loaded()) f->load();
-  return f && f->loaded() ? f : nullptr;
+  return f && f->loadForReference() ? f : nullptr;
 }
 
 }  // namespace kz::core

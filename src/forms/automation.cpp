@@ -483,6 +483,27 @@ Result doubleClick(Form& f, const Pointer& p) {
   return formMouse(f, Event::DblClick, p);
 }
 
+Result doubleClickPress(Control& c, const Pointer& pointer) {
+  if (!pointerTarget(c)) return failed(where(c) + ": takes no pointer input");
+  g_press.reset();
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  const Pointer p = located(c, pointer);
+  noteMouseCell(c, p);
+  EventArgs a = mouseArgs(p);
+  InputAccess::fire(c, Event::DblClick, a);
+  return ok();
+}
+
+Result doubleClickPress(Form& f, const Pointer& p) { return formMouse(f, Event::DblClick, p); }
+
+Result formRelease(Form& f, const Pointer& p, bool click) {
+  detail::DispatchScope scope;
+  Result r = formMouse(f, Event::MouseUp, p);
+  if (!r.done() || !click || p.button != kLeftButton) return r;
+  return formMouse(f, Event::Click, p);
+}
+
 Result clickRow(Control& list, int row, int button) {
   Pointer p;
   p.button = button;

@@ -68,6 +68,13 @@ Result mouseUp(Form& form, const Pointer& p = {});
 Result mouseMove(Form& form, const Pointer& p = {});
 Result click(Form& form, const Pointer& p = {});
 Result doubleClick(Form& form, const Pointer& p = {});
+// Pointer input as a window system delivers it, press by press (the Qt front end). The second
+// press of a double click fires DblClick only: the system sends no second MouseDown, and the
+// release that follows (mouseUp) makes no second Click. A release on the form's surface fires
+// MouseUp, then Click when `click` is true (the left button also went down on the surface).
+Result doubleClickPress(Control& control, const Pointer& p = {});
+Result doubleClickPress(Form& form, const Pointer& p = {});
+Result formRelease(Form& form, const Pointer& p, bool click);
 // A row of a list box or combo box list, a cell of a grid.
 Result clickRow(Control& list, int row, int button = kLeftButton);
 Result doubleClickRow(Control& list, int row);

@@ -1,0 +1,260 @@
+#include "runner.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "demo_program.h"
+#include "platform/files.h"
+#include "program_folder.h"
+#include "temp_folder.h"
+
+namespace kz::scenario {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Outcome {
+  bool ok = false;
+  std::string out;
+};
+
+Outcome runScript(std::string_view script, ProgramEntry program = {&demo::registerDemoWindows, "frmDemo"},
+              const std::string& keep = {}) {
+  std::ostringstream out;
+  Runner runner({program, KZ_SCENARIO_DATA_DIR}, out);
+  Outcome r;
+  r.ok = runner.runText("t.scn", script, keep);
+  r.out = out.str();
+  return r;
+}
+
+TEST(Runner, CountsScenariosAndEndsWithTheSummary) {
+  std::ostringstream out;
+  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR}, out);
+  EXPECT_TRUE(runner.runText("a.scn", "start\nexpect frmDemo Label1 caption 待機中\n"));
+  EXPECT_FALSE(runner.runText("b.scn", "start\nexpect frmDemo Label1 caption x\nexpect frmDemo Label1 caption y\n"));
+  EXPECT_TRUE(runner.runText("c.scn", "# nothing\n"));
+  runner.printSummary();
+  EXPECT_EQ(out.str(),
+            "b.scn:2: expected frmDemo.Label1 caption \"x\", got \"待機中\"\n"
+            "b.scn:3: expected frmDemo.Label1 caption \"y\", got \"待機中\"\n"
+            "2 passed, 1 failed\n");
+}
+
+TEST(Runner, StartWithoutTheMainWindowFailsClearlyAndStopsTheScenario) {
+  const Outcome r = runScript("pump\nstart\nexpect running\nexpect state gTargetSum 1\n", {nullptr, "frmMain"});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.out, "t.scn:2: expected a form frmMain to start, got no such form frmMain\n");
+}
+
+TEST(Runner, ScriptMistakesAreReportedBeforeAnythingRuns) {
+  const Outcome r = runScript(
+      "print state gTargetSum\n"
+      "clik frmDemo Command1\n"
+      "expect frmDemo Label1 caption\n"
+      "server page /x\n"
+      "mirror 3 down\n"
+      "key f t \"open\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.out,
+            "t.scn:6: expected a closing quote, got the end of the line\n"
+            "t.scn:2: expected a command, got clik frmDemo Command1\n"
+            "t.scn:3: expected 4 argument(s) after expect, got 3 in expect frmDemo Label1 caption\n"
+            "t.scn:4: expected 2 argument(s) after server page, got 1 in server page /x\n"
+            "t.scn:5: expected mirror 1 or mirror 2, got mirror 3 down\n");
+}
+
+TEST(Runner, ABoxWithoutAQueuedAnswerFailsAndTheProgramGetsCancel) {
+  const Outcome r = runScript(
+      "start\n"
+      "click frmDemo Command1\n"
+      "expect frmDemo Label1 caption 取消\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.out,
+            "t.scn:2: expected an answer queued for message box 35 \"続けますか？\\r\\n（取消で戻ります）\", "
+            "got none (the program got Cancel)\n");
+}
+
+TEST(Runner, AnAnswerTheBoxHasNoButtonForFails) {
+  const Outcome r = runScript(
+      "start\nitems frmDemo List1 赤\nset frmDemo List1 0\n"
+      "answer yes\n"
+      "dblclick frmDemo List1\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.out,
+            "t.scn:5: expected a box taking the answer Yes, got message box 64 \"赤を選びました。\" "
+            "(the program got OK)\n");
+}
+
+TEST(Runner, MessageBoxesAreMatchedOldestFirst) {
+  const Outcome r = runScript(
+      "start\n"
+      "answer yes 2\n"
+      "click frmDemo Command1\n"
+      "close frmDemo\n"
+      "expect msgbox 35 \"続けますか？\\r\\n（取消で戻ります）\"\n"
+      "expect msgbox 48 終了しますか？\n"
+      "expect no-msgbox\n"
+      "expect msgbox 35 x\n"
+      "expect ended\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.out,
+            "t.scn:6: expected msgbox 48 \"終了しますか？\", got msgbox 35 \"終了しますか？\"\n"
+            "t.scn:8: expected msgbox 35 \"x\", got no message box\n");
+}
+
+TEST(Runner, NoMsgboxReportsTheFirstUnmatchedBoxAndHowManyMore) {
+  const Outcome r = runScript(
+      "start\n"
+      "answer no 3\n"
+      "click frmDemo Command1\nclick frmDemo Command1\nclick frmDemo Command1\n"
+      "expect msgbox 35 \"続けますか？\\r\\n（取消で戻ります）\"\n"
+      "expect no-msgbox\n"
+      "expect no-msgbox\n");
+  EXPECT_EQ(r.out,
+            "t.scn:7: expected no message box not yet matched, got msgbox 35 "
+            "\"続けますか？\\r\\n（取消で戻ります）\" and 1 more\n");
+}
+
+TEST(Runner, MenuChecksWhatThePopUpMenuShowedAndPicked) {
+  const Outcome r = runScript(
+      "start\nitems frmDemo List1 赤 青\nset frmDemo List1 0\n"
+      "menu mnuCopy\n"
+      "rclick frmDemo List1\n"
+      "menu mnuOff\n"
+      "expect frmDemo Label1 caption 赤\n"
+      "rclick frmDemo List1\n"
+      "rclick frmDemo List1\n"
+      "menu mnuDelete\n"
+      "expect frmDemo List1 listcount 2\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.out,
+            "t.scn:4: expected a pop-up menu to pick mnuCopy from, got no pop-up menu shown\n"
+            "t.scn:6: expected item mnuOff picked from pop-up menu mnuPop, got no such enabled item "
+            "(items: mnuCopy, mnuDelete, mnuOff)\n"
+            // The pick went to the pop-up of the command just before it, not the first one.
+            "t.scn:11: expected frmDemo.List1 listcount \"2\", got \"1\"\n");
+}
+
+struct FailCase {
+  const char* script;
+  const char* report;
+};
+
+class FailedExpectations : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(FailedExpectations, SayWhatWasExpectedAndWhatCame) {
+  const Outcome r = runScript(GetParam().script);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.out, GetParam().report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedExpectations,
+    ::testing::Values(
+        FailCase{"expect file a.txt abc\n", "t.scn:1: expected file a.txt holding \"abc\", got no such file\n"},
+        FailCase{"file a.txt 一\nexpect file a.txt 二\n", "t.scn:2: expected file a.txt holding \"二\", got \"一\"\n"},
+        FailCase{"file-bytes a.txt 82\nexpect file a.txt x\n",
+                 "t.scn:2: expected file a.txt holding \"x\", got bytes 82 (not CP932)\n"},
+        FailCase{"file a.txt 一\nexpect file-size a.txt 3\n", "t.scn:2: expected file a.txt of 3 bytes, got 2 bytes\n"},
+        FailCase{"expect no-file Pi.dat\n", "t.scn:1: expected no file Pi.dat, got a file of 10302 bytes\n"},
+        FailCase{"file a.txt abc\nexpect file-matches a.txt ^b\n",
+                 "t.scn:2: expected file a.txt matching \"^b\", got \"abc\"\n"},
+        FailCase{"expect state gTargetSum 1\n", "t.scn:1: expected gTargetSum \"1\", got \"0\"\n"},
+        FailCase{"expect state gNoSuch 1\n", "t.scn:1: expected a variable of the program, got \"gNoSuch\"\n"},
+        FailCase{"state gTargetSum 99999\n", "t.scn:1: expected a value gTargetSum can take, got \"99999\"\n"},
+        FailCase{"expect loaded frmDemo\n", "t.scn:1: expected frmDemo loaded, got unloaded\n"},
+        FailCase{"prop frmDemo Label1 caption x\nexpect visible frmDemo\n",
+                 "t.scn:2: expected frmDemo visible, got hidden\n"},
+        FailCase{"start\nexpect hidden frmDemo\n", "t.scn:2: expected frmDemo hidden, got visible\n"},
+        FailCase{"expect unloaded frmNone\n", "t.scn:1: expected a form of the program, got no such form frmNone\n"},
+        FailCase{"start\nexpect ended\n", "t.scn:2: expected the program to have ended, got it still running\n"},
+        FailCase{"start\nexpect frmDemo Label1 colour x\n",
+                 "t.scn:2: expected frmDemo.Label1 colour \"x\", got frmDemo.Label1 has no property colour\n"},
+        FailCase{"print frmDemo Label1 caption\n",
+                 "t.scn:1: expected frmDemo.Label1 caption to print, got frmDemo is not loaded\n"},
+        FailCase{"call prcNoSuch\n",
+                 "t.scn:1: expected a procedure of the shared module without arguments, got prcNoSuch\n"},
+        FailCase{"file ../out.txt x\n", "t.scn:1: expected a file name inside the program folder, got \"../out.txt\"\n"},
+        FailCase{"remove none.txt\n", "t.scn:1: expected a file none.txt to remove, got none\n"},
+        FailCase{"clock 2024-02-30 10:00:00\n", "t.scn:1: expected a time YYYY-MM-DD HH:MM:SS, got \"2024-02-30 10:00:00\"\n"},
+        FailCase{"file a.txt 😀\n", "t.scn:1: expected a text CP932 can hold, got \"😀\"\n"},
+        FailCase{"start\nset frmDemo List1 5\n", "t.scn:2: expected set frmDemo List1 5 to run, got frmDemo.List1: no such row\n"},
+        FailCase{"start\nexpect frmDemo Label1 caption x\nclick frmDemo Nope\nexpect running\nexpect ended\n",
+                 "t.scn:2: expected frmDemo.Label1 caption \"x\", got \"待機中\"\n"
+                 "t.scn:3: expected click frmDemo Nope to run, got frmDemo has no control Nope\n"}));
+
+TEST(Runner, LongTextsAreReportedFromTheirFirstDifference) {
+  const std::string head(100, 'a');
+  const Outcome r = runScript("file a.txt " + head + "xyz\nexpect file a.txt " + head + "xYz\n");
+  EXPECT_EQ(r.out, "t.scn:2: expected file a.txt holding ...\"" + std::string(19, 'a') +
+                       "xYz\" (from character 102), got ...\"" + std::string(19, 'a') + "xyz\"\n");
+}
+
+TEST(Runner, EachScenarioStartsAfresh) {
+  const Outcome first = runScript(
+      "state gTargetSum 5\nfile a.txt x\nstart\nprop frmDemo Label1 caption 変\nclock 2030-01-01 00:00:00\n");
+  ASSERT_TRUE(first.ok) << first.out;
+  const Outcome second = runScript(
+      "expect state gTargetSum 0\n"
+      "expect no-file a.txt\n"
+      "expect unloaded frmDemo\n"
+      "start\n"
+      "expect frmDemo Label1 caption 待機中\n"
+      "click frmDemo Command3\n"
+      "expect frmDemo Label2 caption \"Wed, 10 Jan 2024 05:00:00 GMT\"\n");
+  EXPECT_TRUE(second.ok) << second.out;
+}
+
+TEST(Runner, KeepLeavesTheProgramFolderOfTheScenario) {
+  testing::TempFolder keep;
+  const Outcome r = runScript("file 書き.txt 中身\nhistory 2\n", {&demo::registerDemoWindows, "frmDemo"}, keep.path());
+  ASSERT_TRUE(r.ok) << r.out;
+  EXPECT_EQ(files::readText(keep.file("書き.txt")), "中身");
+  EXPECT_TRUE(files::exists(keep.file("Pi.dat")));
+  EXPECT_EQ(files::length(keep.file("出目データ.txt")), 42);
+}
+
+TEST(Runner, PrintWritesTheValueOnItsOwnLine) {
+  const Outcome r = runScript("state gTargetSum 12\nprint state gTargetSum\nfile a.txt \"x\\r\\ny\"\nprint file a.txt\n");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.out, "12\nx\r\ny\n");
+}
+
+TEST(ProgramFolderLength, GivesExactlyTheLengthAskedFor) {
+  for (const std::size_t n : {std::size_t{17}, std::size_t{18}, std::size_t{19}, std::size_t{20}, std::size_t{118},
+                              std::size_t{119}, std::size_t{260}, std::size_t{4000}}) {
+    std::string root;
+    {
+      ProgramFolder f(n);
+      EXPECT_EQ(f.path().size(), n);
+      EXPECT_EQ(f.path().back(), '/');
+      EXPECT_TRUE(std::filesystem::is_directory(f.path())) << f.path();
+      EXPECT_TRUE(f.path().starts_with("/tmp/kzsc"));
+      root = f.path().substr(0, 17);
+    }
+    EXPECT_FALSE(std::filesystem::exists(root)) << "removed with its padding";
+  }
+  EXPECT_THROW(ProgramFolder(16), std::runtime_error);
+  EXPECT_THROW(ProgramFolder(4001), std::runtime_error);
+}
+
+TEST(ProgramFolderLength, TheScenarioKeepsItsFilesInTheNewFolder) {
+  const Outcome r = runScript(
+      "file a.txt x\n"
+      "folder-length 200\n"
+      "expect file a.txt x\n"
+      "expect file-size Pi.dat 10302\n"
+      "start\nclick frmDemo Command4\n"
+      "expect frmDemo Label2 caption 200\n"
+      "folder-length 16\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.out, "t.scn:8: expected a folder length from 17 to 4000, got \"16\"\n");
+}
+
+}  // namespace
+}  // namespace kz::scenario

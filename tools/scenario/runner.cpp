@@ -1,0 +1,979 @@
+#include "runner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <span>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "core/draw_history.h"
+#include "core/procedures.h"
+#include "core/state.h"
+#include "core/variables.h"
+#include "data_server.h"
+#include "draw_book.h"
+#include "forms/automation.h"
+#include "forms/form.h"
+#include "forms/frontend.h"
+#include "forms/runtime.h"
+#include "platform/endpoints.h"
+#include "platform/files.h"
+#include "platform/services.h"
+#include "platform/test_doubles.h"
+#include "platform/text.h"
+#include "program_folder.h"
+#include "script.h"
+
+namespace kz::scenario {
+namespace {
+
+namespace ua = forms::automation;
+using Args = std::span<const std::string>;
+
+// The files a program folder holds when it is installed.
+constexpr const char* kShippedFiles[] = {"Pi.dat", "fibo.dat", "crrect_answer3.mp3"};
+constexpr const char* kDrawsFile = "loto6-draws.csv";
+// The notices page by default: neither the notice keyword nor the remote-stop keyword.
+constexpr const char* kDefaultNotice = "Kazusora データサーバー\r\n";
+
+// A command that cannot go on: reported like a failed expectation, then the scenario stops.
+struct Abort {
+  std::string expected;
+  std::string got;
+};
+
+// --- small readers ------------------------------------------------------------------------------
+
+std::optional<long long> toInteger(std::string_view s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+long long integerArg(std::string_view s, std::string_view what, long long lo, long long hi) {
+  const auto v = toInteger(s);
+  if (!v || *v < lo || *v > hi)
+    throw Abort{what.empty() ? "a number" : std::string(what), quote(s)};
+  return *v;
+}
+
+std::string lower(std::string_view s) { return text::toLower(s); }
+
+std::optional<forms::MsgResult> answerNamed(std::string_view s) {
+  static constexpr std::pair<std::string_view, forms::MsgResult> kAnswers[] = {
+      {"yes", forms::MsgResult::Yes},
+      {"no", forms::MsgResult::No},
+      {"cancel", forms::MsgResult::Cancel},
+      {"ok", forms::MsgResult::Ok}};
+  for (const auto& [name, value] : kAnswers)
+    if (lower(s) == name) return value;
+  return std::nullopt;
+}
+
+std::string answerName(forms::MsgResult r) {
+  switch (r) {
+    case forms::MsgResult::Yes: return "Yes";
+    case forms::MsgResult::No: return "No";
+    case forms::MsgResult::Cancel: return "Cancel";
+    case forms::MsgResult::Ok: return "OK";
+  }
+  return "?";
+}
+
+// Key codes by name, for readability; any number is taken as it is.
+int keyCodeArg(std::string_view s) {
+  static constexpr std::pair<std::string_view, int> kKeys[] = {
+      {"back", forms::keys::kBack},     {"tab", forms::keys::kTab},         {"enter", forms::keys::kReturn},
+      {"return", forms::keys::kReturn}, {"escape", forms::keys::kEscape},   {"space", forms::keys::kSpace},
+      {"pageup", forms::keys::kPageUp}, {"pagedown", forms::keys::kPageDown}, {"end", forms::keys::kEnd},
+      {"home", forms::keys::kHome},     {"left", forms::keys::kLeft},       {"up", forms::keys::kUp},
+      {"right", forms::keys::kRight},   {"down", forms::keys::kDown},       {"delete", forms::keys::kDelete}};
+  for (const auto& [name, code] : kKeys)
+    if (lower(s) == name) return code;
+  return static_cast<int>(integerArg(s, "a key code", 1, 255));
+}
+
+int buttonArg(std::string_view s) {
+  const long long b = integerArg(s, "a mouse button 1, 2 or 4", 1, 4);
+  if (b == 3) throw Abort{"a mouse button 1, 2 or 4", std::string(s)};
+  return static_cast<int>(b);
+}
+
+std::string bytesFromHex(std::string_view hex) {
+  std::string digits;
+  for (const char c : hex)
+    if (c != ' ' && c != '\t') digits += c;
+  auto nibble = [&](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    throw Abort{"hexadecimal bytes", quote(hex)};
+  };
+  if (digits.size() % 2 != 0) throw Abort{"hexadecimal bytes (two digits each)", quote(hex)};
+  std::string bytes;
+  for (std::size_t i = 0; i < digits.size(); i += 2)
+    bytes += static_cast<char>(nibble(digits[i]) * 16 + nibble(digits[i + 1]));
+  return bytes;
+}
+
+// "82 A0 0D", cut after 32 bytes.
+std::string hexOf(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size() && i < 32; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (i > 0) out += ' ';
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return bytes.size() > 32 ? out + " ..." : out;
+}
+
+// The words of a command as the script would write them, cut when long.
+std::string commandText(const Command& cmd) {
+  std::string s;
+  for (const auto& w : cmd.words) {
+    if (!s.empty()) s += ' ';
+    const bool plain = !w.empty() && w.find_first_of(" \t\"\\\r\n") == std::string::npos;
+    s += plain ? w : quote(w);
+  }
+  if (text::len(s) > 60) s = text::left(s, 57) + "...";
+  return s;
+}
+
+// Where two texts first differ, with some context, for a readable report of long texts.
+std::pair<std::string, std::string> difference(const std::string& want, const std::string& got) {
+  constexpr std::size_t kShort = 80;
+  if (want.size() <= kShort && got.size() <= kShort) return {quote(want), quote(got)};
+  const std::u16string a = text::toU16(want), b = text::toU16(got);
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const std::size_t from = at > 20 ? at - 20 : 0;
+  auto part = [&](const std::u16string& s) {
+    const std::u16string_view v(s);
+    std::string out = from > 0 ? "..." : "";
+    out += quote(text::fromU16(v.substr(std::min(from, v.size()), 50)));
+    if (from + 50 < v.size()) out += "...";
+    return out;
+  };
+  const std::string where = " (from character " + std::to_string(at + 1) + ")";
+  return {part(a) + where, part(b)};
+}
+
+std::shared_ptr<const tools::DrawBook> bundledDraws(const std::string& dataDir) {
+  static std::string loadedFrom;
+  static std::shared_ptr<const tools::DrawBook> book;
+  if (!book || loadedFrom != dataDir) {
+    std::string error;
+    auto loaded = tools::DrawBook::load(dataDir + "/" + kDrawsFile, &error);
+    if (!loaded) throw std::runtime_error(error);
+    book = std::make_shared<const tools::DrawBook>(std::move(*loaded));
+    loadedFrom = dataDir;
+  }
+  return book;
+}
+
+// The headless front end with the answers and menu picks of the script: both are handed on
+// only when a box or pop-up shows, so the runner knows which answer each box was given and
+// can drop picks that no pop-up took.
+class ScriptFrontEnd : public forms::HeadlessFrontEnd {
+ public:
+  std::deque<forms::MsgResult> answers;
+  std::deque<std::string> picks;            // for the command running now
+  std::vector<std::optional<forms::MsgResult>> given;  // per box: the queued answer it took
+
+  forms::MsgResult messageBox(std::string_view text, int style, std::string_view title) override {
+    std::optional<forms::MsgResult> queued;
+    if (!answers.empty()) {
+      queued = answers.front();
+      answers.pop_front();
+      queueAnswer(*queued);
+    }
+    given.push_back(queued);
+    return HeadlessFrontEnd::messageBox(text, style, title);
+  }
+  forms::Menu* popupMenu(forms::Form& form, forms::Menu& menu, int flags) override {
+    if (!picks.empty()) {
+      queueMenuPick(picks.front());
+      picks.pop_front();
+    }
+    return HeadlessFrontEnd::popupMenu(form, menu, flags);
+  }
+};
+
+class Scenario;
+using Handler = void (Scenario::*)(Args);
+
+struct CommandSpec {
+  std::string_view key;  // the command word, or "expect X", "print X", "server X" ("*": a form)
+  std::size_t minArgs;
+  std::size_t maxArgs;
+  Handler run;
+};
+
+// Which server a "server", "portal" or "mirror N" command acts on.
+enum Role { kNoServer = -1, kDataServer = 0, kPortal = 1, kMirror1 = 2, kMirror2 = 3 };
+
+struct Resolved {
+  const CommandSpec* spec = nullptr;
+  Args args;
+  Role role = kNoServer;
+};
+
+class Scenario {
+ public:
+  Scenario(const RunnerOptions& options, std::string name, std::ostream& out)
+      : options_(options), name_(std::move(name)), out_(out) {}
+  ~Scenario() { tearDown(); }
+  Scenario(const Scenario&) = delete;
+  Scenario& operator=(const Scenario&) = delete;
+
+  // True when every expectation held.
+  bool run(const Script& script, const std::string& keepDir);
+
+ private:
+  static const std::vector<CommandSpec>& specs();
+  static std::optional<Resolved> resolve(const Command& cmd, ScriptError* error);
+
+  void setUp();
+  void tearDown();
+  void report(int line, const std::string& expected, const std::string& got);
+  void fail(const std::string& expected, const std::string& got) { report(line_, expected, got); }
+  void checkBoxes();
+  void registerWindows() const {
+    if (options_.program.registerWindows) options_.program.registerWindows();
+  }
+  tools::DataServer& server() const;
+  std::string path(const std::string& name) const;
+  void act(const ua::Result& r) const {
+    if (r.failed()) throw Abort{command_ + " to run", r.message};
+  }
+  forms::Form* registeredForm(const std::string& name) const;
+  bool ended() const { return forms::programEnding() || (started_ && forms::loadedForms().empty()); }
+
+  // --- setup ---
+  void clock(Args a);
+  void advance(Args a);
+  void seed(Args a);
+  void folderLength(Args a);
+  void file(Args a);
+  void fileBytes(Args a);
+  void remove(Args a);
+  void history(Args a);
+  void serverPage(Args a);
+  void serverStatus(Args a);
+  void serverDate(Args a);
+  void serverDown(Args a);
+  void serverUp(Args a);
+  void state(Args a);
+  void prop(Args a);
+  void items(Args a);
+  void call(Args a);
+  void answer(Args a);
+  void start(Args a);
+  // --- actions ---
+  void mouse(Args a, int button, bool doubleClick);
+  void click(Args a) { mouse(a, forms::kLeftButton, false); }
+  void rclick(Args a) { mouse(a, forms::kRightButton, false); }
+  void dblclick(Args a) { mouse(a, forms::kLeftButton, true); }
+  void mousedown(Args a);
+  void mouseup(Args a);
+  void key(Args a);
+  void keycode(Args a);
+  void set(Args a);
+  void cell(Args a);
+  void dblcell(Args a);
+  void menu(Args a);
+  void close(Args a);
+  void pump(Args a);
+  // --- expectations ---
+  void expectMsgbox(Args a);
+  void expectNoMsgbox(Args a);
+  void expectProperty(Args a);
+  void expectFormState(Args a, std::string_view wanted);
+  void expectLoaded(Args a) { expectFormState(a, "loaded"); }
+  void expectUnloaded(Args a) { expectFormState(a, "unloaded"); }
+  void expectVisible(Args a) { expectFormState(a, "visible"); }
+  void expectHidden(Args a) { expectFormState(a, "hidden"); }
+  void expectFile(Args a);
+  void expectFileSize(Args a);
+  void expectNoFile(Args a);
+  void expectFileMatches(Args a);
+  void expectState(Args a);
+  void expectEnded(Args a);
+  void expectRunning(Args a);
+  void printProperty(Args a);
+  void printState(Args a);
+  void printFile(Args a);
+
+  const RunnerOptions& options_;
+  std::string name_;
+  std::ostream& out_;
+  std::unique_ptr<ProgramFolder> folder_;
+  std::shared_ptr<TestClock> clock_;
+  std::shared_ptr<SeededRandom> random_;
+  std::unique_ptr<ScriptFrontEnd> ui_;
+  std::unique_ptr<tools::LoopbackServers> servers_;
+  std::shared_ptr<const tools::DrawBook> book_;
+  int line_ = 0;
+  std::string command_;
+  Role role_ = kNoServer;
+  int failures_ = 0;
+  bool started_ = false;
+  bool live_ = false;
+  std::size_t boxesChecked_ = 0;  // boxes looked at for a missing or unfitting answer
+  std::size_t boxesMatched_ = 0;  // boxes matched by expect msgbox / no-msgbox
+  std::size_t popupsMatched_ = 0;
+};
+
+const std::vector<CommandSpec>& Scenario::specs() {
+  constexpr std::size_t kAny = 1u << 20;
+  static const std::vector<CommandSpec> table = {
+      {"clock", 2, 2, &Scenario::clock},
+      {"advance", 1, 1, &Scenario::advance},
+      {"seed", 1, 1, &Scenario::seed},
+      {"folder-length", 1, 1, &Scenario::folderLength},
+      {"file", 2, 2, &Scenario::file},
+      {"file-bytes", 2, 2, &Scenario::fileBytes},
+      {"remove", 1, 1, &Scenario::remove},
+      {"history", 1, 1, &Scenario::history},
+      {"server page", 2, 2, &Scenario::serverPage},
+      {"server status", 2, 2, &Scenario::serverStatus},
+      {"server date", 1, 1, &Scenario::serverDate},
+      {"server down", 0, 0, &Scenario::serverDown},
+      {"server up", 0, 0, &Scenario::serverUp},
+      {"state", 2, 2, &Scenario::state},
+      {"prop", 4, 4, &Scenario::prop},
+      {"items", 2, kAny, &Scenario::items},
+      {"call", 1, 1, &Scenario::call},
+      {"answer", 1, 2, &Scenario::answer},
+      {"start", 0, 0, &Scenario::start},
+      {"click", 2, 2, &Scenario::click},
+      {"rclick", 2, 2, &Scenario::rclick},
+      {"dblclick", 2, 2, &Scenario::dblclick},
+      {"mousedown", 3, 3, &Scenario::mousedown},
+      {"mouseup", 3, 3, &Scenario::mouseup},
+      {"key", 3, 3, &Scenario::key},
+      {"keycode", 3, 3, &Scenario::keycode},
+      {"set", 3, 3, &Scenario::set},
+      {"cell", 4, 4, &Scenario::cell},
+      {"dblcell", 4, 4, &Scenario::dblcell},
+      {"menu", 1, 1, &Scenario::menu},
+      {"close", 1, 1, &Scenario::close},
+      {"pump", 0, 1, &Scenario::pump},
+      {"expect msgbox", 2, 2, &Scenario::expectMsgbox},
+      {"expect no-msgbox", 0, 0, &Scenario::expectNoMsgbox},
+      {"expect *", 4, 4, &Scenario::expectProperty},
+      {"expect loaded", 1, 1, &Scenario::expectLoaded},
+      {"expect unloaded", 1, 1, &Scenario::expectUnloaded},
+      {"expect visible", 1, 1, &Scenario::expectVisible},
+      {"expect hidden", 1, 1, &Scenario::expectHidden},
+      {"expect file", 2, 2, &Scenario::expectFile},
+      {"expect file-size", 2, 2, &Scenario::expectFileSize},
+      {"expect no-file", 1, 1, &Scenario::expectNoFile},
+      {"expect file-matches", 2, 2, &Scenario::expectFileMatches},
+      {"expect state", 2, 2, &Scenario::expectState},
+      {"expect ended", 0, 0, &Scenario::expectEnded},
+      {"expect running", 0, 0, &Scenario::expectRunning},
+      {"print *", 3, 3, &Scenario::printProperty},
+      {"print state", 1, 1, &Scenario::printState},
+      {"print file", 1, 1, &Scenario::printFile},
+  };
+  return table;
+}
+
+std::optional<Resolved> Scenario::resolve(const Command& cmd, ScriptError* error) {
+  auto find = [](std::string_view key) -> const CommandSpec* {
+    for (const auto& s : specs())
+      if (s.key == key) return &s;
+    return nullptr;
+  };
+  const std::string& verb = cmd.words[0];
+  Args rest = Args(cmd.words).subspan(1);
+  Resolved r;
+  std::string group = verb;
+  if (verb == "server" || verb == "portal") {
+    r.role = verb == "server" ? kDataServer : kPortal;
+    group = "server";
+  } else if (verb == "mirror") {
+    if (rest.empty() || (rest[0] != "1" && rest[0] != "2")) {
+      *error = {cmd.line, "mirror 1 or mirror 2", commandText(cmd)};
+      return std::nullopt;
+    }
+    r.role = rest[0] == "1" ? kMirror1 : kMirror2;
+    rest = rest.subspan(1);
+    group = "server";
+  }
+  if (group == "server" || group == "expect" || group == "print") {
+    const std::string sub = rest.empty() ? std::string() : rest[0];
+    r.spec = find(group + " " + sub);
+    if (r.spec) {
+      rest = rest.subspan(1);
+    } else if (group != "server") {
+      r.spec = find(group + " *");
+    }
+  } else {
+    r.spec = find(verb);
+  }
+  if (!r.spec) {
+    *error = {cmd.line, "a command", commandText(cmd)};
+    return std::nullopt;
+  }
+  if (rest.size() < r.spec->minArgs || rest.size() > r.spec->maxArgs) {
+    std::string count = std::to_string(r.spec->minArgs);
+    if (r.spec->maxArgs != r.spec->minArgs)
+      count += r.spec->maxArgs > r.spec->minArgs + 1 ? " or more" : " or " + std::to_string(r.spec->maxArgs);
+    std::string key(r.spec->key);
+    if (key.ends_with(" *")) key.resize(key.size() - 2);
+    *error = {cmd.line, count + " argument(s) after " + key, std::to_string(rest.size()) + " in " + commandText(cmd)};
+    return std::nullopt;
+  }
+  r.args = rest;
+  return r;
+}
+
+void Scenario::report(int line, const std::string& expected, const std::string& got) {
+  out_ << name_ << ":" << line << ": expected " << expected << ", got " << got << "\n" << std::flush;
+  ++failures_;
+}
+
+bool Scenario::run(const Script& script, const std::string& keepDir) {
+  bool valid = script.errors.empty();
+  for (const auto& e : script.errors) report(e.line, e.expected, e.got);
+  std::vector<Resolved> resolved;
+  for (const auto& cmd : script.commands) {
+    ScriptError error;
+    if (auto r = resolve(cmd, &error)) {
+      resolved.push_back(*r);
+    } else {
+      report(error.line, error.expected, error.got);
+      valid = false;
+    }
+  }
+  if (!valid) return false;
+
+  try {
+    setUp();
+  } catch (const std::exception& e) {
+    report(0, "a program folder, services and loopback servers for the scenario", e.what());
+    return false;
+  }
+  const auto& cmds = script.commands;
+  for (std::size_t i = 0; i < cmds.size(); ++i) {
+    line_ = cmds[i].line;
+    command_ = commandText(cmds[i]);
+    role_ = resolved[i].role;
+    // A pop-up menu blocks while it is up, so the picks that follow an action are handed to
+    // the front end before the action runs; `menu` then checks what was picked.
+    if (cmds[i].words[0] != "menu")
+      for (std::size_t j = i + 1; j < cmds.size() && cmds[j].words[0] == "menu"; ++j)
+        ui_->picks.push_back(cmds[j].words[1]);
+    bool stop = false;
+    try {
+      (this->*resolved[i].spec->run)(resolved[i].args);
+    } catch (const Abort& a) {
+      fail(a.expected, a.got);
+      stop = true;
+    } catch (const std::exception& e) {
+      fail(command_ + " to run", std::string("an exception: ") + e.what());
+      stop = true;
+    }
+    ui_->picks.clear();
+    checkBoxes();
+    if (stop) break;
+  }
+  if (!keepDir.empty() && folder_) {
+    try {
+      copyContents(folder_->path(), keepDir);
+    } catch (const std::exception& e) {
+      report(line_, "the program folder kept in " + keepDir, e.what());
+    }
+  }
+  tearDown();
+  return failures_ == 0;
+}
+
+void Scenario::setUp() {
+  live_ = true;
+  forms::resetForms();
+  resetState();
+  resetModuleHooks();
+  endpoints::resetAll();
+  ui_ = std::make_unique<ScriptFrontEnd>();
+  forms::setFrontEnd(ui_.get());
+
+  folder_ = std::make_unique<ProgramFolder>();
+  for (const char* name : kShippedFiles) {
+    const auto bytes = files::readBytes(options_.dataDir + "/" + name);
+    if (!bytes) throw std::runtime_error(options_.dataDir + "/" + name + " cannot be read");
+    if (!files::writeBytesAtomic(folder_->path() + name, *bytes))
+      throw std::runtime_error("cannot write " + folder_->path() + name);
+  }
+  book_ = bundledDraws(options_.dataDir);
+
+  clock_ = std::make_shared<TestClock>(*DateTime::fromParts(2024, 1, 10, 14, 0, 0));
+  random_ = std::make_shared<SeededRandom>(1);
+  Services& s = services();
+  s.clock = clock_;
+  s.random = random_;
+  s.http = makeCurlHttp();
+  s.desktop = std::make_shared<RecordingDesktop>();
+  s.instanceLock = std::make_shared<FakeInstanceLock>();
+  s.programFolder = folder_->path();
+  // Where the program's start-up puts it; procedures run by `call` before `start` need it.
+  g.gAppFolder = folder_->path();
+
+  servers_ = std::make_unique<tools::LoopbackServers>();
+  if (!servers_->start()) throw std::runtime_error("a loopback server cannot listen");
+  auto clock = clock_;
+  const tools::JapanNow now = [clock] { return clock->now(); };
+  tools::serveDataServerSite(servers_->dataServer, book_, now);
+  tools::servePortalSite(servers_->portal, now);
+  tools::serveMirrorSite(servers_->mirror1, book_, now);
+  tools::serveMirrorSite(servers_->mirror2, book_, now);
+  servers_->dataServer.setPage("/memocopy/", kDefaultNotice);
+
+  registerWindows();
+}
+
+void Scenario::tearDown() {
+  if (!live_) return;
+  live_ = false;
+  forms::resetForms();
+  resetState();
+  resetModuleHooks();
+  servers_.reset();
+  Services& s = services();
+  s.programFolder.clear();
+  s.http.reset();
+  folder_.reset();
+  ui_.reset();
+}
+
+void Scenario::checkBoxes() {
+  const auto& boxes = ui_->messageBoxes();
+  for (; boxesChecked_ < boxes.size(); ++boxesChecked_) {
+    const auto& box = boxes[boxesChecked_];
+    const std::string shown = "message box " + std::to_string(box.style) + " " + quote(box.text);
+    const auto given = boxesChecked_ < ui_->given.size() ? ui_->given[boxesChecked_] : std::nullopt;
+    if (!box.answered)
+      fail("an answer queued for " + shown, "none (the program got " + answerName(box.answer) + ")");
+    else if (!box.fits && given)
+      fail("a box taking the answer " + answerName(*given),
+           shown + " (the program got " + answerName(box.answer) + ")");
+  }
+}
+
+tools::DataServer& Scenario::server() const {
+  switch (role_) {
+    case kPortal: return servers_->portal;
+    case kMirror1: return servers_->mirror1;
+    case kMirror2: return servers_->mirror2;
+    default: return servers_->dataServer;
+  }
+}
+
+std::string Scenario::path(const std::string& name) const {
+  try {
+    return folder_->file(name);
+  } catch (const std::invalid_argument&) {
+    throw Abort{"a file name inside the program folder", quote(name)};
+  }
+}
+
+forms::Form* Scenario::registeredForm(const std::string& name) const {
+  forms::Form* f = forms::formNamed(name);
+  if (!f) throw Abort{"a form of the program", "no such form " + name};
+  return f;
+}
+
+// --- setup ---------------------------------------------------------------------------------------
+
+void Scenario::clock(Args a) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  char tail = 0;
+  const std::string both = a[0] + " " + a[1];
+  std::optional<DateTime> t;
+  if (std::sscanf(both.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) == 6)
+    t = DateTime::fromParts(y, mo, d, h, mi, s);
+  if (!t) throw Abort{"a time YYYY-MM-DD HH:MM:SS", quote(both)};
+  clock_->set(*t);
+}
+
+void Scenario::advance(Args a) { clock_->advance(integerArg(a[0], "a number of seconds (0 or more)", 0, 1LL << 40)); }
+
+void Scenario::seed(Args a) {
+  std::uint64_t v = 0;
+  const auto [end, ec] = std::from_chars(a[0].data(), a[0].data() + a[0].size(), v);
+  if (ec != std::errc() || end != a[0].data() + a[0].size()) throw Abort{"a seed 0 or more", quote(a[0])};
+  random_->seed(v);
+}
+
+void Scenario::folderLength(Args a) {
+  const auto n = static_cast<std::size_t>(integerArg(
+      a[0], "a folder length from " + std::to_string(ProgramFolder::kMinLength) + " to " +
+                std::to_string(ProgramFolder::kMaxLength),
+      ProgramFolder::kMinLength, ProgramFolder::kMaxLength));
+  auto next = std::make_unique<ProgramFolder>(n);
+  next->copyFrom(folder_->path());
+  const bool followed = g.gAppFolder == folder_->path();
+  folder_ = std::move(next);
+  services().programFolder = folder_->path();
+  if (followed) g.gAppFolder = folder_->path();
+}
+
+void Scenario::file(Args a) {
+  const std::string p = path(a[0]);
+  if (!text::fitsCp932(a[1])) throw Abort{"a text CP932 can hold", quote(a[1])};
+  std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+  if (!files::writeText(p, a[1])) throw Abort{command_ + " to run", "the file cannot be written"};
+}
+
+void Scenario::fileBytes(Args a) {
+  const std::string p = path(a[0]);
+  std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+  if (!files::writeBytesAtomic(p, bytesFromHex(a[1]))) throw Abort{command_ + " to run", "the file cannot be written"};
+}
+
+void Scenario::remove(Args a) {
+  if (!files::remove(path(a[0]))) throw Abort{"a file " + a[0] + " to remove", "none"};
+}
+
+void Scenario::history(Args a) {
+  const int count = static_cast<int>(integerArg(a[0], "a number of draws (0 or more)", 0, 32767));
+  const auto draws = book_->upTo(count);
+  std::string body;
+  for (auto it = draws.rbegin(); it != draws.rend(); ++it) body += tools::drawRecord(*it) + "\r\n";
+  if (!files::writeText(path(std::string(kDrawHistoryFileName)), body))
+    throw Abort{command_ + " to run", "the file cannot be written"};
+}
+
+void Scenario::serverPage(Args a) {
+  if (!a[0].starts_with("/")) throw Abort{"a path beginning with /", quote(a[0])};
+  if (!server().setPage(a[0], a[1])) throw Abort{"a page CP932 can hold", quote(a[1])};
+}
+
+void Scenario::serverStatus(Args a) {
+  if (!a[0].starts_with("/")) throw Abort{"a path beginning with /", quote(a[0])};
+  server().setStatus(a[0], static_cast<int>(integerArg(a[1], "an HTTP status 100 to 599", 100, 599)));
+}
+
+void Scenario::serverDate(Args a) {
+  if (a[0] == "none") {
+    server().setDateNone();
+  } else if (const auto offset = toInteger(a[0])) {
+    auto clock = clock_;
+    const long long seconds = *offset;
+    server().setDateSource([clock, seconds] {
+      return std::optional<std::string>(tools::httpDate(clock->now().addSeconds(seconds)));
+    });
+  } else {
+    server().setDateText(a[0]);
+  }
+}
+
+void Scenario::serverDown(Args) { server().takeDown(); }
+
+void Scenario::serverUp(Args) {
+  if (!server().bringUp()) throw Abort{command_ + " to run", "the server cannot listen again"};
+}
+
+void Scenario::state(Args a) {
+  if (!parseVariableRef(a[0])) throw Abort{"a variable of the program", quote(a[0])};
+  if (!setVariable(a[0], a[1])) throw Abort{"a value " + a[0] + " can take", quote(a[1])};
+}
+
+void Scenario::prop(Args a) { act(ua::write(a[0], a[1], a[2], a[3])); }
+
+void Scenario::items(Args a) {
+  act(ua::setItems(a[0], a[1], std::vector<std::string>(a.begin() + 2, a.end())));
+}
+
+void Scenario::call(Args a) {
+  const auto& table = procedures();
+  const auto it = table.find(a[0]);
+  if (it == table.end()) throw Abort{"a procedure of the shared module without arguments", a[0]};
+  it->second();
+}
+
+void Scenario::answer(Args a) {
+  const auto r = answerNamed(a[0]);
+  if (!r) throw Abort{"an answer yes, no, cancel or ok", quote(a[0])};
+  const long long count = a.size() > 1 ? integerArg(a[1], "a count of 1 or more", 1, 10000) : 1;
+  for (long long i = 0; i < count; ++i) ui_->answers.push_back(*r);
+}
+
+void Scenario::start(Args) {
+  registerWindows();
+  forms::Form* main = forms::formNamed(options_.program.startForm);
+  const std::string& name = options_.program.startForm;
+  if (!main) throw Abort{"a form " + name + " to start", "no such form " + name};
+  started_ = true;
+  main->show();
+  forms::doEvents();
+}
+
+// --- actions ---------------------------------------------------------------------------------------
+
+void Scenario::mouse(Args a, int button, bool twice) {
+  ua::Pointer p;
+  p.button = button;
+  if (a[1].empty()) {  // the form's own surface
+    forms::Form* f = ua::findForm(a[0]);
+    if (!f) throw Abort{command_ + " to run", a[0] + " is not loaded"};
+    act(twice ? ua::doubleClick(*f, p) : ua::click(*f, p));
+    return;
+  }
+  act(twice ? ua::doubleClick(a[0], a[1], p) : ua::click(a[0], a[1], p));
+}
+
+void Scenario::mousedown(Args a) {
+  ua::Pointer p;
+  p.button = buttonArg(a[2]);
+  act(ua::mouseDown(a[0], a[1], p));
+}
+
+void Scenario::mouseup(Args a) {
+  ua::Pointer p;
+  p.button = buttonArg(a[2]);
+  act(ua::mouseUp(a[0], a[1], p));
+}
+
+void Scenario::key(Args a) { act(ua::typeText(a[0], a[1], a[2])); }
+
+void Scenario::keycode(Args a) { act(ua::pressKey(a[0], a[1], keyCodeArg(a[2]))); }
+
+void Scenario::set(Args a) { act(ua::setValue(a[0], a[1], a[2])); }
+
+void Scenario::cell(Args a) {
+  act(ua::clickCell(a[0], a[1], static_cast<int>(integerArg(a[2], "a row", 0, 1 << 20)),
+                    static_cast<int>(integerArg(a[3], "a column", 0, 1 << 20))));
+}
+
+void Scenario::dblcell(Args a) {
+  act(ua::doubleClickCell(a[0], a[1], static_cast<int>(integerArg(a[2], "a row", 0, 1 << 20)),
+                          static_cast<int>(integerArg(a[3], "a column", 0, 1 << 20))));
+}
+
+void Scenario::menu(Args a) {
+  const auto& popups = ui_->popups();
+  while (popupsMatched_ < popups.size() && popups[popupsMatched_].request.empty()) ++popupsMatched_;
+  if (popupsMatched_ >= popups.size()) {
+    fail("a pop-up menu to pick " + a[0] + " from", "no pop-up menu shown");
+    return;
+  }
+  const auto& shown = popups[popupsMatched_++];
+  if (shown.request == a[0] && !shown.picked.empty()) return;
+  std::string items;
+  for (const auto& item : shown.items) items += (items.empty() ? "" : ", ") + item;
+  fail("item " + a[0] + " picked from pop-up menu " + shown.menu,
+       "no such enabled item (items: " + (items.empty() ? "none" : items) + ")");
+}
+
+void Scenario::close(Args a) { act(ua::close(a[0])); }
+
+void Scenario::pump(Args a) {
+  const long long n = a.empty() ? 1 : integerArg(a[0], "a count of 1 or more", 1, 1000000);
+  for (long long i = 0; i < n; ++i) forms::doEvents();
+}
+
+// --- expectations ------------------------------------------------------------------------------------
+
+void Scenario::expectMsgbox(Args a) {
+  const long long style = integerArg(a[0], "a message box style", 0, 0xFFFF);
+  const std::string wanted = "msgbox " + a[0] + " " + quote(a[1]);
+  const auto& boxes = ui_->messageBoxes();
+  if (boxesMatched_ >= boxes.size()) {
+    fail(wanted, "no message box");
+    return;
+  }
+  const auto& box = boxes[boxesMatched_++];
+  if (box.style != style || box.text != a[1])
+    fail(wanted, "msgbox " + std::to_string(box.style) + " " + quote(box.text));
+}
+
+void Scenario::expectNoMsgbox(Args) {
+  const auto& boxes = ui_->messageBoxes();
+  if (boxesMatched_ >= boxes.size()) return;
+  const auto& box = boxes[boxesMatched_];
+  const std::size_t more = boxes.size() - boxesMatched_ - 1;
+  fail("no message box not yet matched", "msgbox " + std::to_string(box.style) + " " + quote(box.text) +
+                                             (more ? " and " + std::to_string(more) + " more" : ""));
+  boxesMatched_ = boxes.size();
+}
+
+void Scenario::expectProperty(Args a) {
+  std::string error;
+  const auto v = ua::read(a[0], a[1], a[2], &error);
+  const std::string what = a[0] + (a[1].empty() ? "" : "." + a[1]) + " " + a[2] + " " + quote(a[3]);
+  if (!v)
+    fail(what, error);
+  else if (*v != a[3])
+    fail(what, quote(*v));
+}
+
+void Scenario::expectFormState(Args a, std::string_view wanted) {
+  forms::Form* f = registeredForm(a[0]);
+  const std::string now = !f->loaded() ? "unloaded" : f->isShown() ? "visible" : "hidden";
+  const bool holds = wanted == "loaded" ? f->loaded() : wanted == now;
+  if (!holds) fail(a[0] + " " + std::string(wanted), now);
+}
+
+void Scenario::expectFile(Args a) {
+  const auto want = text::toCp932(a[1]);
+  if (!want) throw Abort{"a text CP932 can hold", quote(a[1])};
+  const auto bytes = files::readBytes(path(a[0]));
+  if (!bytes) {
+    fail("file " + a[0] + " holding " + difference(a[1], "").first, "no such file");
+    return;
+  }
+  if (*bytes == *want) return;
+  if (const auto got = text::fromCp932(*bytes)) {
+    const auto [w, g] = difference(a[1], *got);
+    fail("file " + a[0] + " holding " + w, g);
+  } else {
+    fail("file " + a[0] + " holding " + difference(a[1], "").first, "bytes " + hexOf(*bytes) + " (not CP932)");
+  }
+}
+
+void Scenario::expectFileSize(Args a) {
+  const long long want = integerArg(a[1], "a size in bytes", 0, 1LL << 40);
+  const auto size = files::length(path(a[0]));
+  if (!size)
+    fail("file " + a[0] + " of " + a[1] + " bytes", "no such file");
+  else if (*size != want)
+    fail("file " + a[0] + " of " + a[1] + " bytes", std::to_string(*size) + " bytes");
+}
+
+void Scenario::expectNoFile(Args a) {
+  if (!files::exists(path(a[0]))) return;
+  fail("no file " + a[0], "a file of " + std::to_string(files::length(path(a[0])).value_or(0)) + " bytes");
+}
+
+void Scenario::expectFileMatches(Args a) {
+  std::regex re;
+  try {
+    re = std::regex(a[1], std::regex::ECMAScript);
+  } catch (const std::regex_error& e) {
+    throw Abort{"a regular expression", quote(a[1]) + " (" + e.what() + ")"};
+  }
+  const std::string what = "file " + a[0] + " matching " + quote(a[1]);
+  if (!files::exists(path(a[0]))) {
+    fail(what, "no such file");
+    return;
+  }
+  const auto t = files::readText(path(a[0]));
+  if (!t)
+    fail(what, "a file that is not CP932 text");
+  else if (!std::regex_search(*t, re))
+    fail(what, difference("", *t).second);
+}
+
+void Scenario::expectState(Args a) {
+  const auto v = getVariable(a[0]);
+  if (!v) throw Abort{"a variable of the program", quote(a[0])};
+  if (*v != a[1]) fail(a[0] + " " + quote(a[1]), quote(*v));
+}
+
+void Scenario::expectEnded(Args) {
+  if (!ended()) fail("the program to have ended", "it still running");
+}
+
+void Scenario::expectRunning(Args) {
+  if (ended()) fail("the program still running", "it ended");
+}
+
+void Scenario::printProperty(Args a) {
+  std::string error;
+  if (const auto v = ua::read(a[0], a[1], a[2], &error))
+    out_ << *v << "\n";
+  else
+    fail(a[0] + (a[1].empty() ? "" : "." + a[1]) + " " + a[2] + " to print", error);
+}
+
+void Scenario::printState(Args a) {
+  const auto v = getVariable(a[0]);
+  if (!v) throw Abort{"a variable of the program", quote(a[0])};
+  out_ << *v << "\n";
+}
+
+void Scenario::printFile(Args a) {
+  const auto bytes = files::readBytes(path(a[0]));
+  if (!bytes) {
+    fail("file " + a[0] + " to print", "no such file");
+    return;
+  }
+  const auto t = text::fromCp932(*bytes);
+  out_ << (t ? *t : *bytes) << "\n";
+}
+
+}  // namespace
+
+// --- runner --------------------------------------------------------------------------------------------
+
+Runner::Runner(RunnerOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
+
+bool Runner::runFile(const std::string& path, const std::string& keepDir) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    out_ << path << ":0: expected a readable script, got " << std::strerror(errno) << "\n";
+    ++failed_;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return runText(path, text.str(), keepDir);
+}
+
+bool Runner::runText(const std::string& name, std::string_view text, const std::string& keepDir) {
+  bool ok = false;
+  {
+    Scenario scenario(options_, name, out_);
+    ok = scenario.run(parseScript(text), keepDir);
+  }
+  ++(ok ? passed_ : failed_);
+  return ok;
+}
+
+void Runner::printSummary() { out_ << passed_ << " passed, " << failed_ << " failed\n" << std::flush; }
+
+int runMain(int argc, char** argv, const ProgramEntry& program, const std::string& dataDir) {
+  std::string keep;
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--keep" && i + 1 < argc) {
+      keep = argv[++i];
+    } else if (arg == "-h" || arg == "--help" || arg.starts_with("--")) {
+      std::fprintf(stderr, "usage: %s [--keep DIR] FILE...\n", argv[0]);
+      return arg == "-h" || arg == "--help" ? 0 : 2;
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  if (paths.empty()) {
+    std::fprintf(stderr, "usage: %s [--keep DIR] FILE...\n", argv[0]);
+    return 2;
+  }
+  RunnerOptions options;
+  options.program = program;
+  options.dataDir = dataDir;
+  Runner runner(options, std::cout);
+  for (std::size_t i = 0; i < paths.size(); ++i) runner.runFile(paths[i], i + 1 == paths.size() ? keep : "");
+  runner.printSummary();
+  return runner.failed() == 0 ? 0 : 1;
+}
+
+}  // namespace kz::scenario

@@ -121,8 +121,10 @@ std::vector<ControlDesign> buildControls() {
     const int top = kSummaryTop + (k / 2) * kPanelPitch;
     ++k;
     add(T::Shape, p.shape, -1, left, top, kPanelWidth, kPanelHeight, "", {{"BackStyle", 1}, {"BackColor", kWhite}});
-    add(T::Label, p.titleLabel, -1, left + 330, top + 30, 2100, 225, p.title, {{"BackStyle", 0}});
     const bool isSource = std::string_view(p.valueLabel) == "lblRansu";
+    // The random source's buttons share its title line.
+    add(T::Label, p.titleLabel, -1, left + 330, top + 30, isSource ? 1020 : kPanelWidth - 390, 225, p.title,
+        {{"BackStyle", 0}});
     add(T::Label, p.valueLabel, -1, left + 330, top + 270, kPanelWidth - 420, 240, "",
         {{"Alignment", 2}, {"BackStyle", 0}});
     if (*p.switchBox) add(T::CheckBox, p.switchBox, -1, left + 60, top + 150, 225, 240, "", {{"BackColor", kWhite}});
@@ -130,7 +132,7 @@ std::vector<ControlDesign> buildControls() {
       const char* captions[3] = {"π", "F", "＆"};
       const char* tips[3] = {"πを使用", "フィボナッチ数列を使用", "その都度πとフィボナッチをランダムに決定"};
       for (int i = 0; i < 3; ++i)
-        add(T::OptionButton, "optRansu", i, left + 1440 + i * 390, top + 20, 360, 240, captions[i],
+        add(T::OptionButton, "optRansu", i, left + 1440 + i * 480, top + 20, 450, 240, captions[i],
             {{"Style", 1}, {"BackColor", kWhite}, {"ToolTipText", tips[i]}});
     }
   }

@@ -1,13 +1,17 @@
 #include "program/program.h"
 
+#include "count_window/frm_kosu.h"
 #include "forms/form.h"
 #include "main_window/frm_main.h"
+#include "sum_window/frm_sosu.h"
 
 namespace kz::program {
 
 void registerAllWindows() {
   // Each window folder adds its forms here as it is built.
   main_window::registerForms();
+  forms::registerForm<frmSosu>();
+  forms::registerForm<frmKosu>();
 }
 
 }  // namespace kz::program

@@ -1,0 +1,31 @@
+// Kazusora: the real services, the Qt front end, and the main window; the program runs until
+// the forms runtime ends it (forms::endProgram) or its last window goes.
+#include <QApplication>
+#include <memory>
+
+#include "app/placeholder_form.h"
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "gui_qt/qt_desktop.h"
+#include "gui_qt/qt_front_end.h"
+#include "platform/services.h"
+#include "program/program.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  kz::gui::setUpApplication();
+
+  kz::Services& s = kz::services();
+  s.clock = kz::makeSystemClock();
+  s.random = kz::makeSystemRandom();
+  s.http = kz::makeCurlHttp();
+  s.desktop = std::make_shared<kz::gui::QtDesktop>(kz::makeSystemDesktop());
+  s.instanceLock = kz::makeFileInstanceLock();
+  s.programFolder = kz::executableFolder();
+
+  kz::program::registerAllWindows();
+  kz::gui::QtFrontEnd frontEnd;
+  kz::forms::Form* first = kz::forms::formNamed("frmMain");
+  if (!first) first = &kz::forms::instance<kz::app::frmPlaceholder>();
+  return frontEnd.run(*first);
+}

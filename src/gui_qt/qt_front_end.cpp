@@ -1,0 +1,318 @@
+#include "gui_qt/qt_front_end.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+
+#include "forms/form.h"
+#include "gui_qt/control_view.h"
+#include "gui_qt/convert.h"
+#include "gui_qt/form_window.h"
+
+namespace kz::gui {
+
+namespace {
+
+// While a handler runs and pumps, mirrored lists and grids catch up at most this often, so
+// that a loop filling a visible list shows progress without mirroring it at every row.
+constexpr qint64 kFlushIntervalMs = 40;
+
+}  // namespace
+
+void setUpApplication() {
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+  QFont font(QString::fromUtf8(kCjkFamily));
+  font.setPointSizeF(9);
+  QApplication::setFont(font);
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QCoreApplication::setApplicationName(QStringLiteral("Kazusora"));
+}
+
+QtFrontEnd::QtFrontEnd() : flushTimer_(new QTimer(this)) {
+  flushTimer_->setSingleShot(true);
+  connect(flushTimer_, &QTimer::timeout, this, [this] { flush(); });
+  sinceFlush_.start();
+  qApp->installEventFilter(this);
+  forms::setFrontEnd(this);
+}
+
+QtFrontEnd::~QtFrontEnd() {
+  if (forms::frontEnd() == this) forms::setFrontEnd(nullptr);
+  if (qApp) qApp->removeEventFilter(this);
+  for (auto& [form, window] : windows_) {
+    window->detach();
+    delete window;
+  }
+  windows_.clear();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// --- running ----------------------------------------------------------------------------------------
+
+int QtFrontEnd::run(forms::Form& first) {
+  deliver([&] { first.show(); });
+  if (!forms::programEnding() && !forms::loadedForms().empty()) {
+    looping_ = true;
+    QApplication::exec();
+    looping_ = false;
+  }
+  if (!forms::programEnding()) deliver([] { forms::endProgram(); });
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return 0;
+}
+
+void QtFrontEnd::deliver(const std::function<void()>& fn) {
+  ++depth_;
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kazusora: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "kazusora: unexpected exception in an event handler\n");
+  }
+  if (--depth_ > 0) return;
+  flush();
+  checkEnd();
+}
+
+void QtFrontEnd::checkEnd() {
+  if (looping_ && depth_ == 0 && (forms::programEnding() || forms::loadedForms().empty())) QCoreApplication::exit(0);
+}
+
+void QtFrontEnd::programEnding() { checkEnd(); }
+
+// --- content mirroring ------------------------------------------------------------------------------------
+
+void QtFrontEnd::contentPending(ControlView* view) {
+  pending_.insert(view);
+  scheduleFlush();
+}
+
+void QtFrontEnd::forget(ControlView* view) { pending_.erase(view); }
+
+void QtFrontEnd::scheduleFlush() {
+  // Inside a handler the end of the input or the pump mirrors; at rest, the event loop does.
+  if (depth_ == 0 && !flushTimer_->isActive()) flushTimer_->start(0);
+}
+
+void QtFrontEnd::flush() {
+  sinceFlush_.restart();
+  if (pending_.empty()) return;
+  const auto views = std::move(pending_);
+  pending_.clear();
+  // A view that has to wait (hidden, redraw off) comes back when shown or switched on.
+  for (ControlView* v : views) v->syncPending();
+}
+
+void QtFrontEnd::flushDue() {
+  if (!pending_.empty() && sinceFlush_.elapsed() >= kFlushIntervalMs) flush();
+}
+
+void QtFrontEnd::pump() {
+  flushDue();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// --- forms and controls ------------------------------------------------------------------------------------
+
+void QtFrontEnd::formLoaded(forms::Form& form) {
+  auto* window = new FormWindow(*this, form);
+  windows_[&form] = window;
+  window->build();
+}
+
+void QtFrontEnd::formUnloading(forms::Form& form) {
+  const auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  FormWindow* window = it->second;
+  windows_.erase(it);
+  window->detach();
+  // The unload may run inside one of the window's own event handlers.
+  window->deleteLater();
+}
+
+void QtFrontEnd::formChanged(forms::Form& form, forms::Prop prop) {
+  if (FormWindow* w = formWindow(form)) w->formChanged(prop);
+}
+
+void QtFrontEnd::controlChanged(forms::Control& control, forms::Prop prop) {
+  if (!control.form()) return;
+  if (FormWindow* w = formWindow(*control.form())) w->controlChanged(control, prop);
+}
+
+void QtFrontEnd::bringToFront(forms::Form& form) {
+  if (FormWindow* w = formWindow(form)) w->bringToFront();
+}
+
+void QtFrontEnd::startDrag(forms::Form& form) {
+  if (FormWindow* w = formWindow(form)) w->startDrag();
+}
+
+FormWindow* QtFrontEnd::formWindow(const forms::Form& form) const {
+  const auto it = windows_.find(&form);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+QWidget* QtFrontEnd::window(const forms::Form& form) const { return formWindow(form); }
+
+QWidget* QtFrontEnd::widget(const forms::Control& control) const {
+  if (!control.form()) return nullptr;
+  const FormWindow* w = formWindow(*control.form());
+  const ControlView* v = w ? w->view(&control) : nullptr;
+  return v ? v->widget() : nullptr;
+}
+
+FormWindow* QtFrontEnd::formWindowOf(QObject* object) const {
+  if (!object || !object->isWidgetType()) return nullptr;
+  return dynamic_cast<FormWindow*>(static_cast<QWidget*>(object)->window());
+}
+
+QWidget* QtFrontEnd::dialogParent() const {
+  QWidget* active = QApplication::activeWindow();
+  return dynamic_cast<FormWindow*>(active) ? active : nullptr;
+}
+
+// --- blocking requests ------------------------------------------------------------------------------------
+
+forms::MsgResult QtFrontEnd::messageBox(std::string_view text, int style, std::string_view title) {
+  using forms::MsgResult;
+  flush();  // the user sees the windows as they are now
+  QMessageBox box(dialogParent());
+  box.setWindowTitle(qs(title));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(toLf(text));
+  switch (style & 0x70) {
+    case 16: box.setIcon(QMessageBox::Critical); break;
+    case 32: box.setIcon(QMessageBox::Question); break;
+    case 48: box.setIcon(QMessageBox::Warning); break;
+    case 64: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  struct Choice {
+    const char* caption;
+    QMessageBox::ButtonRole role;
+    MsgResult answer;
+  };
+  static const Choice kOk{"OK", QMessageBox::AcceptRole, MsgResult::Ok};
+  static const Choice kCancel{"キャンセル", QMessageBox::RejectRole, MsgResult::Cancel};
+  static const Choice kYes{"はい(&Y)", QMessageBox::YesRole, MsgResult::Yes};
+  static const Choice kNo{"いいえ(&N)", QMessageBox::NoRole, MsgResult::No};
+  std::vector<Choice> choices;
+  switch (style & 7) {
+    case 1: choices = {kOk, kCancel}; break;
+    case 3: choices = {kYes, kNo, kCancel}; break;
+    case 4: choices = {kYes, kNo}; break;
+    default: choices = {kOk}; break;
+  }
+  std::vector<std::pair<QAbstractButton*, MsgResult>> buttons;
+  for (const Choice& c : choices) {
+    QPushButton* b = box.addButton(QString::fromUtf8(c.caption), c.role);
+    buttons.emplace_back(b, c.answer);
+    if (c.answer == MsgResult::Cancel || (choices.size() == 1)) box.setEscapeButton(b);
+  }
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));  // the first button
+  box.exec();
+  for (const auto& [button, answer] : buttons)
+    if (box.clickedButton() == button) return answer;
+  return forms::defaultAnswer(style);
+}
+
+forms::Menu* QtFrontEnd::popupMenu(forms::Form&, forms::Menu& menu, int) {
+  flush();
+  QMenu popup(dialogParent());
+  std::unordered_map<QAction*, forms::Menu*> actions;
+  fillMenu(popup, menu, actions);
+  if (actions.empty()) return nullptr;
+  QAction* chosen = popup.exec(QCursor::pos());
+  const auto it = actions.find(chosen);
+  return it == actions.end() ? nullptr : it->second;
+}
+
+namespace {
+
+// "Weight files (*.kzw)|*.kzw|All files (*.*)|*.*" -> Qt's "Weight files (*.kzw);;All files (*.*)".
+QStringList qtFilters(const std::string& filter) {
+  const QStringList parts = qs(filter).split(u'|');
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(u';', u' ');
+    const QString& name = parts[i];
+    out << (name.contains(u'(') ? name : name + QStringLiteral(" (") + patterns + u')');
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> QtFrontEnd::fileDialog(forms::FileDialog& dialog, forms::FileDialogKind kind) {
+  flush();
+  const bool save = kind == forms::FileDialogKind::Save;
+  const QStringList filters = qtFilters(dialog.filter());
+  QString selected = filters.value(dialog.filterIndex() - 1);
+  QString start = qs(dialog.initDir());
+  if (!dialog.fileName().empty()) start = QDir(start).filePath(qs(dialog.fileName()));
+  QString title = qs(dialog.dialogTitle());
+  if (title.isEmpty()) title = QString::fromUtf8(save ? "名前を付けて保存" : "開く");
+  const QString filter = filters.join(QStringLiteral(";;"));
+  QString path = save ? QFileDialog::getSaveFileName(dialogParent(), title, start, filter, &selected)
+                      : QFileDialog::getOpenFileName(dialogParent(), title, start, filter, &selected);
+  if (path.isEmpty()) return std::nullopt;
+  if (save && !dialog.defaultExt().empty() && QFileInfo(path).suffix().isEmpty())
+    path += u'.' + qs(dialog.defaultExt());
+  return utf8(path);
+}
+
+// --- input that belongs to the window as a whole ------------------------------------------------------------
+
+bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+      // Alt+key is an access key of the form: keep Qt's own mnemonics from taking it.
+      auto* k = static_cast<QKeyEvent*>(event);
+      if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier) && formWindowOf(watched)) {
+        event->accept();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::KeyPress: {
+      FormWindow* w = formWindowOf(watched);
+      if (!w) return false;
+      if (!w->acceptsInput()) return true;
+      auto* k = static_cast<QKeyEvent*>(event);
+      const int key = k->key();
+      const bool letter = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+      if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier) && letter) {
+        w->accessKey(QString(QChar(key)));
+        return true;
+      }
+      return false;
+    }
+    case QEvent::MouseButtonPress:
+      lastPress_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+      [[fallthrough]];
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::InputMethod: {
+      // A disabled form takes no input (the windows disable a form to imitate modality).
+      // Releases pass, so that a press made before the form was disabled ends its look.
+      const FormWindow* w = formWindowOf(watched);
+      return w && !w->acceptsInput();
+    }
+    default: return false;
+  }
+}
+
+}  // namespace kz::gui

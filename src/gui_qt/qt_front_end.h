@@ -1,0 +1,103 @@
+// The Qt Widgets front end of the forms runtime: one generic renderer for every form, no
+// per-window code. Each loaded form becomes a top-level window and each control a widget
+// placed from its twips; property changes are mirrored as they are reported, list items and
+// grid cells lazily (only for lists and grids on screen); user input goes back through the
+// automation surface. Message boxes, pop-up menus and file dialogs are Qt's; the pump is
+// QCoreApplication::processEvents.
+//
+//   QApplication app(argc, argv);
+//   kz::gui::setUpApplication();
+//   kz::gui::QtFrontEnd frontEnd;          // installs itself with forms::setFrontEnd
+//   return frontEnd.run(*forms::formNamed("frmMain"));
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPoint>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "forms/frontend.h"
+
+class QWidget;
+class QTimer;
+
+namespace kz::gui {
+
+class FormWindow;
+class ControlView;
+
+// The application-wide look and behaviour, once a QApplication exists: Fusion style, the
+// CJK font, and no quitting when the last window closes (the runtime decides when the program
+// ends).
+void setUpApplication();
+
+class QtFrontEnd final : public QObject, public forms::FrontEnd {
+ public:
+  // Installs itself as the runtime's front end; the destructor uninstalls it.
+  QtFrontEnd();
+  ~QtFrontEnd() override;
+  QtFrontEnd(const QtFrontEnd&) = delete;
+  QtFrontEnd& operator=(const QtFrontEnd&) = delete;
+
+  // Shows the first form and runs the event loop until the program ends or no form is loaded
+  // any more; then ends the program (forms::endProgram) unless that already happened.
+  int run(forms::Form& first);
+
+  // Runs model work for one piece of user input. An exception stops there (it must not cross
+  // Qt's event handlers) and is reported on stderr. When the outermost call returns, the event
+  // loop is left if the program has ended.
+  void deliver(const std::function<void()>& fn);
+  bool delivering() const { return depth_ > 0; }
+
+  // Mirrors every pending list and grid now. The front end does this on its own when control
+  // returns to the event loop, and at most every few tens of milliseconds inside a pump.
+  void flush();
+
+  // For tests and benchmarks: the window of a loaded form, the widget of a control.
+  QWidget* window(const forms::Form& form) const;
+  QWidget* widget(const forms::Control& control) const;
+  FormWindow* formWindow(const forms::Form& form) const;
+
+  // Where the pointer last went down, in screen coordinates (a drag starts from there).
+  QPoint lastPress() const { return lastPress_; }
+
+  // From the views: content waits to be mirrored; a view goes away.
+  void contentPending(ControlView* view);
+  void forget(ControlView* view);
+
+  // --- forms::FrontEnd ---
+  void formLoaded(forms::Form& form) override;
+  void formUnloading(forms::Form& form) override;
+  void formChanged(forms::Form& form, forms::Prop prop) override;
+  void controlChanged(forms::Control& control, forms::Prop prop) override;
+  void bringToFront(forms::Form& form) override;
+  void startDrag(forms::Form& form) override;
+  forms::MsgResult messageBox(std::string_view text, int style, std::string_view title) override;
+  forms::Menu* popupMenu(forms::Form& form, forms::Menu& menu, int flags) override;
+  std::optional<std::string> fileDialog(forms::FileDialog& dialog, forms::FileDialogKind kind) override;
+  void pump() override;
+  void programEnding() override;
+
+ protected:
+  // Alt+key access keys, and no input to the windows of disabled forms.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void scheduleFlush();
+  void flushDue();
+  void checkEnd();
+  // The window a message box or dialog belongs to: the active form window, if any.
+  QWidget* dialogParent() const;
+  FormWindow* formWindowOf(QObject* object) const;
+
+  std::unordered_map<const forms::Form*, FormWindow*> windows_;
+  std::unordered_set<ControlView*> pending_;
+  QTimer* flushTimer_;
+  QElapsedTimer sinceFlush_;
+  QPoint lastPress_;
+  int depth_ = 0;
+  bool looping_ = false;
+};
+
+}  // namespace kz::gui

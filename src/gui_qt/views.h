@@ -1,0 +1,281 @@
+// The view classes, one per control type (internal to the Qt front end).
+#pragma once
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QWidget>
+#include <vector>
+
+#include "forms/controls.h"
+#include "forms/grid.h"
+#include "forms/list_box.h"
+#include "gui_qt/control_view.h"
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPlainTextEdit;
+class QPushButton;
+class QTabBar;
+class QTableView;
+class QToolButton;
+
+namespace kz::gui {
+
+class ListItemsModel;
+class GridCellsModel;
+
+// Sets a widget's background and text colours (the text colour for enabled states only, so
+// that a disabled control still greys its text).
+void setColors(QWidget* w, QPalette::ColorRole backRole, forms::Color back, QPalette::ColorRole foreRole,
+               forms::Color fore, bool fill);
+
+// --- simple controls -------------------------------------------------------------------------------
+
+// A label draws its caption itself: wrapped at its width, top-aligned, with the compact line
+// spacing of the fonts it was designed for.
+class CaptionWidget : public QWidget {
+ public:
+  explicit CaptionWidget(QWidget* parent) : QWidget(parent) {}
+  QString text;
+  QFont captionFont;
+  Qt::Alignment align = Qt::AlignLeft;
+  QColor back, fore;
+  bool opaque = true, border = false, vCentre = false, wrap = true;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class LabelView : public ControlView {
+ public:
+  LabelView(FormWindow& window, forms::Label& label, QWidget* parent);
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+
+ private:
+  void refresh();
+  CaptionWidget* caption_;
+};
+
+class ButtonView : public ControlView {
+ public:
+  ButtonView(FormWindow& window, forms::CommandButton& button, QWidget* parent);
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+  bool consumesMouse(QWidget*, QMouseEvent*) const override { return false; }  // the pressed look
+  bool secondPressClicks() const override { return true; }
+
+ private:
+  QPushButton* button_;
+};
+
+// Check boxes and option buttons show the model's value; their own toggling is switched off,
+// since a click changes the value in the model first.
+class ModelCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+class ModelRadioButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+class CheckView : public ControlView {
+ public:
+  CheckView(FormWindow& window, forms::Control& box, QWidget* parent);
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+  bool consumesMouse(QWidget*, QMouseEvent*) const override { return false; }
+  bool secondPressClicks() const override { return true; }
+
+ private:
+  QAbstractButton* button_;
+};
+
+// Frames (with or without a border) and picture boxes: containers with a background.
+class ContainerView : public ControlView {
+ public:
+  ContainerView(FormWindow& window, forms::Control& container, QWidget* parent);
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+
+ private:
+  QGroupBox* group_ = nullptr;  // a frame with a border
+  QFrame* frame_ = nullptr;     // a frame without border, a picture box
+};
+
+class ShapeWidget : public QWidget {
+ public:
+  explicit ShapeWidget(QWidget* parent);
+  int shape = 0, fillStyle = 1, borderWidth = 1, borderStyle = 1, backStyle = 0;
+  QColor fill, border, back;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class ShapeView : public ControlView {
+ public:
+  ShapeView(FormWindow& window, forms::Shape& shape, QWidget* parent);
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+
+ private:
+  ShapeWidget* shape_;
+};
+
+// The spin control: two small arrow buttons; its value is shown by the label beside it, which
+// the window's Change handler writes.
+class SpinView : public ControlView {
+ public:
+  SpinView(FormWindow& window, forms::UpDown& spin, QWidget* parent);
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+  void applyGeometry() override;
+  bool consumesMouse(QWidget*, QMouseEvent*) const override { return false; }
+
+ private:
+  void spin(int steps);
+  QToolButton* up_;
+  QToolButton* down_;
+};
+
+// The tab control: a tab bar over a panel. The controls of every page are children of the
+// control's own widget, placed from its top-left corner as the designs place them, and shown
+// only while their page is the current one.
+class TabView : public ControlView {
+ public:
+  TabView(FormWindow& window, forms::TabControl& tabs, QWidget* parent);
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+  void applyGeometry() override;
+  void locate(QWidget* from, QPointF pos, forms::automation::Pointer& p) const override;
+  bool otherEvent(QObject* watched, QEvent* event) override;
+
+ private:
+  QTabBar* bar_;
+  QFrame* panel_;
+};
+
+// --- controls with content -----------------------------------------------------------------------
+
+// Rows set as closely as the designs' list rows, whatever the font's line box.
+class CompactDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+class ListView : public ControlView {
+ public:
+  ListView(FormWindow& window, forms::ListBox& list, QWidget* parent);
+  void detach() override;
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+  bool syncContent() override;
+  void locate(QWidget* from, QPointF pos, forms::automation::Pointer& p) const override;
+  bool consumesMouse(QWidget* from, QMouseEvent*) const override;
+
+ private:
+  void showSelection();
+  QListView* view_;
+  ListItemsModel* model_;
+  int shownIndex_ = -1;
+};
+
+// Editing shared by text boxes and editable combo boxes: typing goes through the model (KeyPress
+// filters, MaxLength, Locked); the caret and selection a user makes with the mouse or with
+// Shift+arrows are written back as SelStart and SelLength; committed input-method text is typed.
+class TextView : public ControlView {
+ public:
+  TextView(FormWindow& window, forms::Control& control, QWidget* parent);
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+  bool keyPress(QKeyEvent* event) override;
+  bool otherEvent(QObject* watched, QEvent* event) override;
+  bool consumesMouse(QWidget* from, QMouseEvent* event) const override;
+
+  // Set up by the subclasses.
+  void setEditor(QLineEdit* line);
+  void setEditor(QPlainTextEdit* plain);
+  void applyText();  // text and selection
+  void applyEditing();
+  const forms::TextEdit* editState() const;
+
+ private:
+  void selectionMovedByUser();
+  void typeText(const QString& text);
+  QLineEdit* line_ = nullptr;
+  QPlainTextEdit* plain_ = nullptr;
+  bool forwardingIme_ = false;
+  bool writingBack_ = false;  // the editor's own caret is being written to the model
+};
+
+class TextBoxView : public TextView {
+ public:
+  TextBoxView(FormWindow& window, forms::TextBox& box, QWidget* parent);
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+};
+
+class ComboView : public TextView {
+ public:
+  ComboView(FormWindow& window, forms::ComboBox& combo, QWidget* parent);
+  void detach() override;
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+  bool syncContent() override;
+  bool keyPress(QKeyEvent* event) override;
+  bool consumesMouse(QWidget*, QMouseEvent*) const override { return false; }  // the drop-down opens
+
+ private:
+  void showChoice();
+  QComboBox* box_;
+  ListItemsModel* model_;
+  bool editable_;
+};
+
+class GridView : public ControlView {
+ public:
+  GridView(FormWindow& window, forms::Grid& grid, QWidget* parent);
+  void detach() override;
+  const forms::Grid* grid() const { return static_cast<const forms::Grid*>(control_); }
+  const GridCellsModel* model() const { return model_; }
+
+ protected:
+  void applyOwn(forms::Prop prop) override;
+  bool syncContent() override;
+  void locate(QWidget* from, QPointF pos, forms::automation::Pointer& p) const override;
+
+ private:
+  void applySizes(bool reset);
+  void showTopRow();
+  QTableView* table_;
+  GridCellsModel* model_;
+  QLabel* corner_;
+  std::vector<int> colPx_, rowPx_;  // sizes given to the view, -1 unknown
+};
+
+}  // namespace kz::gui

@@ -1,0 +1,619 @@
+// Views of the controls with content or editing: list boxes, text boxes, combo boxes, grids.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTextBlock>
+#include <cmath>
+
+#include "gui_qt/convert.h"
+#include "gui_qt/form_window.h"
+#include "gui_qt/item_models.h"
+#include "gui_qt/qt_front_end.h"
+#include "gui_qt/views.h"
+
+namespace kz::gui {
+
+namespace au = forms::automation;
+using forms::Prop;
+
+namespace {
+
+constexpr forms::Color kHighlight = 0x8000000D;  // system highlight colour
+
+// Positions in the model's text (line ends CR LF) and in a plain-text editor (LF).
+int toEditorPos(const QString& modelText, int pos) {
+  int crs = 0;
+  for (int i = 0; i < pos && i < modelText.size(); ++i)
+    if (modelText[i] == u'\r' && i + 1 < modelText.size() && modelText[i + 1] == u'\n') ++crs;
+  return pos - crs;
+}
+
+int toModelPos(const QString& editorText, int pos) {
+  int lfs = 0;
+  for (int i = 0; i < pos && i < editorText.size(); ++i)
+    if (editorText[i] == u'\n') ++lfs;
+  return pos + lfs;
+}
+
+}  // namespace
+
+// --- list boxes -------------------------------------------------------------------------------------------
+
+QSize CompactDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize s = QStyledItemDelegate::sizeHint(option, index);
+  s.setHeight(static_cast<int>(std::ceil(lineStep(option.font))) + 2);
+  return s;
+}
+
+ListView::ListView(FormWindow& window, forms::ListBox& list, QWidget* parent) : ControlView(window, list) {
+  view_ = new QListView(parent);
+  model_ = new ListItemsModel(this, true);
+  model_->attach(&list);
+  view_->setModel(model_);
+  view_->setItemDelegate(new CompactDelegate(view_));
+  view_->setUniformItemSizes(true);  // a visible list of thousands lays out at once
+  view_->setSelectionMode(QAbstractItemView::NoSelection);  // the model's ListIndex is drawn instead
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  view_->setTextElideMode(Qt::ElideNone);
+  view_->setContextMenuPolicy(Qt::NoContextMenu);
+  view_->setFocusPolicy(Qt::StrongFocus);
+  setWidget(view_);
+  watch(view_->viewport());
+  connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int first) {
+    if (updating_ || !control_) return;
+    forms::Control* c = control_;
+    deliver([&] { au::scroll(*c, first); });
+  });
+}
+
+void ListView::detach() {
+  model_->attach(nullptr);
+  ControlView::detach();
+}
+
+void ListView::applyOwn(Prop p) {
+  const auto& l = static_cast<const forms::ListBox&>(*control_);
+  switch (p) {
+    case Prop::ListIndex: showSelection(); break;
+    case Prop::TopIndex:
+      if (!contentWaiting()) view_->verticalScrollBar()->setValue(l.topIndex());
+      break;
+    case Prop::BackColor:
+    case Prop::ForeColor: setColors(view_, QPalette::Base, l.backColor(), QPalette::Text, l.foreColor(), false); break;
+    case Prop::Font: view_->setFont(toQFont(l.font())); break;
+    case Prop::Style: view_->setFrameShape(l.borderStyle() == 0 ? QFrame::NoFrame : QFrame::StyledPanel); break;
+    default: break;
+  }
+}
+
+void ListView::showSelection() {
+  const int now = static_cast<const forms::ListBox&>(*control_).listIndex();
+  model_->selectionMoved(shownIndex_, now);
+  shownIndex_ = now;
+  if (now >= 0 && now < model_->rowCount() && !contentWaiting())
+    view_->scrollTo(model_->index(now), QAbstractItemView::EnsureVisible);
+}
+
+bool ListView::syncContent() {
+  if (!view_->isVisible()) return false;  // a hidden list (a data store) is never mirrored
+  Updating updating(*this);
+  model_->reload();
+  view_->doItemsLayout();  // scroll range now, so that TopIndex can be applied
+  view_->verticalScrollBar()->setValue(static_cast<const forms::ListBox&>(*control_).topIndex());
+  shownIndex_ = -1;
+  showSelection();
+  return true;
+}
+
+void ListView::locate(QWidget* from, QPointF pos, au::Pointer& p) const {
+  if (from != view_->viewport()) return;
+  const QModelIndex index = view_->indexAt(pos.toPoint());
+  p.row = index.isValid() ? index.row() : -1;
+}
+
+bool ListView::consumesMouse(QWidget* from, QMouseEvent*) const { return from == view_->viewport(); }
+
+// --- editing: text boxes and editable combo boxes --------------------------------------------------------
+
+TextView::TextView(FormWindow& window, forms::Control& control, QWidget*) : ControlView(window, control) {}
+
+const forms::TextEdit* TextView::editState() const {
+  if (!control_) return nullptr;
+  if (control_->type() == forms::ControlType::TextBox) return &static_cast<const forms::TextBox&>(*control_).edit();
+  return &static_cast<const forms::ComboBox&>(*control_).edit();
+}
+
+void TextView::setEditor(QLineEdit* line) {
+  line_ = line;
+  line->setContextMenuPolicy(Qt::NoContextMenu);  // its Cut/Paste would edit past the model
+  line->setAcceptDrops(false);
+  line->setDragEnabled(false);
+  connect(line, &QLineEdit::selectionChanged, this, [this] { selectionMovedByUser(); });
+  connect(line, &QLineEdit::cursorPositionChanged, this, [this] { selectionMovedByUser(); });
+}
+
+void TextView::setEditor(QPlainTextEdit* plain) {
+  plain_ = plain;
+  plain->setContextMenuPolicy(Qt::NoContextMenu);
+  plain->setAcceptDrops(false);
+  plain->setTabChangesFocus(true);
+  watch(plain->viewport());
+  connect(plain, &QPlainTextEdit::cursorPositionChanged, this, [this] { selectionMovedByUser(); });
+  connect(plain, &QPlainTextEdit::selectionChanged, this, [this] { selectionMovedByUser(); });
+}
+
+void TextView::applyOwn(Prop p) {
+  switch (p) {
+    case Prop::Text:
+    case Prop::Selection: applyText(); break;
+    case Prop::Editing: applyEditing(); break;
+    default: break;
+  }
+}
+
+void TextView::applyText() {
+  // Text and selection are shown together: a user edit reports its new caret before its text.
+  const forms::TextEdit* e = editState();
+  if (!e || writingBack_) return;
+  const int start = e->selStart(), length = e->selLength();
+  if (line_) {
+    const QString t = qs(e->text());
+    if (line_->text() != t) line_->setText(t);
+    const int shownStart = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    if (shownStart == start && line_->selectionLength() == length) return;
+    if (length > 0)
+      line_->setSelection(start, length);
+    else
+      line_->setCursorPosition(start);
+  } else if (plain_) {
+    const QString t = toLf(e->text());
+    if (plain_->toPlainText() != t) plain_->setPlainText(t);
+    const QString text = qs(e->text());
+    const int from = toEditorPos(text, start), to = toEditorPos(text, start + length);
+    QTextCursor cursor = plain_->textCursor();
+    if (cursor.selectionStart() == from && cursor.selectionEnd() == to) return;
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    plain_->setTextCursor(cursor);
+  }
+}
+
+void TextView::applyEditing() {
+  if (!control_) return;
+  bool locked = false;
+  int ime = 0;
+  if (control_->type() == forms::ControlType::TextBox) {
+    const auto& t = static_cast<const forms::TextBox&>(*control_);
+    locked = t.locked();
+    ime = t.imeMode();
+    if (plain_) {
+      // Without a horizontal scroll bar a multi-line box wraps its lines.
+      const int bars = t.scrollBars();
+      plain_->setLineWrapMode(bars & 1 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+      plain_->setHorizontalScrollBarPolicy(bars & 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      plain_->setVerticalScrollBarPolicy(bars & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
+  } else {
+    locked = static_cast<const forms::ComboBox&>(*control_).locked();
+  }
+  QWidget* editor = line_ ? static_cast<QWidget*>(line_) : plain_;
+  if (!editor) return;
+  if (line_) line_->setReadOnly(locked);
+  if (plain_) plain_->setReadOnly(locked);
+  // Japanese input: on unless the box disables it (3); off-by-default modes (2, 8: half-width
+  // alphanumeric) ask the input method for Latin input.
+  editor->setAttribute(Qt::WA_InputMethodEnabled, ime != 3);
+  editor->setInputMethodHints(ime == 2 || ime == 8 ? Qt::ImhPreferLatin | Qt::ImhNoPredictiveText : Qt::ImhNone);
+}
+
+void TextView::selectionMovedByUser() {
+  if (updating_ || writingBack_ || !control_) return;
+  const forms::TextEdit* e = editState();
+  int start = 0, length = 0;
+  if (line_) {
+    start = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    length = line_->selectionLength();
+  } else if (plain_) {
+    const QTextCursor cursor = plain_->textCursor();
+    const QString text = plain_->toPlainText();
+    start = toModelPos(text, cursor.selectionStart());
+    length = toModelPos(text, cursor.selectionEnd()) - start;
+  }
+  if (start == e->selStart() && length == e->selLength()) return;
+  writingBack_ = true;  // the editor already shows this selection
+  writeProperty("SelStart", start);
+  if (length > 0) writeProperty("SelLength", length);
+  writingBack_ = false;
+}
+
+void TextView::typeText(const QString& typed) {
+  if (!control_ || !control_->form() || typed.isEmpty()) return;
+  QString text = typed;
+  if (line_) text = text.section(u'\n', 0, 0).remove(u'\r');  // one line
+  const std::string form = control_->form()->name(), id = control_->id(), chars = utf8(text);
+  deliver([&] {
+    if (forms::Control* c = au::findControl(form, id)) au::typeText(*c, chars);
+  });
+}
+
+bool TextView::keyPress(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  const int key = event->key();
+  const forms::TextEdit* e = editState();
+  if (!e) return true;
+  if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+    switch (key) {
+      case Qt::Key_C:
+      case Qt::Key_X:
+        if (e->selLength() > 0) QGuiApplication::clipboard()->setText(toLf(e->selText()));
+        if (key == Qt::Key_X && e->selLength() > 0) {
+          forms::Control* c = control_;
+          deliver([&] { au::pressKey(*c, forms::keys::kDelete); });
+        }
+        return true;
+      case Qt::Key_V: typeText(QGuiApplication::clipboard()->text()); return true;
+      case Qt::Key_A:
+        writeProperty("SelStart", 0);
+        writeProperty("SelLength", e->length());
+        return true;
+      default: break;
+    }
+  }
+  // Caret moves the model does not make itself (with Shift or Ctrl; up and down in a multi-line
+  // box): KeyDown and KeyUp fire, the editor moves the caret, and the result is written back.
+  const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+  const bool moves = vertical || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+  if (moves && ((mods & (Qt::ShiftModifier | Qt::ControlModifier)) || (plain_ && vertical))) {
+    const int code = keyCodeOf(key, mods), shift = shiftOf(mods);
+    const std::string form = control_->form()->name(), id = control_->id();
+    deliver([&] {
+      if (forms::Control* c = au::findControl(form, id)) au::keyDown(*c, code, shift);
+      if (forms::Control* c = au::findControl(form, id)) au::keyUp(*c, code, shift);
+    });
+    return !control_;
+  }
+  return ControlView::keyPress(event);
+}
+
+bool TextView::otherEvent(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::InputMethod && !forwardingIme_) {
+    auto* im = static_cast<QInputMethodEvent*>(event);
+    if (im->commitString().isEmpty()) return false;  // still composing: the editor shows it
+    // The composition ends: the editor drops its pre-edit text, the model gets the characters.
+    QInputMethodEvent rest(im->preeditString(), im->attributes());
+    forwardingIme_ = true;
+    QCoreApplication::sendEvent(watched, &rest);
+    forwardingIme_ = false;
+    typeText(im->commitString());
+    return true;
+  }
+  return ControlView::otherEvent(watched, event);
+}
+
+bool TextView::consumesMouse(QWidget*, QMouseEvent* event) const {
+  // The left button places the caret and selects; the others would open the editor's own menu
+  // or paste the X selection past the model.
+  return event->button() != Qt::LeftButton && event->type() != QEvent::MouseMove;
+}
+
+TextBoxView::TextBoxView(FormWindow& window, forms::TextBox& box, QWidget* parent) : TextView(window, box, parent) {
+  if (box.multiLine()) {
+    auto* plain = new QPlainTextEdit(parent);
+    setWidget(plain);
+    setEditor(plain);
+  } else {
+    auto* line = new QLineEdit(parent);
+    setWidget(line);
+    setEditor(line);
+  }
+  widget_->setFocusPolicy(Qt::StrongFocus);
+}
+
+void TextBoxView::applyOwn(Prop p) {
+  const auto& t = static_cast<const forms::TextBox&>(*control_);
+  auto* line = qobject_cast<QLineEdit*>(widget_);
+  auto* plain = qobject_cast<QPlainTextEdit*>(widget_);
+  switch (p) {
+    case Prop::BackColor:
+    case Prop::ForeColor: setColors(widget_, QPalette::Base, t.backColor(), QPalette::Text, t.foreColor(), false); break;
+    case Prop::Font: widget_->setFont(toQFont(t.font())); break;
+    case Prop::Alignment:
+      if (line)
+        line->setAlignment(Qt::AlignVCenter | (t.alignment() == 1   ? Qt::AlignRight
+                                               : t.alignment() == 2 ? Qt::AlignHCenter
+                                                                    : Qt::AlignLeft));
+      break;
+    case Prop::Style:
+      if (line) line->setFrame(t.borderStyle() != 0);
+      if (plain) plain->setFrameShape(t.borderStyle() == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+      break;
+    default: TextView::applyOwn(p); break;
+  }
+}
+
+// --- combo boxes ---------------------------------------------------------------------------------------
+
+ComboView::ComboView(FormWindow& window, forms::ComboBox& combo, QWidget* parent) : TextView(window, combo, parent) {
+  box_ = new QComboBox(parent);
+  model_ = new ListItemsModel(this, false);
+  model_->attach(&combo);
+  box_->setModel(model_);
+  editable_ = combo.style() != 2;
+  box_->setEditable(editable_);
+  box_->setInsertPolicy(QComboBox::NoInsert);
+  box_->setFocusPolicy(Qt::StrongFocus);
+  setWidget(box_);
+  if (editable_) {
+    box_->setCompleter(nullptr);
+    setEditor(box_->lineEdit());
+    watch(box_->lineEdit());
+  }
+  // Choosing in the drop-down list is a user choice of that item (Click, and the text).
+  connect(box_, &QComboBox::activated, this, [this](int row) {
+    if (updating_ || !control_) return;
+    auto* c = static_cast<forms::ComboBox*>(control_);
+    const std::string text = c->list(row);
+    deliver([&] { au::setValue(*c, text); });
+    if (control_) {
+      Updating updating(*this);
+      showChoice();
+    }
+  });
+}
+
+void ComboView::detach() {
+  model_->attach(nullptr);
+  ControlView::detach();
+}
+
+void ComboView::showChoice() {
+  const auto& c = static_cast<const forms::ComboBox&>(*control_);
+  if (box_->currentIndex() != c.listIndex() && c.listIndex() < model_->rowCount()) box_->setCurrentIndex(c.listIndex());
+  if (editable_) applyText();
+}
+
+void ComboView::applyOwn(Prop p) {
+  const auto& c = static_cast<const forms::ComboBox&>(*control_);
+  switch (p) {
+    case Prop::Text:
+    case Prop::ListIndex: showChoice(); break;
+    case Prop::Selection:
+      if (editable_) applyText();
+      break;
+    case Prop::Editing: applyEditing(); break;
+    case Prop::BackColor:
+    case Prop::ForeColor:
+      setColors(box_, QPalette::Base, c.backColor(), QPalette::Text, c.foreColor(), false);
+      break;
+    case Prop::Font: box_->setFont(toQFont(c.font())); break;
+    default: break;
+  }
+}
+
+bool ComboView::syncContent() {
+  if (!box_->isVisible()) return false;
+  Updating updating(*this);
+  model_->reload();
+  showChoice();
+  return true;
+}
+
+bool ComboView::keyPress(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_F4 || ((event->modifiers() & Qt::AltModifier) && (key == Qt::Key_Down || key == Qt::Key_Up))) {
+    box_->showPopup();
+    return true;
+  }
+  return editable_ ? TextView::keyPress(event) : ControlView::keyPress(event);
+}
+
+// --- grids ------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Draws the current cell with a frame, so that its colour (state) stays visible.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  GridDelegate(QObject* parent, const GridView& view) : QStyledItemDelegate(parent), view_(view) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(p, option, index);
+    const forms::Grid* g = view_.grid();
+    if (!g || g->highLight() == 0 || (g->highLight() == 2 && !view_.widget()->hasFocus())) return;
+    if (index.row() + view_.model()->rowOffset() != g->row() || index.column() + view_.model()->colOffset() != g->col())
+      return;
+    p->save();
+    p->setPen(QPen(toQColor(kHighlight), 2));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    p->restore();
+  }
+
+ private:
+  const GridView& view_;
+};
+
+}  // namespace
+
+GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : ControlView(window, grid) {
+  table_ = new QTableView(parent);
+  model_ = new GridCellsModel(this);
+  model_->attach(&grid);
+  table_->setModel(model_);
+  table_->setItemDelegate(new GridDelegate(table_, *this));
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setTextElideMode(Qt::ElideNone);
+  table_->setWordWrap(false);
+  table_->setCornerButtonEnabled(false);
+  table_->setContextMenuPolicy(Qt::NoContextMenu);
+  table_->setFocusPolicy(Qt::StrongFocus);
+  table_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+  for (QHeaderView* h : {table_->horizontalHeader(), table_->verticalHeader()}) {
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setHighlightSections(false);
+    h->setSectionsClickable(false);
+    h->setMinimumSectionSize(1);
+    watch(h->viewport());
+  }
+  corner_ = new QLabel(table_);
+  corner_->setAutoFillBackground(true);
+  corner_->hide();
+  setWidget(table_);
+  watch(table_->viewport());
+  connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int first) {
+    if (updating_ || !control_) return;
+    forms::Control* c = control_;
+    const int top = first + model_->rowOffset();
+    deliver([&] { au::scroll(*c, top); });
+  });
+}
+
+void GridView::detach() {
+  ControlView::detach();
+  model_->attach(nullptr);
+}
+
+void GridView::applyOwn(Prop p) {
+  const forms::Grid& g = *grid();
+  switch (p) {
+    case Prop::Redraw: {
+      // Redraw off: nothing is painted (nor mirrored) until it is on again.
+      const bool on = g.redraw();
+      for (QWidget* w : {table_->viewport(), table_->horizontalHeader()->viewport(), table_->verticalHeader()->viewport()})
+        w->setUpdatesEnabled(on);
+      if (on && contentWaiting()) window_.frontEnd().contentPending(this);
+      break;
+    }
+    case Prop::TopRow:
+      if (!contentWaiting()) showTopRow();
+      break;
+    case Prop::BackColor:
+    case Prop::ForeColor:
+      // Cells paint their own colours; the area past the last cell shows BackColorBkg.
+      setColors(table_, QPalette::Base, g.backColorBkg(), QPalette::Text, g.foreColor(), false);
+      table_->viewport()->update();
+      break;
+    case Prop::Font: {
+      const QFont f = toQFont(g.font());
+      table_->setFont(f);
+      table_->horizontalHeader()->setFont(f);
+      table_->verticalHeader()->setFont(f);
+      break;
+    }
+    case Prop::Style: {
+      const int bars = g.scrollBars();
+      table_->setHorizontalScrollBarPolicy(bars & 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      table_->setVerticalScrollBarPolicy(bars & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      table_->setFrameShape(g.borderStyle() == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+      table_->viewport()->update();
+      break;
+    }
+    default: break;
+  }
+}
+
+bool GridView::syncContent() {
+  const forms::Grid& g = *grid();
+  if (!g.redraw() || !table_->isVisible()) return false;
+  Updating updating(*this);
+  const bool reset = model_->reload();
+  applySizes(reset);
+  table_->doItemsLayout();
+  showTopRow();
+  table_->viewport()->update();
+  return true;
+}
+
+void GridView::applySizes(bool reset) {
+  const forms::Grid& g = *grid();
+  const Scale& s = scale();
+  const int ro = model_->rowOffset(), co = model_->colOffset();
+  const int rows = model_->rowCount(), cols = model_->columnCount();
+  QHeaderView* hh = table_->horizontalHeader();
+  QHeaderView* vh = table_->verticalHeader();
+  hh->setVisible(ro > 0);
+  vh->setVisible(co > 0);
+  if (ro > 0) hh->setFixedHeight(std::max(1, s.px(g.rowHeight(0))));
+  if (co > 0) vh->setFixedWidth(std::max(1, s.px(g.colWidth(0))));
+  const int defaultRow = std::max(1, s.px(rows > 0 ? g.rowHeight(ro) : 240));
+  if (reset || static_cast<int>(colPx_.size()) != cols || static_cast<int>(rowPx_.size()) != rows) {
+    colPx_.assign(cols, -1);
+    rowPx_.assign(rows, -1);
+    vh->setDefaultSectionSize(defaultRow);
+  }
+  for (int c = 0; c < cols; ++c) {
+    const int px = s.px(g.colWidth(c + co));
+    if (px == colPx_[c]) continue;
+    if (px <= 0) {
+      table_->hideColumn(c);
+    } else {
+      if (colPx_[c] <= 0) table_->showColumn(c);
+      table_->setColumnWidth(c, px);
+    }
+    colPx_[c] = px;
+  }
+  // Rows: only those that differ from the default size cost a call (grids have thousands).
+  const int sectionDefault = vh->defaultSectionSize();
+  for (int r = 0; r < rows; ++r) {
+    const int px = s.px(g.rowHeight(r + ro));
+    if (px == rowPx_[r] || (rowPx_[r] < 0 && px == sectionDefault)) {
+      rowPx_[r] = px;
+      continue;
+    }
+    if (px <= 0) {
+      table_->hideRow(r);
+    } else {
+      if (rowPx_[r] == 0) table_->showRow(r);
+      table_->setRowHeight(r, px);
+    }
+    rowPx_[r] = px;
+  }
+  if (ro > 0 && co > 0) {
+    // The corner cell, over the view's own corner.
+    corner_->setGeometry(table_->frameWidth(), table_->frameWidth(), vh->width(), hh->height());
+    corner_->setText(model_->cell(0, 0, Qt::DisplayRole).toString());
+    corner_->setAlignment(Qt::AlignCenter);
+    QPalette pal = corner_->palette();
+    pal.setBrush(QPalette::Window, model_->cell(0, 0, Qt::BackgroundRole).value<QBrush>());
+    pal.setBrush(QPalette::WindowText, model_->cell(0, 0, Qt::ForegroundRole).value<QBrush>());
+    corner_->setPalette(pal);
+    corner_->setFont(table_->font());
+    corner_->show();
+    corner_->raise();
+  } else {
+    corner_->hide();
+  }
+}
+
+void GridView::showTopRow() {
+  table_->verticalScrollBar()->setValue(grid()->topRow() - model_->rowOffset());
+}
+
+void GridView::locate(QWidget* from, QPointF pos, au::Pointer& p) const {
+  const int ro = model_->rowOffset(), co = model_->colOffset();
+  if (from == table_->viewport()) {
+    const QModelIndex index = table_->indexAt(pos.toPoint());
+    if (index.isValid()) p.row = index.row() + ro, p.col = index.column() + co;
+  } else if (from == table_->horizontalHeader()->viewport()) {
+    const int section = table_->horizontalHeader()->logicalIndexAt(pos.toPoint());
+    if (section >= 0) p.row = 0, p.col = section + co;
+  } else if (from == table_->verticalHeader()->viewport()) {
+    const int section = table_->verticalHeader()->logicalIndexAt(pos.toPoint());
+    if (section >= 0) p.row = section + ro, p.col = 0;
+  }
+}
+
+}  // namespace kz::gui

@@ -189,6 +189,7 @@ forms::MsgResult QtFrontEnd::messageBox(std::string_view text, int style, std::s
   using forms::MsgResult;
   flush();  // the user sees the windows as they are now
   QMessageBox box(dialogParent());
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   box.setWindowTitle(qs(title));
   box.setTextFormat(Qt::PlainText);
   box.setText(toLf(text));

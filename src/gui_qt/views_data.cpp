@@ -51,7 +51,7 @@ int toModelPos(const QString& editorText, int pos) {
 
 QSize CompactDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QSize s = QStyledItemDelegate::sizeHint(option, index);
-  s.setHeight(static_cast<int>(std::ceil(lineStep(option.font))) + 2);
+  s.setHeight(static_cast<int>(std::ceil(lineStep(option.font))));
   return s;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "forms/automation.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "gui_qt/qt_front_end.h"
@@ -122,6 +123,13 @@ TEST_F(MainWindowsScreenshot, MainWaitNoticesAndWeightWindows) {
 
   fillSummary(main);
   EXPECT_TRUE(save(main, "frmMain_conditions"));
+
+  main.lblFav->setCaption("デフォルト");
+  g.gFavouriteWord = "デフォルト";
+  main.chkRandKotoba->setVisible(true);
+  forms::automation::click("frmMain", "lblFav");  // the word editor over the word's line
+  EXPECT_TRUE(save(main, "frmMain_word_editor"));
+  main.prcCloseWordEditor();
 
   main.Command12->press();  // the quick memo pane
   EXPECT_TRUE(save(main, "frmMain_memo_pane"));

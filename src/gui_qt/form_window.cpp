@@ -260,9 +260,11 @@ void FormWindow::applyWindowState() {
 }
 
 void FormWindow::focusActiveControl() {
-  forms::Control* active = form_->activeControl();
-  ControlView* v = view(active);
-  if (v && v->widget() && v->widget()->focusPolicy() != Qt::NoFocus) v->widget()->setFocus(Qt::OtherFocusReason);
+  ControlView* v = view(form_->activeControl());
+  if (v && v->widget() && v->widget()->focusPolicy() != Qt::NoFocus)
+    v->widget()->setFocus(Qt::OtherFocusReason);
+  else if (isVisible())
+    activateWindow();  // the form itself takes the focus
 }
 
 void FormWindow::restack(const forms::Control* container) {

@@ -267,6 +267,7 @@ class Scenario {
   void clock(Args a);
   void advance(Args a);
   void seed(Args a);
+  void otherInstance(Args a);
   void folderLength(Args a);
   void file(Args a);
   void fileBytes(Args a);
@@ -314,6 +315,7 @@ class Scenario {
   void expectState(Args a);
   void expectEnded(Args a);
   void expectRunning(Args a);
+  void expectClipboard(Args a);
   void printProperty(Args a);
   void printState(Args a);
   void printFile(Args a);
@@ -345,6 +347,7 @@ const std::vector<CommandSpec>& Scenario::specs() {
       {"advance", 1, 1, &Scenario::advance},
       {"seed", 1, 1, &Scenario::seed},
       {"folder-length", 1, 1, &Scenario::folderLength},
+      {"other-instance", 0, 0, &Scenario::otherInstance},
       {"file", 2, 2, &Scenario::file},
       {"file-bytes", 2, 2, &Scenario::fileBytes},
       {"remove", 1, 1, &Scenario::remove},
@@ -387,6 +390,7 @@ const std::vector<CommandSpec>& Scenario::specs() {
       {"expect state", 2, 2, &Scenario::expectState},
       {"expect ended", 0, 0, &Scenario::expectEnded},
       {"expect running", 0, 0, &Scenario::expectRunning},
+      {"expect clipboard", 1, 1, &Scenario::expectClipboard},
       {"print *", 3, 3, &Scenario::printProperty},
       {"print state", 1, 1, &Scenario::printState},
       {"print file", 1, 1, &Scenario::printFile},
@@ -619,6 +623,12 @@ void Scenario::seed(Args a) {
   const auto [end, ec] = std::from_chars(a[0].data(), a[0].data() + a[0].size(), v);
   if (ec != std::errc() || end != a[0].data() + a[0].size()) throw Abort{"a seed 0 or more", quote(a[0])};
   random_->seed(v);
+}
+
+// Another instance of the program already holds the program folder's lock.
+void Scenario::otherInstance(Args) {
+  if (auto lock = std::dynamic_pointer_cast<FakeInstanceLock>(services().instanceLock))
+    lock->otherInstanceRunning = true;
 }
 
 void Scenario::folderLength(Args a) {
@@ -893,6 +903,12 @@ void Scenario::expectEnded(Args) {
 
 void Scenario::expectRunning(Args) {
   if (ended()) fail("the program still running", "it ended");
+}
+
+void Scenario::expectClipboard(Args a) {
+  auto desktop = std::dynamic_pointer_cast<RecordingDesktop>(services().desktop);
+  const std::string got = desktop ? desktop->clipboard : std::string();
+  if (got != a[0]) fail("the clipboard " + quote(a[0]), quote(got));
 }
 
 void Scenario::printProperty(Args a) {

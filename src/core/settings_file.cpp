@@ -82,11 +82,11 @@ constexpr FieldSpec kFieldSpecs[] = {
 
 std::vector<SettingsField> buildFields() {
   std::vector<SettingsField> fields;
-  for (const auto& spec : kFieldSpecs) {
-    const VariableInfo* var = findVariable(spec.name);
+  for (const auto& entry : kFieldSpecs) {
+    const VariableInfo* var = findVariable(entry.name);
     if (var == nullptr) std::abort();  // a misspelt name in the table above
-    for (long long i = spec.first; i <= spec.last; ++i) {
-      fields.push_back({static_cast<int>(fields.size()) + 1, var, i, spec.read});
+    for (long long i = entry.first; i <= entry.last; ++i) {
+      fields.push_back({static_cast<int>(fields.size()) + 1, var, i, entry.read});
     }
   }
   if (fields.size() != kSettingsFieldCount) std::abort();

@@ -169,14 +169,14 @@ void Form::createControls() {
   }
   // Containers: "Frame1", "Frame2(3)" or "SSTab1:2".
   for (std::size_t i = 0; i < d.controls.size(); ++i) {
-    std::string_view spec = d.controls[i].container;
-    if (spec.empty()) continue;
+    std::string_view where = d.controls[i].container;
+    if (where.empty()) continue;
     int page = -1;
-    if (const std::size_t colon = spec.rfind(':'); colon != std::string_view::npos) {
-      page = std::atoi(std::string(spec.substr(colon + 1)).c_str());
-      spec = spec.substr(0, colon);
+    if (const std::size_t colon = where.rfind(':'); colon != std::string_view::npos) {
+      page = std::atoi(std::string(where.substr(colon + 1)).c_str());
+      where = where.substr(0, colon);
     }
-    Control* container = control(spec);
+    Control* container = control(where);
     if (!container || container == controls_[i])
       designError(*this, "unknown container " + d.controls[i].container);
     if (page >= 0 && container->type() != ControlType::TabControl)

@@ -227,7 +227,7 @@ struct CommandSpec {
 enum Role { kNoServer = -1, kDataServer = 0, kPortal = 1, kMirror1 = 2, kMirror2 = 3 };
 
 struct Resolved {
-  const CommandSpec* spec = nullptr;
+  const CommandSpec* entry = nullptr;
   Args args;
   Role role = kNoServer;
 };
@@ -422,24 +422,24 @@ std::optional<Resolved> Scenario::resolve(const Command& cmd, ScriptError* error
   }
   if (group == "server" || group == "expect" || group == "print") {
     const std::string sub = rest.empty() ? std::string() : rest[0];
-    r.spec = find(group + " " + sub);
-    if (r.spec) {
+    r.entry = find(group + " " + sub);
+    if (r.entry) {
       rest = rest.subspan(1);
     } else if (group != "server") {
-      r.spec = find(group + " *");
+      r.entry = find(group + " *");
     }
   } else {
-    r.spec = find(verb);
+    r.entry = find(verb);
   }
-  if (!r.spec) {
+  if (!r.entry) {
     *error = {cmd.line, "a command", commandText(cmd)};
     return std::nullopt;
   }
-  if (rest.size() < r.spec->minArgs || rest.size() > r.spec->maxArgs) {
-    std::string count = std::to_string(r.spec->minArgs);
-    if (r.spec->maxArgs != r.spec->minArgs)
-      count += r.spec->maxArgs > r.spec->minArgs + 1 ? " or more" : " or " + std::to_string(r.spec->maxArgs);
-    std::string key(r.spec->key);
+  if (rest.size() < r.entry->minArgs || rest.size() > r.entry->maxArgs) {
+    std::string count = std::to_string(r.entry->minArgs);
+    if (r.entry->maxArgs != r.entry->minArgs)
+      count += r.entry->maxArgs > r.entry->minArgs + 1 ? " or more" : " or " + std::to_string(r.entry->maxArgs);
+    std::string key(r.entry->key);
     if (key.ends_with(" *")) key.resize(key.size() - 2);
     *error = {cmd.line, count + " argument(s) after " + key, std::to_string(rest.size()) + " in " + commandText(cmd)};
     return std::nullopt;
@@ -486,7 +486,7 @@ bool Scenario::run(const Script& script, const std::string& keepDir) {
         ui_->picks.push_back(cmds[j].words[1]);
     bool stop = false;
     try {
-      (this->*resolved[i].spec->run)(resolved[i].args);
+      (this->*resolved[i].entry->run)(resolved[i].args);
     } catch (const Abort& a) {
       fail(a.expected, a.got);
       stop = true;

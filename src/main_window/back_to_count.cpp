@@ -205,12 +205,7 @@ void frmMain::Command4_Click() {
   Shape14->setFillColor(forms::colors::kButtonFace);
   Label11->setCaption("");
   Command2->setBackColor(forms::colors::kButtonFace);
-  for (auto* button : {&Command2, &Command4, &Command10, &Command5, &Command8}) (*button)->setEnabled(false);
-  UpDown1->setEnabled(false);
-  Check2->setEnabled(false);
-  lblYks->setEnabled(false);
-  Label24->setEnabled(false);
-  Command7->setVisible(false);
+  disableConditionCommands();
   for (auto* label : {&lblDatasu, &lblYoubi, &lblSosu, &lblKigu, &lblKobetu, &lblKankakugoukei, &lblSaisyo,
                       &lblSaidai, &lblDensyou, &lblJgi, &lblRinsetu, &lblSame, &lblFav, &lblRansu})
     (*label)->setCaption("");

@@ -186,6 +186,8 @@ class frmMain : public forms::Form {
   bool startupEnds(); // the program ended (or is ending) while the start-up ran
   bool showNoticeIfNew();
   void setIdleState();
+  // The commands that need handed-over conditions: disabled, the copy command hidden.
+  void disableConditionCommands();
   void Form_QueryUnload(forms::EventArgs& e);
   void Form_Unload();
   void Form_Resize();

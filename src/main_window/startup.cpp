@@ -280,12 +280,7 @@ void frmMain::setIdleState() {
 
   for (int i = 0; i < 6; ++i) numberLabel(i).setCaption("?");
 
-  for (auto* button : {&Command2, &Command4, &Command10, &Command5, &Command8}) (*button)->setEnabled(false);
-  UpDown1->setEnabled(false);
-  Check2->setEnabled(false);
-  lblYks->setEnabled(false);
-  Label24->setEnabled(false);
-  Command7->setVisible(false);
+  disableConditionCommands();
 
   auto disableAndHide = [](forms::Control& c) {
     c.setEnabled(false);
@@ -392,6 +387,15 @@ void frmMain::Form_Resize() {
     return;
   }
   if (windowState() == forms::WindowState::Normal && g.gMainAlwaysOnTop == 1) applyTopmost();
+}
+
+void frmMain::disableConditionCommands() {
+  for (auto* button : {&Command2, &Command4, &Command10, &Command5, &Command8}) (*button)->setEnabled(false);
+  UpDown1->setEnabled(false);
+  Check2->setEnabled(false);
+  lblYks->setEnabled(false);
+  Label24->setEnabled(false);
+  Command7->setVisible(false);
 }
 
 }  // namespace kz::main_window

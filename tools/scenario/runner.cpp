@@ -299,6 +299,8 @@ class Scenario {
   void menu(Args a);
   void close(Args a);
   void pump(Args a);
+  void when(Args a);
+  void firePumpTriggers();
   // --- expectations ---
   void expectMsgbox(Args a);
   void expectNoMsgbox(Args a);
@@ -338,6 +340,14 @@ class Scenario {
   std::size_t boxesChecked_ = 0;  // boxes looked at for a missing or unfitting answer
   std::size_t boxesMatched_ = 0;  // boxes matched by expect msgbox / no-msgbox
   std::size_t popupsMatched_ = 0;
+  // `when` lines: a click made inside the program's pumps once a property reads a value, as
+  // input that arrives while a long loop runs (the stop command of a run).
+  struct PumpTrigger {
+    int line = 0;
+    std::string form, control, property, value, clickForm, clickControl;
+    bool fired = false;
+  };
+  std::vector<PumpTrigger> triggers_;
 };
 
 const std::vector<CommandSpec>& Scenario::specs() {
@@ -376,6 +386,7 @@ const std::vector<CommandSpec>& Scenario::specs() {
       {"menu", 1, 1, &Scenario::menu},
       {"close", 1, 1, &Scenario::close},
       {"pump", 0, 1, &Scenario::pump},
+      {"when", 7, 7, &Scenario::when},
       {"expect msgbox", 2, 2, &Scenario::expectMsgbox},
       {"expect no-msgbox", 0, 0, &Scenario::expectNoMsgbox},
       {"expect *", 4, 4, &Scenario::expectProperty},
@@ -498,6 +509,9 @@ bool Scenario::run(const Script& script, const std::string& keepDir) {
     checkBoxes();
     if (stop) break;
   }
+  for (const PumpTrigger& t : triggers_)
+    if (!t.fired)
+      report(t.line, "a pump while " + t.form + "." + t.control + " " + t.property + " read " + quote(t.value), "none");
   if (!keepDir.empty() && folder_) {
     try {
       copyContents(folder_->path(), keepDir);
@@ -797,6 +811,24 @@ void Scenario::close(Args a) { act(ua::close(a[0])); }
 void Scenario::pump(Args a) {
   const long long n = a.empty() ? 1 : integerArg(a[0], "a count of 1 or more", 1, 1000000);
   for (long long i = 0; i < n; ++i) forms::doEvents();
+}
+
+// when FORM CONTROL PROPERTY VALUE click FORM CONTROL: armed now, fired once, inside a later pump.
+void Scenario::when(Args a) {
+  if (a[4] != "click") throw Abort{"when FORM CONTROL PROPERTY VALUE click FORM CONTROL", command_};
+  triggers_.push_back({line_, a[0], a[1], a[2], a[3], a[5], a[6]});
+  ui_->setPumpHook([this] { firePumpTriggers(); });
+}
+
+void Scenario::firePumpTriggers() {
+  for (PumpTrigger& t : triggers_) {
+    if (t.fired) continue;
+    const auto v = ua::read(t.form, t.control, t.property);
+    if (!v || *v != t.value) continue;
+    t.fired = true;
+    const ua::Result r = ua::click(t.clickForm, t.clickControl);
+    if (r.failed()) report(t.line, "the click of when to run", r.message);
+  }
 }
 
 // --- expectations ------------------------------------------------------------------------------------

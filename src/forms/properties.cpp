@@ -274,17 +274,6 @@ std::vector<PropDef> typeProps(ControlType type) {
   return {};
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 const PropDef* findProp(ControlType type, std::string_view name, std::size_t args) {
   static const auto tables = [] {
     std::vector<std::vector<PropDef>> t;
@@ -293,7 +282,7 @@ const PropDef* findProp(ControlType type, std::string_view name, std::size_t arg
   }();
   for (const auto* table : {&tables[static_cast<int>(type)], &commonProps()})
     for (const PropDef& d : *table)
-      if (d.args == static_cast<int>(args) && sameName(d.name, name)) return &d;
+      if (d.args == static_cast<int>(args) && equalsNoCase(d.name, name)) return &d;
   return nullptr;
 }
 
@@ -437,7 +426,7 @@ struct FormProps {
 
   static const Def* find(std::string_view name) {
     for (const Def& d : table())
-      if (sameName(d.name, name)) return &d;
+      if (equalsNoCase(d.name, name)) return &d;
     return nullptr;
   }
 };

@@ -153,6 +153,9 @@ struct Font {
 // A loosely typed property value: design tables and the automation surface set properties by
 // name with it. Texts convert to numbers as "12", "-3", "&HC0FFFF", "0xC0FFFF", "True",
 // "False"; booleans convert to 1 and 0.
+// Names compared as the runtime compares property names and "True"/"False": ASCII letters folded.
+bool equalsNoCase(std::string_view a, std::string_view b);
+
 class PropValue {
  public:
   PropValue(bool v) : v_(v) {}

@@ -4,27 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/past_draw_table_design.h"
+
 namespace kz {
 namespace {
 
 using forms::ControlDesign;
 using T = forms::ControlType;
 
-// One column of the past-draw table: caption label, list, and its three head labels, all at
-// the list's left edge and width.
-struct Column {
-  const char* captionLabel;
-  const char* caption;
-  const char* list;
-  int left, width;
-  const char* nextLabel;
-  const char* nextCaption;  // the columns without a next-draw value say " 次回"
-  const char* newestLabel;
-  const char* previousLabel;
-  const char* toolTip;
-};
-
-constexpr Column kColumns[] = {
+constexpr core::PastDrawColumnDesign kColumns[] = {
     {"Label23", " 回数", "List4", 7200, 735, "Label38", "", "Label43", "Label51", ""},
     {"Label24", " 日付データ", "List5", 7920, 1095, "Label65", "", "Label44", "Label52", ""},
     {"Label25", " 曜日", "List6", 9000, 555, "Label66", "", "Label45", "Label53", ""},
@@ -38,10 +26,7 @@ constexpr Column kColumns[] = {
     {"Label6", " 新規", "List12", 15540, 555, "Label7", " 次回", "Label8", "Label9", ""},
 };
 
-constexpr int kCaptionTop = 120, kNextTop = 360, kNewestTop = 600, kPreviousTop = 840;
-constexpr int kHeadHeight = 195;
-constexpr int kListTop = 1080, kListHeight = 7608;
-constexpr int kNextBack = 0xFFFFFF, kNewestBack = 0xC0FFFF, kPreviousBack = 0xC0FFC0;
+constexpr core::PastDrawTableLayout kLayout{120, 360, 600, 840, 195, 1080, 7608};
 constexpr int kStatusTop = 9480;
 constexpr int kTargetSumBack = 0xC0C0FF;
 
@@ -161,19 +146,7 @@ void addConditionPageControls(std::vector<ControlDesign>& out) {
 
 std::vector<ControlDesign> windowControls() {
   std::vector<ControlDesign> out;
-  for (const Column& c : kColumns) {
-    std::vector<forms::Setting> captionSettings;
-    if (*c.toolTip) captionSettings.push_back({"ToolTipText", c.toolTip});
-    out.push_back({T::Label, c.captionLabel, -1, "", c.left, kCaptionTop, c.width, kHeadHeight, c.caption,
-                   captionSettings});
-    out.push_back({T::Label, c.nextLabel, -1, "", c.left, kNextTop, c.width, kHeadHeight, c.nextCaption,
-                   {{"BackColor", kNextBack}}});
-    out.push_back({T::Label, c.newestLabel, -1, "", c.left, kNewestTop, c.width, kHeadHeight, "",
-                   {{"BackColor", kNewestBack}}});
-    out.push_back({T::Label, c.previousLabel, -1, "", c.left, kPreviousTop, c.width, kHeadHeight, "",
-                   {{"BackColor", kPreviousBack}}});
-    out.push_back({T::ListBox, c.list, -1, "", c.left, kListTop, c.width, kListHeight});
-  }
+  core::addPastDrawTable(out, kColumns, kLayout);
   // The status line's labels size themselves; the window places each after the one before.
   out.push_back({T::Label, "Label50", -1, "", 120, kStatusTop, 1095, 180, "総データ ＞", {{"AutoSize", true}}});
   out.push_back({T::Label, "Label31", -1, "", 1265, kStatusTop, 900, 180, "月木データ", {{"AutoSize", true}}});

@@ -2,26 +2,15 @@
 
 #include <vector>
 
+#include "core/past_draw_table_design.h"
+
 namespace kz {
 namespace {
 
 using forms::ControlDesign;
 using T = forms::ControlType;
 
-// One column of the past-draw table: caption label, list, and its three head labels, all at
-// the list's left edge and width.
-struct Column {
-  const char* captionLabel;
-  const char* caption;
-  const char* list;
-  int left, width;
-  const char* nextLabel;
-  const char* nextCaption;  // the columns without a next-draw value say " 次回"
-  const char* newestLabel;
-  const char* previousLabel;
-};
-
-constexpr Column kColumns[] = {
+constexpr core::PastDrawColumnDesign kColumns[] = {
     {"Label103", " 回数", "List7", 5040, 735, "Label136", "", "Label115", "Label123"},
     {"Label105", " 日付", "List8", 5760, 1095, "Label137", "", "Label116", "Label124"},
     {"Label106", " 曜日", "List10", 6840, 555, "Label138", "", "Label117", "Label125"},
@@ -35,23 +24,11 @@ constexpr Column kColumns[] = {
     {"Label18", " 新規", "List3", 13430, 555, "Label21", " 次回", "Label24", "Label27"},
 };
 
-constexpr int kCaptionTop = 240, kNextTop = 480, kNewestTop = 720, kPreviousTop = 960;
-constexpr int kHeadHeight = 195;
-constexpr int kListTop = 1200, kListHeight = 8328;
-constexpr int kNextBack = 0xFFFFFF, kNewestBack = 0xC0FFFF, kPreviousBack = 0xC0FFC0;
+constexpr core::PastDrawTableLayout kLayout{240, 480, 720, 960, 195, 1200, 8328};
 
 std::vector<ControlDesign> tableControls() {
   std::vector<ControlDesign> out;
-  for (const Column& c : kColumns) {
-    out.push_back({T::Label, c.captionLabel, -1, "", c.left, kCaptionTop, c.width, kHeadHeight, c.caption});
-    out.push_back({T::Label, c.nextLabel, -1, "", c.left, kNextTop, c.width, kHeadHeight, c.nextCaption,
-                   {{"BackColor", kNextBack}}});
-    out.push_back({T::Label, c.newestLabel, -1, "", c.left, kNewestTop, c.width, kHeadHeight, "",
-                   {{"BackColor", kNewestBack}}});
-    out.push_back({T::Label, c.previousLabel, -1, "", c.left, kPreviousTop, c.width, kHeadHeight, "",
-                   {{"BackColor", kPreviousBack}}});
-    out.push_back({T::ListBox, c.list, -1, "", c.left, kListTop, c.width, kListHeight});
-  }
+  core::addPastDrawTable(out, kColumns, kLayout);
   return out;
 }
 

@@ -297,7 +297,9 @@ TEST_F(ConditionsProperty, AcceptedPredictionsMeetEveryConditionAndHoldTheFixedN
       ASSERT_TRUE(v.pass) << "trial " << trial << " " << record(n);
       for (int f = 0; f < fixed.count; ++f)
         ASSERT_NE(std::find(n.begin(), n.end(), fixed.values[f]), n.end()) << "fixed number lost, trial " << trial;
-      if (!settings.ignoreSum) ASSERT_EQ(std::accumulate(n.begin(), n.end(), 0), settings.targetSum) << trial;
+      if (!settings.ignoreSum) {
+        ASSERT_EQ(std::accumulate(n.begin(), n.end(), 0), settings.targetSum) << trial;
+      }
     }
   }
   // Nearly every condition set yields its prediction within the limit.

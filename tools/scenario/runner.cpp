@@ -585,7 +585,8 @@ void Scenario::checkBoxes() {
   for (; boxesChecked_ < boxes.size(); ++boxesChecked_) {
     const auto& box = boxes[boxesChecked_];
     const std::string shown = "message box " + std::to_string(box.style) + " " + quote(box.text);
-    const auto given = boxesChecked_ < ui_->given.size() ? ui_->given[boxesChecked_] : std::nullopt;
+    std::optional<forms::MsgResult> given;
+    if (boxesChecked_ < ui_->given.size()) given = ui_->given[boxesChecked_];
     if (!box.answered)
       fail("an answer queued for " + shown, "none (the program got " + answerName(box.answer) + ")");
     else if (!box.fits && given)

@@ -12,34 +12,19 @@
 #include "platform/numbers.h"
 #include "platform/services.h"
 #include "temp_folder.h"
+#include "module_fixture.h"
 
 namespace kz {
 namespace {
 
-class DrawHistoryTest : public ::testing::Test {
+class DrawHistoryTest : public testing::ModuleFixture {
  protected:
-  void SetUp() override {
-    resetState();
-    resetModuleHooks();
-    moduleHooks().closeWaitWindow = [this] { ++waitWindowCloses; };
-    services().programFolder = folder.path();
-    g.gAppFolder = folder.path();
-    boxes.start();
-  }
-  void TearDown() override {
-    boxes.stop();
-    resetState();
-    resetModuleHooks();
-  }
 
   void writeFile(std::string_view bytes) {
     ASSERT_TRUE(files::writeBytesAtomic(folder.file("出目データ.txt"), bytes));
   }
   std::optional<std::string> fileBytes() { return files::readBytes(folder.file("出目データ.txt")); }
 
-  testing::TempFolder folder;
-  testing::BoxRecorder boxes;
-  int waitWindowCloses = 0;
 };
 
 constexpr const char* kRec1 = ",01,02,03,04,05,06,";   // sum 21

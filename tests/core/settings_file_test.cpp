@@ -12,6 +12,7 @@
 #include "platform/services.h"
 #include "platform/text.h"
 #include "temp_folder.h"
+#include "module_fixture.h"
 
 namespace kz {
 namespace {
@@ -47,21 +48,8 @@ std::string lineWith(const std::map<int, std::string>& fields) {
   return text::join(parts, "#") + "@";
 }
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public testing::ModuleFixture {
  protected:
-  void SetUp() override {
-    resetState();
-    resetModuleHooks();
-    moduleHooks().closeWaitWindow = [this] { ++waitWindowCloses; };
-    services().programFolder = folder.path();
-    g.gAppFolder = folder.path();
-    boxes.start();
-  }
-  void TearDown() override {
-    boxes.stop();
-    resetState();
-    resetModuleHooks();
-  }
 
   std::string settingsFile() const { return folder.file("AppData.dat"); }
   std::string historyFile() const { return folder.file("出目データ.txt"); }
@@ -75,9 +63,6 @@ class SettingsFileTest : public ::testing::Test {
     EXPECT_EQ(g.gSdataRangeLow, 255);
   }
 
-  testing::TempFolder folder;
-  testing::BoxRecorder boxes;
-  int waitWindowCloses = 0;
 };
 
 constexpr const char* kHistory = ",01,02,03,04,05,06,\r\n";

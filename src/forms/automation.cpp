@@ -547,25 +547,22 @@ Result typeText(Control& c, std::string_view typed) {
   return ok();
 }
 
-Result keyDown(Control& c, int keyCode, int shift) {
+namespace {
+// KeyDown or KeyUp alone, as a window system reports a key going down or up.
+Result keyEdge(Control& c, Event event, int keyCode, int shift) {
   if (!c.interactive()) return inert(c);
   detail::DispatchScope scope;
   EventArgs a;
   a.keyCode = keyCode;
   a.shift = shift;
-  InputAccess::fire(c, Event::KeyDown, a);
+  InputAccess::fire(c, event, a);
   return ok();
 }
+}  // namespace
 
-Result keyUp(Control& c, int keyCode, int shift) {
-  if (!c.interactive()) return inert(c);
-  detail::DispatchScope scope;
-  EventArgs a;
-  a.keyCode = keyCode;
-  a.shift = shift;
-  InputAccess::fire(c, Event::KeyUp, a);
-  return ok();
-}
+Result keyDown(Control& c, int keyCode, int shift) { return keyEdge(c, Event::KeyDown, keyCode, shift); }
+
+Result keyUp(Control& c, int keyCode, int shift) { return keyEdge(c, Event::KeyUp, keyCode, shift); }
 
 Result pressKey(Control& c, int keyCode, int shift) {
   if (!c.interactive()) return inert(c);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace kz {
 namespace {
 
@@ -93,6 +95,19 @@ std::string prcPreviousDrawDay(std::string_view dateText, const WalkControl& wal
   const auto date = dt::parseDate(dateText);
   if (!date) return std::string(dateText);
   return dt::format(previousDrawDay(*date, walk), "yyyy/mm/dd");
+}
+
+bool inServerUpdateWindow(DateTime now, std::string_view firstMinute) {
+  const int weekday = now.weekday();
+  if (weekday != kTuesday && weekday != kFriday) return false;
+  const std::string time = dt::format(now, "hh:nn");
+  return time >= firstMinute && time <= kUpdateWindowLast;
+}
+
+std::string serverUpdateMessage(std::string_view firstMinute, std::string_view consequence) {
+  auto wide = [](std::string_view minute) { return text::replaceAll(minute, ":", "："); };
+  return "ただ今の時間帯前後(火、金の" + wide(firstMinute) + "～" + wide(kUpdateWindowLast) +
+         ")はサーバーでデータを更新していますので" + std::string(consequence);
 }
 
 }  // namespace kz

@@ -50,6 +50,20 @@ DateTime previousDrawDay(DateTime date, const WalkControl& walk = {});
 // is out from 13:06 of the following day. Walks day by day from the base date.
 int expectedLatestDrawNumber(DateTime now, const WalkControl& walk = {});
 
+// The data server updates its data on Tuesdays and Fridays from shortly before 13:00 to 13:05
+// (the whole minute, as every time-of-day rule compares "hh:nn" texts). The start-up and the
+// data-count window's load refuse from 12:58; the later commands that read or change the draw
+// data refuse from 12:55, so that none of them runs into the update.
+inline constexpr std::string_view kUpdateWindowFromLoad = "12:58";
+inline constexpr std::string_view kUpdateWindowFromCommand = "12:55";
+inline constexpr std::string_view kUpdateWindowLast = "13:05";
+// True on a Tuesday or Friday whose "hh:nn" lies from firstMinute to 13:05, both included.
+bool inServerUpdateWindow(DateTime now, std::string_view firstMinute);
+// "ただ今の時間帯前後(火、金の12：58～13：05)はサーバーでデータを更新していますので" and the
+// consequence ("Kazusoraを起動出来ません。", ...), the minutes written as the window starting at
+// firstMinute.
+std::string serverUpdateMessage(std::string_view firstMinute, std::string_view consequence);
+
 // Text forms taking "yyyy/mm/dd" or "yy/mm/dd". prcSkipNoDrawDates returns the very text
 // when no move is needed (also for a text that is no date); a computed date is written
 // "yyyy/mm/dd". prcPreviousDrawDay returns a text that is no date unchanged.

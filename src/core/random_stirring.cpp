@@ -160,4 +160,16 @@ void prcReseedRandom() {
   pumpTurns(turns + degreeTurns(), true);
 }
 
+std::uint8_t prcComputeWordValue(std::string_view word) {
+  std::uint8_t s = 0;
+  for (char16_t unit : text::toU16(word)) {
+    const auto code = static_cast<std::int16_t>(unit);
+    const int lastDigit = (code < 0 ? -code : code) % 10;
+    s = static_cast<std::uint8_t>(s + lastDigit);
+  }
+  if (s == 0) return 9;
+  while (s >= 10) s /= 2;
+  return s;
+}
+
 }  // namespace kz

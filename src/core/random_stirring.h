@@ -44,6 +44,10 @@ std::string prcReorderOddEven(std::string_view digits);
 // Reseeds several times but not at its end: callers that draw reseed right after it.
 void prcReseedRandom();
 
+// The word value of a favourite word (gWordValue): the last decimal digits of its UTF-16 codes
+// (as signed 16-bit numbers) summed in a byte, then halved until below 10; 0 gives 9.
+std::uint8_t prcComputeWordValue(std::string_view word);
+
 // --- the pieces, for the callers' tests ----------------------------------------------------------
 // The short wait's digit number: the digit at position p (1-based) of the window written k
 // times, read as a number ("7", "77", "777"); 0 when p lies beyond the window.

@@ -46,6 +46,23 @@ void prcWaitFormLoaded(std::string_view formName) {
   }
 }
 
+bool prcShowFormAndWait(std::string_view formName) {
+  forms::Form* f = forms::formNamed(formName);
+  if (!f) return false;
+  f->show();
+  prcWaitFormLoaded(formName);
+  return true;
+}
+
+void prcOpenMemoWindow() {
+  constexpr std::string_view kMemoWindow = "frmMemo";
+  if (forms::Form* memo = forms::findLoadedForm(kMemoWindow)) {
+    memo->setWindowState(forms::WindowState::Normal);
+  } else {
+    prcShowFormAndWait(kMemoWindow);
+  }
+}
+
 void prcSaveInfoLog() {
   forms::doEvents();
   files::writeText(noticeLogPath(), g.gLastNoticeText);

@@ -1,6 +1,7 @@
 // Small services every window uses: the program folder all paths start from, whether a
-// window is loaded and the wait after showing one, the notice log InfoLog.txt, the data
-// folder and the result file of a multi-prediction run. They keep no state of their own.
+// window is loaded, the wait after showing one, the memo buttons' opening of the memo window,
+// the notice log InfoLog.txt, the data folder and the result file of a multi-prediction run.
+// They keep no state of their own.
 #pragma once
 #include <string>
 #include <string_view>
@@ -28,6 +29,15 @@ bool prcIsFormLoaded(std::string_view formName);
 // loaded cannot hang a scripted run.
 void prcWaitFormLoaded(std::string_view formName);
 inline constexpr long kHeadlessWaitTurns = 100000;
+
+// Shows a window by name (modeless) and waits until it is loaded (prcWaitFormLoaded); false,
+// showing nothing, when no window of that name is known to the program.
+bool prcShowFormAndWait(std::string_view formName);
+
+// The memo buttons' action: the memo window frmMemo, when loaded, is set to the normal window
+// state (which restores it when minimised); otherwise it is shown and waited for. The caller
+// keeps its own guard (gCommandBusy).
+void prcOpenMemoWindow();
 
 // Writes gLastNoticeText, exactly, as InfoLog.txt (replaced atomically). Failures are silent.
 void prcSaveInfoLog();

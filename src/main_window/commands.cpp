@@ -4,35 +4,27 @@
 #include <string>
 #include <vector>
 
+#include "core/help_page.h"
 #include "core/small_files.h"
 #include "core/state.h"
 #include "forms/frontend.h"
 #include "forms/runtime.h"
 #include "main_window/frm_fav.h"
 #include "main_window/frm_main.h"
-#include "main_window/frm_wait.h"
-#include "main_window/help_page.h"
 #include "main_window/prediction_run.h"
 #include "platform/numbers.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "shared_windows/frm_wait.h"
 
 namespace kz::main_window {
+
+using shared_windows::closeWaitWindow;
 
 namespace {
 
 constexpr forms::Color kOnColour = 0xC0FFFF;
 constexpr forms::Color kOffColour = 0xFFFFFF;
-
-// Shows a window of another folder by name and waits until it is loaded; false when no such
-// window is known to the program.
-bool showAndWait(std::string_view name) {
-  forms::Form* f = forms::formNamed(name);
-  if (!f) return false;
-  f->show();
-  prcWaitFormLoaded(name);
-  return true;
-}
 
 }  // namespace
 
@@ -47,7 +39,7 @@ void frmMain::Command1_Click() {
   bool opened = false;
   if (g.gWorkflowStep != 5) {
     g.gWorkflowStep = 1;
-    opened = showAndWait("frmData");
+    opened = prcShowFormAndWait("frmData");
   } else {
     closeWaitWindow();
     const forms::MsgResult answer = g.gQuitRequested == 1
@@ -70,7 +62,7 @@ void frmMain::Command1_Click() {
         if (forms::Form* count = forms::findLoadedForm("frmKosu")) count->unload();
       }
       hide();
-      opened = showAndWait("frmData");
+      opened = prcShowFormAndWait("frmData");
       Shape32->setFillColor(kOffColour);
       Shape33->setFillColor(kOffColour);
       if (!opened) show();
@@ -126,11 +118,7 @@ void frmMain::Command6_Click() {
   g.gDrillDownBusy = 0;
   if (g.gCommandBusy == 1) return;
   g.gCommandBusy = 1;
-  if (forms::Form* memo = forms::findLoadedForm("frmMemo")) {
-    memo->setWindowState(forms::WindowState::Normal);
-  } else {
-    showAndWait("frmMemo");
-  }
+  prcOpenMemoWindow();
   g.gCommandBusy = 0;
 }
 
@@ -165,12 +153,7 @@ void frmMain::Command9_Click() {
   if (g.gCommandBusy == 1) return;
   g.gCommandBusy = 1;
   forms::doEvents();
-  const HelpOutcome outcome = openPageOrCopyAddress(helpPageUrl());
-  if (g.gQuitRequested != 1) {
-    if (outcome == HelpOutcome::BrowserFailed) forms::msgBox("ＩＥを起動の際にエラーしました。", forms::kWarning);
-    if (outcome == HelpOutcome::ClipboardFailed)
-      forms::msgBox("クリップボードにコピーする際にエラーしました。", forms::kWarning);
-  }
+  showPageFailure(openPageOrCopyAddress(helpPageUrl()));
   prcCloseWordEditor();
   g.gCommandBusy = 0;
 }

@@ -8,7 +8,7 @@
 #include "main_window/frm_fav.h"
 #include "main_window/frm_info.h"
 #include "main_window/frm_menu.h"
-#include "main_window/frm_wait.h"
+#include "shared_windows/frm_wait.h"
 
 namespace kz::main_window {
 
@@ -186,14 +186,13 @@ void frmMain::prcEndProgram() {
 
 void installModuleHooks() {
   ModuleHooks& hooks = moduleHooks();
-  hooks.closeWaitWindow = [] { closeWaitWindow(); };
+  hooks.closeWaitWindow = &shared_windows::closeWaitWindow;
   hooks.unloadMainWindow = [] { unloadMainWindow(); };
   hooks.endProgram = [] { mainForm().prcEndProgram(); };
 }
 
 void registerForms() {
   forms::registerForm<frmMain>();
-  forms::registerForm<frmWait>();
   forms::registerForm<frmInfo>();
   forms::registerForm<frmFav>();
   forms::registerForm<frmMenu>();

@@ -6,7 +6,6 @@
 // List1 (the number pool), List2 (sorted scratch list), lst1All/lst2All/lst3All (the sum
 // pools) and lstTempAll (the sums sorted).
 #pragma once
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -250,11 +249,7 @@ extern const char* const kSummarySwitches[12];
 // {1, 2} for 1, {3, 4, 5} for 2, {6, 7, 8, 9} for 3; empty for any other mode.
 std::span<const int> fixedNumberElements(int mode);
 
-// The word value of a favourite word: the last decimal digits of its UTF-16 codes (as signed
-// 16-bit numbers) summed in a byte, then halved until below 10; 0 gives 9.
-std::uint8_t prcComputeWordValue(std::string_view word);
-
-// Registers the five forms of this folder and installs the shared module's hooks into the
+// Registers the four forms of this folder and installs the shared module's hooks into the
 // main window (close the please-wait window, unload the main window, end the program).
 void registerForms();
 void installModuleHooks();

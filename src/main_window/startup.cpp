@@ -4,24 +4,27 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/draw_schedule.h"
 #include "core/settings_file.h"
 #include "core/small_files.h"
+#include "core/sound_cue.h"
 #include "core/state.h"
 #include "core/web_access.h"
 #include "forms/runtime.h"
 #include "main_window/frm_info.h"
 #include "main_window/frm_main.h"
 #include "main_window/frm_menu.h"
-#include "main_window/frm_wait.h"
-#include "main_window/sound_cue.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "shared_windows/frm_wait.h"
 
 namespace kz::main_window {
 
+using shared_windows::closeWaitWindow;
+using shared_windows::frmWait;
 using forms::MsgResult;
 
 namespace {
@@ -39,8 +42,6 @@ constexpr std::string_view kTimeOutQuestion = "タイムアウトの設定が長
 constexpr std::string_view kClockMessage =
     "PCの時間が15分以上ずれているまたはインターネットの未接続、タイムアウト、セキュリティソフトによるブロックなどの"
     "可能性があります。";
-constexpr std::string_view kUpdateWindowMessage =
-    "ただ今の時間帯前後(火、金の12：58～13：05)はサーバーでデータを更新していますのでKazusoraを起動出来ません。";
 constexpr std::string_view kNoServerMessage =
     "サーバーにアクセス出来ませんでした。タイムアウトもしくはインターネットに繋がっているかセキュリティソフトをお使いの"
     "場合はブロックされていないか確認して下さい。";
@@ -58,14 +59,6 @@ void unloadIfLoaded(std::string_view name) {
 }
 
 void unloadNoticesWindow() { unloadIfLoaded("frmInfo"); }
-
-// The data server updates its data on Tuesdays and Fridays around 13:00.
-bool inServerUpdateWindow(DateTime now) {
-  const int weekday = now.weekday();
-  if (weekday != 3 && weekday != 6) return false;
-  const std::string time = dt::format(now, "hh:nn");
-  return time >= "12:58" && time <= "13:05";
-}
 
 // The text after "Urgency stop：" refuses the start when, without trailing blanks, it is the
 // remote-stop code.
@@ -165,8 +158,8 @@ bool frmMain::runStartup() {
     return end();
   }
 
-  if (inServerUpdateWindow(services().clock->now())) {
-    tell(kUpdateWindowMessage, forms::kInformation);
+  if (inServerUpdateWindow(services().clock->now(), kUpdateWindowFromLoad)) {
+    tell(serverUpdateMessage(kUpdateWindowFromLoad, "Kazusoraを起動出来ません。"), forms::kInformation);
     return end();
   }
 

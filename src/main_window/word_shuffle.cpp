@@ -4,10 +4,10 @@
 
 #include "core/list_shuffles.h"
 #include "core/random_stirring.h"
+#include "core/sound_cue.h"
 #include "core/state.h"
 #include "forms/runtime.h"
 #include "main_window/frm_main.h"
-#include "main_window/sound_cue.h"
 #include "platform/numbers.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -28,18 +28,6 @@ std::string storedWord() {
 }
 
 }  // namespace
-
-std::uint8_t prcComputeWordValue(std::string_view word) {
-  std::uint8_t s = 0;
-  for (char16_t unit : text::toU16(word)) {
-    const auto code = static_cast<std::int16_t>(unit);
-    const int lastDigit = (code < 0 ? -code : code) % 10;
-    s = static_cast<std::uint8_t>(s + lastDigit);
-  }
-  if (s == 0) return 9;
-  while (s >= 10) s /= 2;
-  return s;
-}
 
 void frmMain::lblFav_Click() {
   if (!chkRandKotoba->visible()) return;

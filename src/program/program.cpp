@@ -3,12 +3,14 @@
 #include "count_window/frm_kosu.h"
 #include "forms/form.h"
 #include "main_window/frm_main.h"
+#include "shared_windows/frm_wait.h"
 #include "sum_window/frm_sosu.h"
 
 namespace kz::program {
 
 void registerAllWindows() {
   // Each window folder adds its forms here as it is built.
+  forms::registerForm<shared_windows::frmWait>();
   main_window::registerForms();
   forms::registerForm<frmSosu>();
   forms::registerForm<frmKosu>();

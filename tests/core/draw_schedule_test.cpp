@@ -163,5 +163,36 @@ TEST(DrawScheduleRealData, ExpectedLatestDrawFollowsEveryPublication) {
   }
 }
 
+TEST(DrawSchedule, ServerUpdateWindow) {
+  // January 2024: the 8th is a Monday, the 9th a Tuesday, the 12th a Friday. Seconds never
+  // matter: a minute counts as a whole.
+  struct Case {
+    int day, hh, nn, ss;
+    bool fromLoad;     // refused from 12:58
+    bool fromCommand;  // refused from 12:55
+  };
+  const Case cases[] = {
+      {9, 12, 54, 59, false, false}, {9, 12, 55, 0, false, true},  {9, 12, 57, 59, false, true},
+      {9, 12, 58, 0, true, true},    {9, 13, 0, 30, true, true},   {9, 13, 5, 59, true, true},
+      {9, 13, 6, 0, false, false},   {12, 12, 54, 0, false, false}, {12, 12, 55, 0, false, true},
+      {12, 12, 57, 0, false, true},  {12, 12, 58, 0, true, true},  {12, 13, 5, 0, true, true},
+      {12, 13, 6, 0, false, false},  {8, 12, 58, 0, false, false}, {8, 13, 0, 0, false, false},
+      {10, 13, 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    const DateTime now = *DateTime::fromParts(2024, 1, c.day, c.hh, c.nn, c.ss);
+    const std::string at = dt::format(now, "yyyy/mm/dd hh:nn:ss");
+    EXPECT_EQ(inServerUpdateWindow(now, kUpdateWindowFromLoad), c.fromLoad) << at;
+    EXPECT_EQ(inServerUpdateWindow(now, kUpdateWindowFromCommand), c.fromCommand) << at;
+  }
+}
+
+TEST(DrawSchedule, ServerUpdateMessageNamesItsFirstMinute) {
+  EXPECT_EQ(serverUpdateMessage(kUpdateWindowFromLoad, "Kazusoraを起動出来ません。"),
+            "ただ今の時間帯前後(火、金の12：58～13：05)はサーバーでデータを更新していますのでKazusoraを起動出来ません。");
+  EXPECT_EQ(serverUpdateMessage(kUpdateWindowFromCommand, "このコマンドは使用出来ません。"),
+            "ただ今の時間帯前後(火、金の12：55～13：05)はサーバーでデータを更新していますのでこのコマンドは使用出来ません。");
+}
+
 }  // namespace
 }  // namespace kz

@@ -256,5 +256,16 @@ TEST_F(RandomStirring, ShippedDigitFilesReachTheFurthestWindows) {
     EXPECT_EQ(line->find_first_not_of("0123456789"), std::string::npos);
 }
 
+TEST(WordValue, FollowsTheLastDigitsOfTheCharacterCodes) {
+  struct Case {
+    const char* word;
+    int value;
+  };
+  for (const Case& c : {Case{"デフォルト", 6}, Case{"A", 5}, Case{"AB", 5}, Case{"語", 9}, Case{"", 9},
+                        Case{"9999999999", 8}}) {
+    EXPECT_EQ(prcComputeWordValue(c.word), c.value) << c.word;
+  }
+}
+
 }  // namespace
 }  // namespace kz

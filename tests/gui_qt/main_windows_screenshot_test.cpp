@@ -18,10 +18,10 @@
 #include "main_window/frm_fav.h"
 #include "main_window/frm_info.h"
 #include "main_window/frm_main.h"
-#include "main_window/frm_wait.h"
 #include "platform/endpoints.h"
 #include "platform/services.h"
 #include "platform/test_doubles.h"
+#include "shared_windows/frm_wait.h"
 
 #ifndef KZ_SCREENSHOT_DIR
 #define KZ_SCREENSHOT_DIR "screenshots"
@@ -135,7 +135,7 @@ TEST_F(MainWindowsScreenshot, MainWaitNoticesAndWeightWindows) {
   EXPECT_TRUE(save(main, "frmMain_memo_pane"));
   main.Command12->press();
 
-  auto& wait = forms::instance<main_window::frmWait>();
+  auto& wait = forms::instance<shared_windows::frmWait>();
   wait.show();
   wait.Label2->setCaption("過去データを取得中です。");
   EXPECT_TRUE(save(wait, "frmWait"));

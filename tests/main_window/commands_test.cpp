@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "main_window/frm_fav.h"
-#include "main_window/frm_wait.h"
 #include "main_window_fixture.h"
+#include "shared_windows/frm_wait.h"
 
 namespace kz::testing {
 namespace {
@@ -149,17 +149,6 @@ TEST_F(HandedOver, SwitchClickClosesTheWordEditor) {
 }
 
 // --- word, random source -----------------------------------------------------------------------------
-
-TEST(WordValue, FollowsTheLastDigitsOfTheCharacterCodes) {
-  struct Case {
-    const char* word;
-    int value;
-  };
-  for (const Case& c : {Case{"デフォルト", 6}, Case{"A", 5}, Case{"AB", 5}, Case{"語", 9}, Case{"", 9},
-                        Case{"9999999999", 8}}) {
-    EXPECT_EQ(main_window::prcComputeWordValue(c.word), c.value) << c.word;
-  }
-}
 
 TEST_F(HandedOver, WordEditorAppliesANewWordAndItsValue) {
   g.gUseFavouriteWord = 1;
@@ -495,7 +484,7 @@ TEST_F(HandedOver, StopCommandSetsTheStopFlag) {
 // --- please-wait window ----------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, WaitWindowButtonsSetTheirFlags) {
-  auto& wait = forms::instance<main_window::frmWait>();
+  auto& wait = forms::instance<shared_windows::frmWait>();
   wait.show();
   EXPECT_EQ(read("frmWait", "", "topmost"), "True");
   ua::click("frmWait", "Command1");
@@ -522,7 +511,7 @@ TEST_F(MainWindowTest, WaitWindowButtonsSetTheirFlags) {
 }
 
 TEST_F(MainWindowTest, WaitWindowDragsByItsSurfaceUnlessStopped) {
-  auto& wait = forms::instance<main_window::frmWait>();
+  auto& wait = forms::instance<shared_windows::frmWait>();
   wait.show();
   auto drags = [this] {
     return std::count(front.windowRequests().begin(), front.windowRequests().end(), "drag:frmWait");

@@ -5,7 +5,7 @@
 #pragma once
 #include "forms/form.h"
 
-namespace kz::main_window {
+namespace kz::shared_windows {
 
 class frmWait : public forms::Form {
  public:
@@ -33,4 +33,4 @@ class frmWait : public forms::Form {
 // Unloads the please-wait window when it is loaded; nothing otherwise.
 void closeWaitWindow();
 
-}  // namespace kz::main_window
+}  // namespace kz::shared_windows

@@ -1,11 +1,11 @@
-#include "main_window/sound_cue.h"
+#include "core/sound_cue.h"
 
 #include <string>
 
 #include "core/state.h"
 #include "platform/services.h"
 
-namespace kz::main_window {
+namespace kz {
 
 void soundCueOpen() {
   if (auto& desktop = services().desktop) desktop->soundOpen(g.gAppFolder + std::string(kSoundCueFileName));
@@ -25,4 +25,4 @@ void soundCueClose() {
   }
 }
 
-}  // namespace kz::main_window
+}  // namespace kz

@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-namespace kz::main_window {
+namespace kz {
 
 inline constexpr std::string_view kSoundCueFileName = "crrect_answer3.mp3";
 
@@ -14,4 +14,4 @@ void soundCuePlay();
 // Stops and closes the cue.
 void soundCueClose();
 
-}  // namespace kz::main_window
+}  // namespace kz

@@ -1,10 +1,11 @@
-#include "main_window/help_page.h"
+#include "core/help_page.h"
 
 #include "core/state.h"
+#include "forms/runtime.h"
 #include "platform/endpoints.h"
 #include "platform/services.h"
 
-namespace kz::main_window {
+namespace kz {
 
 std::string helpPageUrl() { return endpoints::dataServer() + "/loto6/shiyouhou.html"; }
 
@@ -18,4 +19,11 @@ HelpOutcome openPageOrCopyAddress(std::string_view url) {
   return cleared && desktop->clipboardSetText(url) ? HelpOutcome::Copied : HelpOutcome::ClipboardFailed;
 }
 
-}  // namespace kz::main_window
+void showPageFailure(HelpOutcome outcome) {
+  if (g.gQuitRequested == 1) return;
+  if (outcome == HelpOutcome::BrowserFailed) forms::msgBox("ＩＥを起動の際にエラーしました。", forms::kWarning);
+  if (outcome == HelpOutcome::ClipboardFailed)
+    forms::msgBox("クリップボードにコピーする際にエラーしました。", forms::kWarning);
+}
+
+}  // namespace kz

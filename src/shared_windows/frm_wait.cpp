@@ -1,9 +1,9 @@
-#include "main_window/frm_wait.h"
+#include "shared_windows/frm_wait.h"
 
 #include "core/state.h"
 #include "forms/runtime.h"
 
-namespace kz::main_window {
+namespace kz::shared_windows {
 
 using forms::Event;
 
@@ -59,4 +59,4 @@ void closeWaitWindow() {
   if (forms::Form* f = forms::findLoadedForm("frmWait")) f->unload();
 }
 
-}  // namespace kz::main_window
+}  // namespace kz::shared_windows

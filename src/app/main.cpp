@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <memory>
 
-#include "app/placeholder_form.h"
-#include "forms/form.h"
-#include "forms/runtime.h"
 #include "gui_qt/qt_desktop.h"
 #include "gui_qt/qt_front_end.h"
+#include "main_window/frm_main.h"
 #include "platform/services.h"
 #include "program/program.h"
 
@@ -25,7 +23,5 @@ int main(int argc, char** argv) {
 
   kz::program::registerAllWindows();
   kz::gui::QtFrontEnd frontEnd;
-  kz::forms::Form* first = kz::forms::formNamed("frmMain");
-  if (!first) first = &kz::forms::instance<kz::app::frmPlaceholder>();
-  return frontEnd.run(*first);
+  return frontEnd.run(kz::main_window::mainForm());
 }

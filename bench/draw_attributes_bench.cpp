@@ -48,8 +48,8 @@ void setUp() {
   static bool done = false;
   if (done) return;
   done = true;
-  kz::forms::registerForm<kz::frmSosu>();
-  kz::forms::registerForm<kz::frmKosu>();
+  kz::forms::registerForm<kz::sum_window::frmSosu>();
+  kz::forms::registerForm<kz::count_window::frmKosu>();
   kz::services().clock = std::make_shared<kz::TestClock>(*kz::DateTime::fromParts(2025, 9, 26, 14, 0));
   int draws = 0;
   kz::g.gDrawHistoryText = bundledHistoryText(draws);
@@ -74,10 +74,10 @@ void buildTable(benchmark::State& state, bool countWindow) {
   state.counters["rows"] = kz::g.gListedDrawCount;
 }
 
-void BM_SumWindowTable(benchmark::State& state) { buildTable<kz::frmSosu>(state, false); }
+void BM_SumWindowTable(benchmark::State& state) { buildTable<kz::sum_window::frmSosu>(state, false); }
 BENCHMARK(BM_SumWindowTable)->Unit(benchmark::kMillisecond);
 
-void BM_CountWindowTable(benchmark::State& state) { buildTable<kz::frmKosu>(state, true); }
+void BM_CountWindowTable(benchmark::State& state) { buildTable<kz::count_window::frmKosu>(state, true); }
 BENCHMARK(BM_CountWindowTable)->Unit(benchmark::kMillisecond);
 
 // The prediction engine flags the numbers over the whole range before its test.

@@ -6,7 +6,7 @@
 
 #include "core/past_draw_table_design.h"
 
-namespace kz {
+namespace kz::count_window {
 namespace {
 
 using forms::ControlDesign;
@@ -173,4 +173,4 @@ const forms::FormDesign& frmKosu::design() {
   return d;
 }
 
-}  // namespace kz
+}  // namespace kz::count_window

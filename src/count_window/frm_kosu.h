@@ -5,7 +5,7 @@
 #pragma once
 #include "forms/form.h"
 
-namespace kz {
+namespace kz::count_window {
 
 class frmKosu : public forms::Form {
  public:
@@ -92,4 +92,4 @@ class frmKosu : public forms::Form {
   Ctl<Label> Label42{this, "Label42"};
 };
 
-}  // namespace kz
+}  // namespace kz::count_window

@@ -12,8 +12,8 @@ void registerAllWindows() {
   // Each window folder adds its forms here as it is built.
   forms::registerForm<shared_windows::frmWait>();
   main_window::registerForms();
-  forms::registerForm<frmSosu>();
-  forms::registerForm<frmKosu>();
+  forms::registerForm<sum_window::frmSosu>();
+  forms::registerForm<count_window::frmKosu>();
 }
 
 }  // namespace kz::program

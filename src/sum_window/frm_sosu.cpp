@@ -4,7 +4,7 @@
 
 #include "core/past_draw_table_design.h"
 
-namespace kz {
+namespace kz::sum_window {
 namespace {
 
 using forms::ControlDesign;
@@ -47,4 +47,4 @@ const forms::FormDesign& frmSosu::design() {
   return d;
 }
 
-}  // namespace kz
+}  // namespace kz::sum_window

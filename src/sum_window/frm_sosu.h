@@ -5,7 +5,7 @@
 #pragma once
 #include "forms/form.h"
 
-namespace kz {
+namespace kz::sum_window {
 
 class frmSosu : public forms::Form {
  public:
@@ -84,4 +84,4 @@ class frmSosu : public forms::Form {
   Ctl<Label> Label27{this, "Label27"};
 };
 
-}  // namespace kz
+}  // namespace kz::sum_window

@@ -26,8 +26,8 @@ class DrawAttributes : public testing::ModuleFixture {
  protected:
   void SetUp() override {
     ModuleFixture::SetUp();
-    forms::registerForm<frmSosu>();
-    forms::registerForm<frmKosu>();
+    forms::registerForm<sum_window::frmSosu>();
+    forms::registerForm<count_window::frmKosu>();
     // A Friday afternoon after the newest bundled draw (Thursday 2025/09/25) was published.
     clock->set(*DateTime::fromParts(2025, 9, 26, 14, 0));
   }
@@ -374,7 +374,7 @@ TEST_F(DrawAttributes, FailuresStopTheBuildAndCloseThePleaseWaitWindow) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    forms::instance<frmSosu>().unload();
+    forms::instance<sum_window::frmSosu>().unload();
     g.gStopProcessing = 0;
     waitWindowCloses = 0;
     g.gWorkingDrawText = k.working;

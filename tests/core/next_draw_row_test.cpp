@@ -26,11 +26,11 @@ class NextDrawRow : public testing::ModuleFixture {
  protected:
   void SetUp() override {
     ModuleFixture::SetUp();
-    forms::registerForm<frmSosu>();
-    forms::registerForm<frmKosu>();
+    forms::registerForm<sum_window::frmSosu>();
+    forms::registerForm<count_window::frmKosu>();
   }
-  frmSosu& sum() { return forms::instance<frmSosu>(); }
-  frmKosu& count() { return forms::instance<frmKosu>(); }
+  sum_window::frmSosu& sum() { return forms::instance<sum_window::frmSosu>(); }
+  count_window::frmKosu& count() { return forms::instance<count_window::frmKosu>(); }
   void newestRow(const char* number, const char* branch) {
     sum().Label115->setCaption(number);
     sum().Label121->setCaption(branch);

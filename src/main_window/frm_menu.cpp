@@ -10,9 +10,10 @@ const forms::FormDesign& frmMenu::design() {
                                    "Kazusora メニュー",
                                    0,
                                    0,
-                                   3000,
-                                   1200,
-                                   {{"BorderStyle", 1}, {"ShowInTaskbar", false}},
+                                   4560,
+                                   504,
+                                   {{"BorderStyle", 1}, {"MinButton", false}, {"MaxButton", false},
+                                    {"StartUpPosition", 2}, {"ShowInTaskbar", false}},
                                    {
                                        {T::Menu, "mnuSearch", -1, "", 0, 0, 0, 0, "検索メニュー", {{"Visible", false}}},
                                        {T::Menu, "mnuUp", -1, "mnuSearch", 0, 0, 0, 0, "上を検索(&U)"},

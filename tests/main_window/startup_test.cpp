@@ -44,6 +44,15 @@ TEST_F(MainWindowTest, CleanStartReachesTheIdleMainWindow) {
   EXPECT_FALSE(files::exists(file("AppData.dat")));
 }
 
+TEST_F(MainWindowTest, SearchMenuWindowIsASmallFixedCentredWindow) {
+  start();
+  ASSERT_TRUE(forms::isLoaded("frmMenu"));
+  const std::pair<const char*, const char*> design[] = {
+      {"caption", "Kazusora メニュー"}, {"width", "4560"},       {"height", "504"},          {"BorderStyle", "1"},
+      {"MinButton", "False"},           {"MaxButton", "False"}, {"StartUpPosition", "2"}};
+  for (const auto& [property, value] : design) EXPECT_EQ(read("frmMenu", "", property), value) << property;
+}
+
 TEST_F(MainWindowTest, SettingsShapeTheIdleState) {
   g.gAppFolder = folder.path();
   g.gPredictionsPerRun = 12;

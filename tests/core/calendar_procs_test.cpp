@@ -3,29 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "core/state.h"
-#include "platform/test_doubles.h"
+#include "module_fixture.h"
 
 namespace kz {
 namespace {
 
-class CalendarProcs : public testing::Test {
+class CalendarProcs : public testing::ModuleFixture {
  protected:
   void SetUp() override {
-    resetState();
-    resetModuleHooks();
-    moduleHooks().closeWaitWindow = [this] { ++waitWindowCloses; };
-    savedClock = services().clock;
-    clock = std::make_shared<TestClock>(*DateTime::fromParts(2017, 3, 3, 13, 6));
-    services().clock = clock;
+    ModuleFixture::SetUp();
+    clock->set(*DateTime::fromParts(2017, 3, 3, 13, 6));
   }
-  void TearDown() override {
-    services().clock = savedClock;
-    resetModuleHooks();
-    resetState();
-  }
-  int waitWindowCloses = 0;
-  std::shared_ptr<Clock> savedClock;
-  std::shared_ptr<TestClock> clock;
 };
 
 TEST_F(CalendarProcs, MoonAgeFailureIsReportedThroughTheStopFlag) {

@@ -340,7 +340,7 @@ TEST_F(DrawAttributes, AStopDuringTheRowPassLeavesTheDateColumnsEmpty) {
   g.gListedDrawCount = 300;
   g.gManualAddClosed = 1;
   int pumped = 0;
-  boxes.frontEnd().setPumpHook([&] {
+  front.setPumpHook([&] {
     if (++pumped == 20) g.gStopProcessing = 1;  // the cancel button, during row 9's pumps
   });
   prcBuildDrawAttributeLists();
@@ -386,7 +386,7 @@ TEST_F(DrawAttributes, FailuresStopTheBuildAndCloseThePleaseWaitWindow) {
     EXPECT_EQ(column(sumWindowColumns(), "List6").size(), k.rowsKept);
     EXPECT_EQ(g.gListedDrawCount, 7);
   }
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(DrawAttributes, AWalkDateBeforeTheFirstBranchDayFails) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/state.h"
-#include "box_recorder.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/services.h"
@@ -68,7 +67,7 @@ TEST_F(DrawHistoryTest, ReadKeepsValidRecordsWithOneLineEndEach) {
     EXPECT_EQ(g.gDrawHistoryText, text);
     EXPECT_EQ(g.gStopProcessing, 2);
   }
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(DrawHistoryTest, ReadFailsOnAnyBadLineOrMissingFile) {
@@ -92,7 +91,7 @@ TEST_F(DrawHistoryTest, ReadFailsOnAnyBadLineOrMissingFile) {
     EXPECT_EQ(g.gDrawHistoryText, "") << what;
     EXPECT_EQ(g.gStopProcessing, 1) << what;
   }
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(DrawHistoryTest, WriteStoresTheTextExactly) {
@@ -119,7 +118,7 @@ TEST_F(DrawHistoryTest, FailedWriteKeepsTheOldFileAndStops) {
   g.gDrawHistoryText = std::string(kRec1) + "\r\n";
   EXPECT_FALSE(prcWriteDrawHistory());
   EXPECT_EQ(g.gStopProcessing, 1);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(DrawHistoryTest, CountsLinesOfTwoCharactersOrMore) {
@@ -168,7 +167,7 @@ TEST_F(DrawHistoryTest, SumsFollowTheHistory) {
     EXPECT_EQ(g.gDrawSumsText, text) << history;
     EXPECT_EQ(g.gDrawSumList, list) << history;
   }
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(DrawHistoryTest, SumsFailQuietlyWithoutHistory) {
@@ -182,7 +181,7 @@ TEST_F(DrawHistoryTest, SumsFailQuietlyWithoutHistory) {
     EXPECT_EQ(g.gDrawSumsText, "kept\r\n");
     EXPECT_EQ(g.gDrawSumList, ",kept,");
   }
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
   EXPECT_EQ(waitWindowCloses, 0);
 }
 
@@ -190,7 +189,7 @@ TEST_F(DrawHistoryTest, SumAboveAByteWarnsUnlessEnding) {
   // The overflowing line comes first: with the program ending the summing stops at once.
   const std::string history = std::string(",99,99,99,99,99,99,\r\n") + kRec1 + "\r\n";
   for (int quit : {0, 1}) {
-    boxes.clear();
+    front.clearLogs();
     g.gQuitRequested = static_cast<std::uint8_t>(quit);
     g.gStopProcessing = 0;
     g.gDrawSumsText = "kept\r\n";
@@ -201,9 +200,9 @@ TEST_F(DrawHistoryTest, SumAboveAByteWarnsUnlessEnding) {
     EXPECT_EQ(g.gDrawSumsText, "kept\r\n");
     EXPECT_EQ(g.gDrawSumList, ",kept,");
     if (quit == 0) {
-      EXPECT_EQ(boxes.shown(), (std::vector<testing::ShownBox>{{48, "総数の計算中にエラーしました。"}}));
+      EXPECT_EQ(boxes(), (std::vector<testing::Box>{{48, "総数の計算中にエラーしました。"}}));
     } else {
-      EXPECT_TRUE(boxes.shown().empty());
+      EXPECT_TRUE(boxes().empty());
     }
   }
   EXPECT_EQ(waitWindowCloses, 2);
@@ -212,19 +211,18 @@ TEST_F(DrawHistoryTest, SumAboveAByteWarnsUnlessEnding) {
 TEST_F(DrawHistoryTest, LoopsPumpOncePerLineAndSummingStopsWhenEnding) {
   const std::string history = std::string(kRec3) + "\r\n" + kRec2 + "\r\n" + kRec1 + "\r\n";
   writeFile(history);
-  auto& frontEnd = boxes.frontEnd();
-  auto pumps = frontEnd.pumpCount();
+  auto before = pumps();
   prcReadDrawHistory();
-  EXPECT_EQ(frontEnd.pumpCount() - pumps, 3u);
-  pumps = frontEnd.pumpCount();
+  EXPECT_EQ(pumps() - before, 3u);
+  before = pumps();
   EXPECT_EQ(prcCountHistoryLines(), 3);
-  EXPECT_EQ(frontEnd.pumpCount() - pumps, 3u);
+  EXPECT_EQ(pumps() - before, 3u);
 
-  frontEnd.setPumpHook([] { g.gQuitRequested = 1; });  // the user ends the program meanwhile
-  pumps = frontEnd.pumpCount();
+  front.setPumpHook([] { g.gQuitRequested = 1; });  // the user ends the program meanwhile
+  before = pumps();
   prcComputeDrawSums();
-  EXPECT_EQ(frontEnd.pumpCount() - pumps, 1u);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(pumps() - before, 1u);
+  EXPECT_TRUE(boxes().empty());
 }
 
 // The bundled real draws, newest first, go through the file and come back with their sums.

@@ -12,7 +12,7 @@ namespace kz {
 namespace {
 
 using testing::ModuleFixture;
-using testing::ShownBox;
+using testing::Box;
 using Items = std::vector<std::string>;
 
 std::vector<std::int16_t> upTo(int n) {
@@ -98,7 +98,7 @@ TEST_F(ListShuffles, RandomDrawKeepsTheItemsAndWritesPlainDecimals) {
   auto out = items(numberPool());
   std::sort(out.begin(), out.end());
   EXPECT_EQ(out, (Items{"1", "1", "2"}));
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(ListShuffles, RandomDrawGivesEveryOrderAlike) {
@@ -146,7 +146,7 @@ TEST_F(ListShuffles, ListsOfFewerThanTwoItemsAreLeftAsTheyAre) {
       for (auto* l : listsOf(s)) EXPECT_EQ(items(*l), start);
     }
   }
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
   EXPECT_FALSE(programEnded());
 }
 
@@ -165,7 +165,7 @@ TEST_F(ListShuffles, ShortSumPoolIsSkippedAndTheOthersShuffled) {
     EXPECT_TRUE(items(sumPool(2)).empty());
     EXPECT_EQ(items(sumPool(3)), Items{"022"});
   }
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(ListShuffles, ItemThatIsNoIntegerEndsTheProgram) {
@@ -174,7 +174,7 @@ TEST_F(ListShuffles, ItemThatIsNoIntegerEndsTheProgram) {
       SCOPED_TRACE(::testing::Message() << s.name << " quit " << int(quit));
       resetModuleHooks();
       moduleHooks().closeWaitWindow = [this] { ++waitWindowCloses; };
-      boxes.clear();
+      front.clearLogs();
       waitWindowCloses = 0;
       g.gProgramEnding = 0;
       g.gQuitRequested = quit;
@@ -185,9 +185,9 @@ TEST_F(ListShuffles, ItemThatIsNoIntegerEndsTheProgram) {
       EXPECT_TRUE(programEnded());
       EXPECT_EQ(waitWindowCloses, 1);
       if (quit == 1) {
-        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_TRUE(boxes().empty());
       } else {
-        EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{48, s.failure}}));
+        EXPECT_EQ(boxes(), (std::vector<Box>{{48, s.failure}}));
       }
     }
   }
@@ -211,7 +211,7 @@ TEST_F(ListShuffles, BadItemInALaterSumPoolEndsAfterTheEarlierOnesAreDone) {
   prcShuffleAllListsRiffle();
   EXPECT_EQ(items(sumPool(1)), (Items{"21", "23"}));
   EXPECT_EQ(items(sumPool(3)), (Items{"022", "024"}));
-  EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{48, "シャッフル4中にエラーしました。終了します。"}}));
+  EXPECT_EQ(boxes(), (std::vector<Box>{{48, "シャッフル4中にエラーしました。終了します。"}}));
   EXPECT_TRUE(programEnded());
 }
 
@@ -224,11 +224,11 @@ TEST_F(ListShuffles, QuitAfterTheFirstSumPoolLeavesTheOthersUntouched) {
     setItems(sumPool(2), {"027", "029", "031"});
     setItems(sumPool(3), {"022", "024", "026"});
     // The quit comes once the first list has been written back.
-    boxes.frontEnd().setPumpHook([this] {
+    front.setPumpHook([this] {
       if (mainWindow().lst1All->list(0).front() != '0') g.gQuitRequested = 1;
     });
     s.run();
-    boxes.frontEnd().setPumpHook(nullptr);
+    front.setPumpHook(nullptr);
     EXPECT_EQ(g.gQuitRequested, 1);
     EXPECT_EQ(items(sumPool(2)), (Items{"027", "029", "031"}));
     EXPECT_EQ(items(sumPool(3)), (Items{"022", "024", "026"}));
@@ -242,14 +242,14 @@ TEST_F(ListShuffles, QuitWhileAListIsShuffledLeavesItWhole) {
     const Items start = {"01", "02", "03", "04", "05", "06"};
     for (auto* l : listsOf(s)) setItems(*l, start);
     int turns = 0;
-    boxes.frontEnd().setPumpHook([&] {
+    front.setPumpHook([&] {
       if (++turns == 5) g.gQuitRequested = 1;
     });
     s.run();
-    boxes.frontEnd().setPumpHook(nullptr);
+    front.setPumpHook(nullptr);
     for (auto* l : listsOf(s)) EXPECT_EQ(items(*l), start);
   }
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
   EXPECT_FALSE(programEnded());
 }
 

@@ -14,7 +14,7 @@
 namespace kz {
 namespace {
 
-using testing::ShownBox;
+using testing::Box;
 
 DateTime at(int y, int m, int d, int hh = 12, int nn = 0) { return *DateTime::fromParts(y, m, d, hh, nn); }
 std::string ymd(DateTime d) { return dt::format(d, "yyyy/mm/dd"); }
@@ -82,7 +82,7 @@ TEST_F(NextDrawRow, FillsTheSumWindowsNextDrawLabels) {
   EXPECT_EQ(sum().Label140->caption(), " " + rokuyoOn(2024, 1, 4));
   EXPECT_EQ(sum().Label141->caption(), " " + moonAgeOn(2024, 1, 4));
   EXPECT_EQ(g.gNextDrawTarget, 0);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
   // The count window and the table columns stay as they were.
   EXPECT_EQ(count().Label68->caption(), "");
   EXPECT_EQ(sum().List5->listCount(), 0);
@@ -117,22 +117,22 @@ TEST_F(NextDrawRow, ANewestRowWithoutANumberIsReported) {
   clock->set(at(2024, 1, 17));
   for (const char* bad : {"", " ", " abc"}) {
     g.gStopProcessing = 0;
-    boxes.clear();
+    front.clearLogs();
     newestRow(bad, " 子");
     g.gNextDrawTarget = 1;
     prcShowNextDrawInfo();
     EXPECT_EQ(g.gStopProcessing, 1) << bad;
     EXPECT_EQ(g.gNextDrawTarget, 0);
-    EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{48, "次回の予定を表示中にエラーしました。"}})) << bad;
+    EXPECT_EQ(boxes(), (std::vector<Box>{{48, "次回の予定を表示中にエラーしました。"}})) << bad;
   }
   EXPECT_EQ(waitWindowCloses, 3);
 
   g.gStopProcessing = 0;
   g.gQuitRequested = 1;
-  boxes.clear();
+  front.clearLogs();
   prcShowNextDrawInfo();
   EXPECT_EQ(g.gStopProcessing, 1);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(NextDrawRow, ARokuyoFailureSkipsTheMoonAgeSilently) {
@@ -146,7 +146,7 @@ TEST_F(NextDrawRow, ARokuyoFailureSkipsTheMoonAgeSilently) {
   EXPECT_EQ(sum().Label140->caption(), "");
   EXPECT_EQ(sum().Label141->caption(), " 9");
   EXPECT_EQ(waitWindowCloses, 1);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(NextDrawRow, CountWindowLabelsAtTargetTwo) {
@@ -243,14 +243,14 @@ TEST_F(ColumnFills, ADateBeyondTheCalendarStopsTheRokuyoButNotTheMoonAge) {
   EXPECT_EQ(g.gStopProcessing, 1);
   EXPECT_EQ(items(*sum().List9), (std::vector<std::string>{moonAgeOn(2049, 12, 30), "0", moonAgeOn(2049, 12, 23)}));
   EXPECT_EQ(waitWindowCloses, 2);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(ColumnFills, AStopEndsTheRokuyoWalkAfterItsRowOnly) {
   setItems(*count().List5, dates);
   g.gListedDrawCount = 3;
   int pumped = 0;
-  boxes.frontEnd().setPumpHook([&] {
+  front.setPumpHook([&] {
     if (++pumped == 3) g.gStopProcessing = 1;  // during row 1 (one pump at the start, one per row)
   });
   prcFillRokuyo();

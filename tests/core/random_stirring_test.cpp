@@ -179,7 +179,7 @@ TEST_F(RandomStirring, QuitDuringAnInnerWaitEndsItAtOnce) {
   g.gRandomDegree = 5;
   // Turns 1-3 are the stirring's own, each short wait takes 3 + 51 turns: the third wait's
   // own turns run from 115 to 168. The quit comes at turn 120.
-  boxes.frontEnd().setPumpHook([this] {
+  front.setPumpHook([this] {
     if (pumps() == 120) g.gQuitRequested = 1;
   });
   EXPECT_EQ(turnsOf(prcReseedRandom), 120 + 7 * (kShortWaitExtraTurns + 1) + 1 + 1);
@@ -190,7 +190,7 @@ TEST_F(RandomStirring, StirringDoesNotReseedAfterItsFinalWait) {
   g.gRandomSource = 0;
   g.gRandomDegree = 1;
   int reseedsAtLastTurn = -1;
-  boxes.frontEnd().setPumpHook([&] { reseedsAtLastTurn = random->reseeds; });
+  front.setPumpHook([&] { reseedsAtLastTurn = random->reseeds; });
   prcReseedRandom();
   EXPECT_GT(random->reseeds, 10);
   EXPECT_EQ(random->reseeds, reseedsAtLastTurn);  // the caller's own reseed comes next
@@ -227,7 +227,7 @@ TEST_F(RandomStirring, MissingOrEmptyFilesKeepTheEarlierDigits) {
   }
   EXPECT_EQ(g.gStopProcessing, 0);
   EXPECT_EQ(waitWindowCloses, 0);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(RandomStirring, UnreadableFileStopsQuietly) {
@@ -240,7 +240,7 @@ TEST_F(RandomStirring, UnreadableFileStopsQuietly) {
     EXPECT_EQ(g.*f.digits, "2718");
   }
   EXPECT_EQ(waitWindowCloses, 2);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(RandomStirring, ShippedDigitFilesReachTheFurthestWindows) {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 
-#include "box_recorder.h"
 #include "core/state.h"
 #include "core/variables.h"
 #include "platform/files.h"
@@ -17,10 +16,10 @@
 namespace kz {
 namespace {
 
-using testing::ShownBox;
+using testing::Box;
 
-const ShownBox kBadFileBox{48, "アプリケーションデータを開けませんでした、デフォルトの値を設定します。"};
-const ShownBox kEmptyingFailedBox{48, "データ保存の際にエラーしました、終了します。"};
+const Box kBadFileBox{48, "アプリケーションデータを開けませんでした、デフォルトの値を設定します。"};
+const Box kEmptyingFailedBox{48, "データ保存の際にエラーしました、終了します。"};
 
 std::string zeros(int n) { return text::repeat("0#", static_cast<std::size_t>(n)); }
 
@@ -108,7 +107,7 @@ TEST_F(SettingsFileTest, MissingOrEmptyFileGivesTheDefaultsSilently) {
     prcSaveSettings();
     EXPECT_EQ(files::readText(settingsFile()), kDefaultLine);
   }
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
   EXPECT_EQ(waitWindowCloses, 0);
 }
 
@@ -133,7 +132,7 @@ TEST_F(SettingsFileTest, NonDefaultValuesSurviveARoundTrip) {
   resetState();
   g.gAppFolder = folder.path();
   prcLoadSettings();
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
   for (const auto& [key, value] : expected) {
     EXPECT_EQ(key.first->getText(g, key.second), value) << key.first->name << "(" << key.second << ")";
   }
@@ -175,7 +174,7 @@ TEST_F(SettingsFileTest, FieldsAreReadAsTheirKindSays) {
     prcLoadSettings();
     EXPECT_EQ(getVariable(c.ref), c.value) << c.what;
   }
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(SettingsFileTest, BadFilesAreRecognised) {
@@ -197,12 +196,12 @@ TEST_F(SettingsFileTest, BadFilesAreRecognised) {
       {"a line end inside", lineWith({{50, "0\r\n1"}})},
   };
   for (const auto& [what, line] : cases) {
-    boxes.clear();
+    front.clearLogs();
     resetState();
     g.gAppFolder = folder.path();
     writeSettings(line);
     prcLoadSettings();
-    EXPECT_EQ(boxes.shown(), std::vector<ShownBox>{kBadFileBox}) << what;
+    EXPECT_EQ(boxes(), std::vector<Box>{kBadFileBox}) << what;
   }
 }
 
@@ -212,7 +211,7 @@ TEST_F(SettingsFileTest, BadFileAtStartUpResetsEverythingAndEmptiesTheHistory) {
   // Values stored before the failing field stay where the defaults do not reach.
   writeSettings(lineWith({{52, "120"}, {98, "77"}, {100, "1"}, {103, "12"}, {186, "bad"}}));
   prcLoadSettings();
-  EXPECT_EQ(boxes.shown(), std::vector<ShownBox>{kBadFileBox});
+  EXPECT_EQ(boxes(), std::vector<Box>{kBadFileBox});
   expectDefaultsApplied();  // field 52 read 120 before the failure; the default replaced it
   EXPECT_EQ(g.gSdataRangeHigh, 77);
   EXPECT_EQ(g.gWeightList[1], 12);
@@ -232,7 +231,7 @@ TEST_F(SettingsFileTest, BadFileAfterStartUpEndsTheProgram) {
   g.gStartupDone = 1;
   writeSettings(lineWith({{52, "120"}, {184, ""}}));
   prcLoadSettings();
-  EXPECT_EQ(boxes.shown(), std::vector<ShownBox>{kBadFileBox});
+  EXPECT_EQ(boxes(), std::vector<Box>{kBadFileBox});
   EXPECT_EQ(g.gProgramEnding, 1);
   EXPECT_TRUE(moduleHooks().mainWindowUnloadRequested);
   EXPECT_EQ(g.gTargetSum, 120);  // no reset
@@ -243,7 +242,7 @@ TEST_F(SettingsFileTest, BadFileEndsTheProgramWhenTheHistoryCannotBeEmptied) {
   std::filesystem::create_directories(historyFile() + "/keep");  // a folder where the file goes
   writeSettings("garbage");
   prcLoadSettings();
-  EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{kBadFileBox, kEmptyingFailedBox}));
+  EXPECT_EQ(boxes(), (std::vector<Box>{kBadFileBox, kEmptyingFailedBox}));
   EXPECT_EQ(g.gQuitRequested, 1);
   EXPECT_EQ(g.gProgramEnding, 0);
   EXPECT_EQ(g.gStopProcessing, 1);
@@ -255,7 +254,7 @@ TEST_F(SettingsFileTest, BadFileWhileEndingShowsNothingAndEnds) {
   g.gQuitRequested = 1;
   writeSettings("garbage");
   prcLoadSettings();
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
   EXPECT_EQ(g.gQuitRequested, 1);
   EXPECT_TRUE(moduleHooks().mainWindowUnloadRequested);
   expectDefaultsApplied();
@@ -280,7 +279,7 @@ TEST_F(SettingsFileTest, WriterKeepsTextsFromShiftingOrBreakingTheFields) {
   resetState();
   g.gAppFolder = folder.path();
   prcLoadSettings();
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
   EXPECT_EQ(g.gFavouriteWord.str(), "abcd      ");
   EXPECT_EQ(g.gMainAlwaysOnTop, 0);
   EXPECT_EQ(g.gHttpTimeoutMs, 20000);
@@ -292,7 +291,7 @@ TEST_F(SettingsFileTest, SaveIntoAMissingFolderFailsQuietly) {
   g.gAppFolder = folder.path() + "missing/";
   prcSaveSettings();
   EXPECT_FALSE(files::exists(g.gAppFolder + "AppData.dat"));
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 }  // namespace

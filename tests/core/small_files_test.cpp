@@ -11,7 +11,7 @@ namespace kz {
 namespace {
 
 using testing::ModuleFixture;
-using testing::ShownBox;
+using testing::Box;
 
 class SmallFiles : public ModuleFixture {
  protected:
@@ -52,6 +52,19 @@ TEST_F(SmallFiles, FormLoadedComparesNamesExactly) {
   EXPECT_FALSE(prcIsFormLoaded("frmMain"));
 }
 
+TEST_F(SmallFiles, MemoWindowIsShownOnceThenRestored) {
+  EXPECT_FALSE(prcShowFormAndWait("frmNoSuchWindow"));
+  forms::registerForm<testing::StandInMemoWindow>();
+  auto& memo = forms::instance<testing::StandInMemoWindow>();
+  prcOpenMemoWindow();
+  ASSERT_TRUE(memo.isShown());
+  memo.setWindowState(forms::WindowState::Minimized);
+  const auto loads = front.formsLoadedCount();
+  prcOpenMemoWindow();
+  EXPECT_EQ(memo.windowState(), forms::WindowState::Normal);
+  EXPECT_EQ(front.formsLoadedCount(), loads);  // restored, not loaded again
+}
+
 TEST_F(SmallFiles, WaitForALoadedWindowTakesOnePump) {
   mainWindow().show();
   const auto before = pumps();
@@ -68,7 +81,7 @@ TEST_F(SmallFiles, WaitEndsAfterOnePumpOnAQuitRequest) {
 
 TEST_F(SmallFiles, WaitPumpsUntilTheWindowIsLoaded) {
   int turns = 0;
-  boxes.frontEnd().setPumpHook([&] {
+  front.setPumpHook([&] {
     if (++turns == 3) noticesWindow().show();
   });
   prcWaitFormLoaded("frmInfo");
@@ -77,7 +90,7 @@ TEST_F(SmallFiles, WaitPumpsUntilTheWindowIsLoaded) {
 
 TEST_F(SmallFiles, WaitEndsWhenTheProgramEnds) {
   int turns = 0;
-  boxes.frontEnd().setPumpHook([&] {
+  front.setPumpHook([&] {
     if (++turns == 4) forms::endProgram();
   });
   prcWaitFormLoaded("frmInfo");
@@ -103,7 +116,7 @@ TEST_F(SmallFiles, NoticeLogIsWrittenAndReadExactly) {
   prcLoadInfoLog();
   EXPECT_EQ(g.gLastNoticeText, log);
   EXPECT_EQ(g.gStopProcessing, 0);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(SmallFiles, MissingOrEmptyNoticeLogChangesNothing) {
@@ -114,13 +127,13 @@ TEST_F(SmallFiles, MissingOrEmptyNoticeLogChangesNothing) {
   prcLoadInfoLog();
   EXPECT_EQ(g.gLastNoticeText, "earlier");
   EXPECT_EQ(g.gStopProcessing, 0);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(SmallFiles, UnreadableNoticeLogIsReported) {
   for (const std::uint8_t quit : {0, 1}) {
     SCOPED_TRACE(int(quit));
-    boxes.clear();
+    front.clearLogs();
     waitWindowCloses = 0;
     std::filesystem::remove_all(logFile());
     if (quit == 0) {
@@ -138,9 +151,9 @@ TEST_F(SmallFiles, UnreadableNoticeLogIsReported) {
     EXPECT_EQ(waitWindowCloses, 1);
     EXPECT_FALSE(noticesWindow().isShown());
     if (quit == 0) {
-      EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{48, "InfoLogファイルオープンエラー"}}));
+      EXPECT_EQ(boxes(), (std::vector<Box>{{48, "InfoLogファイルオープンエラー"}}));
     } else {
-      EXPECT_TRUE(boxes.shown().empty());
+      EXPECT_TRUE(boxes().empty());
     }
   }
 }
@@ -150,21 +163,21 @@ TEST_F(SmallFiles, OpeningTheDataFolderCreatesIt) {
   EXPECT_TRUE(std::filesystem::is_directory(dataFolder()));
   prcOpenDataFolder();
   EXPECT_EQ(desktop->calls, (std::vector<std::string>{"openFolder " + dataFolder(), "openFolder " + dataFolder()}));
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(SmallFiles, PlainFileNamedDataFolderIsNoError) {
   ASSERT_TRUE(files::writeText(dataFolder(), "x"));
   prcOpenDataFolder();
   EXPECT_EQ(desktop->calls.size(), 1u);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(SmallFiles, DataFolderThatCannotBeMadeIsReported) {
   ASSERT_TRUE(files::writeText(folder.file("blocker"), "x"));
   g.gAppFolder = folder.file("blocker/");
   prcOpenDataFolder();
-  EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{48, "フォルダオープンもしくはフォルダ作成のエラーです"}}));
+  EXPECT_EQ(boxes(), (std::vector<Box>{{48, "フォルダオープンもしくはフォルダ作成のエラーです"}}));
   EXPECT_EQ(waitWindowCloses, 1);
   EXPECT_TRUE(desktop->calls.empty());
   EXPECT_EQ(g.gStopProcessing, 0);
@@ -200,7 +213,7 @@ TEST_F(SmallFiles, ResultFileThatCannotBeWrittenStops) {
   prcSaveResultFile();
   EXPECT_EQ(g.gStopProcessing, 1);
   EXPECT_EQ(waitWindowCloses, 1);
-  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data_server.h"
 #include "module_fixture.h"
 #include "platform/endpoints.h"
 #include "platform/files.h"
@@ -15,7 +14,7 @@ using testing::ModuleFixture;
 
 std::string cp932(std::string_view utf8) { return text::toCp932(utf8).value(); }
 
-HttpResult answer(std::string text, std::string body) {
+HttpResult httpAnswer(std::string text, std::string body) {
   HttpResult r;
   r.answered = true;
   r.status = 200;
@@ -31,12 +30,12 @@ TEST(ChooseFetchedText, PicksBetweenTheClientTextAndTheCp932Body) {
     std::string result;
   } cases[] = {
       {"no answer", HttpResult{}, ""},
-      {"empty text: body from CP932", answer("", cp932("ロト6のお知らせ")), "ロト6のお知らせ"},
-      {"empty text, empty body", answer("", ""), ""},
-      {"\"???\" keeps the text", answer("???お知らせ", cp932("あいうお知らせ")), "???お知らせ"},
-      {"otherwise the body", answer("mojibake", cp932("お知らせ")), "お知らせ"},
-      {"body that does not decode", answer("page", "\x81"), "page"},
-      {"empty body", answer("page", ""), "page"},
+      {"empty text: body from CP932", httpAnswer("", cp932("ロト6のお知らせ")), "ロト6のお知らせ"},
+      {"empty text, empty body", httpAnswer("", ""), ""},
+      {"\"???\" keeps the text", httpAnswer("???お知らせ", cp932("あいうお知らせ")), "???お知らせ"},
+      {"otherwise the body", httpAnswer("mojibake", cp932("お知らせ")), "お知らせ"},
+      {"body that does not decode", httpAnswer("page", "\x81"), "page"},
+      {"empty body", httpAnswer("page", ""), "page"},
   };
   for (const auto& c : cases) EXPECT_EQ(chooseFetchedText(c.answer), c.result) << c.what;
 }
@@ -68,12 +67,8 @@ class WebAccess : public ModuleFixture {
     endpoints::setPortal("http://portal.test");
     g.gHttpTimeoutMs = 20000;
   }
-  void TearDown() override {
-    endpoints::resetAll();
-    ModuleFixture::TearDown();
-  }
   void dateFrom(const std::string& root, std::optional<std::string> date) {
-    HttpResult r = answer("root", "root");
+    HttpResult r = httpAnswer("root", "root");
     r.dateHeader = std::move(date);
     http->answers[root] = r;
   }
@@ -126,7 +121,7 @@ TEST_F(WebAccess, OnlyHttpAndHttpsAddressesAreRequested) {
     EXPECT_EQ(prcFetchUrlText(url), "") << url;
   EXPECT_TRUE(http->requests.empty());
 
-  http->answers["HTTPS://mirror.test/sogo.html"] = answer("表", cp932("表"));
+  http->answers["HTTPS://mirror.test/sogo.html"] = httpAnswer("表", cp932("表"));
   EXPECT_EQ(prcFetchUrlText("HTTPS://mirror.test/sogo.html"), "表");
   EXPECT_EQ(prcFetchUrlText("http://nowhere.test/"), "");
   EXPECT_EQ(http->requests.size(), 2u);
@@ -148,15 +143,9 @@ class WebAccessLoopback : public ModuleFixture {
  protected:
   void SetUp() override {
     ModuleFixture::SetUp();
-    services().http = makeCurlHttp();
-    ASSERT_TRUE(servers.start());
+    useLoopbackServers();
     g.gHttpTimeoutMs = 5000;
   }
-  void TearDown() override {
-    endpoints::resetAll();
-    ModuleFixture::TearDown();
-  }
-  tools::LoopbackServers servers;
 };
 
 TEST_F(WebAccessLoopback, PageTexts) {

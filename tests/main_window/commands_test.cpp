@@ -59,13 +59,13 @@ TEST_P(SummarySwitch, OffSetsTheOffValueAndOnRestoresTheHandedOverOne) {
   EXPECT_EQ(read("frmMain", c.label, "caption"), c.onText);
   EXPECT_EQ(read("frmMain", c.shape, "backcolor"), "&HC0FFFF");
 
-  ASSERT_TRUE(ua::click("frmMain", c.box).done());
+  ASSERT_TRUE(click("frmMain", c.box));
   EXPECT_EQ(c.variable(), 0);
   EXPECT_EQ(read("frmMain", c.label, "caption"), c.offText);
   EXPECT_EQ(read("frmMain", c.shape, "backcolor"), "&HFFFFFF");
   EXPECT_EQ(read("frmMain", c.box, "backcolor"), "&HFFFFFF");
 
-  ASSERT_TRUE(ua::click("frmMain", c.box).done());
+  ASSERT_TRUE(click("frmMain", c.box));
   EXPECT_EQ(c.variable(), c.onValue);
   EXPECT_EQ(read("frmMain", c.label, "caption"), c.onText);
   EXPECT_EQ(read("frmMain", c.box, "backcolor"), "&HC0FFFF");
@@ -96,7 +96,7 @@ TEST_F(HandedOver, ChooseFromSwitchCarriesItsTooltip) {
   g.gSummaryChooseFromTip = "3個の数値から選ぶ";
   handOver("chkKmr");
   EXPECT_EQ(read("frmMain", "lblSeven", "tooltip"), "3個の数値から選ぶ");
-  ua::click("frmMain", "chkKmr");
+  click("frmMain", "chkKmr");
   EXPECT_EQ(read("frmMain", "lblSeven", "tooltip"), "");
   EXPECT_EQ(g.gChooseFromOn, 0);
 }
@@ -114,7 +114,7 @@ TEST_F(HandedOver, FixedNumberSwitchRedrawsTheBalls) {
   EXPECT_EQ(read("frmMain", "Shape10", "fillcolor"), "&HFF");
   EXPECT_EQ(read("frmMain", "Shape11", "fillcolor"), "&HFF");
   EXPECT_EQ(read("frmMain", "Shape12", "fillcolor"), "&HFFFFFF");
-  ua::click("frmMain", "chkSkobetu");
+  click("frmMain", "chkSkobetu");
   EXPECT_EQ(g.gFixedNumbersOn, 0);
   EXPECT_EQ(read("frmMain", "Label1", "caption"), "?");
   EXPECT_EQ(read("frmMain", "Shape10", "fillcolor"), "&HFFFFFF");
@@ -127,11 +127,11 @@ TEST_F(HandedOver, SumSwitchOffRefusesTheWayBack) {
   main().Command4->setEnabled(true);
   EXPECT_EQ(g.gIgnoreSum, 0);
   EXPECT_EQ(read("frmMain", "lblSosu", "caption"), "130");
-  ua::click("frmMain", "Check1");
+  click("frmMain", "Check1");
   EXPECT_EQ(g.gIgnoreSum, 1);
   EXPECT_EQ(read("frmMain", "lblSosu", "caption"), "なし");
   EXPECT_EQ(read("frmMain", "Command4", "enabled"), "False");
-  ua::click("frmMain", "Check1");
+  click("frmMain", "Check1");
   EXPECT_EQ(g.gTargetSum, 130);
   EXPECT_EQ(read("frmMain", "Command4", "enabled"), "True");
 }
@@ -140,10 +140,10 @@ TEST_F(HandedOver, SwitchClickClosesTheWordEditor) {
   g.gFavouriteWord = "ことば";
   handOver("chkRandKotoba");
   handOver("chkKigu");
-  ASSERT_TRUE(ua::click("frmMain", "lblFav").done());
+  ASSERT_TRUE(click("frmMain", "lblFav"));
   EXPECT_EQ(read("frmMain", "Frame1", "visible"), "True");
   EXPECT_EQ(read("frmMain", "Text2", "text"), "ことば");
-  ua::click("frmMain", "chkKigu");
+  click("frmMain", "chkKigu");
   EXPECT_EQ(read("frmMain", "Frame1", "visible"), "False");
   EXPECT_EQ(read("frmMain", "Text2", "text"), "");
 }
@@ -153,12 +153,12 @@ TEST_F(HandedOver, SwitchClickClosesTheWordEditor) {
 TEST_F(HandedOver, WordEditorAppliesANewWordAndItsValue) {
   g.gUseFavouriteWord = 1;
   handOver("chkRandKotoba");
-  ua::click("frmMain", "lblFav");
+  click("frmMain", "lblFav");
   ua::setValue("frmMain", "Text2", "");
   ASSERT_TRUE(ua::typeText("frmMain", "Text2", "A#B@").done());
   EXPECT_EQ(read("frmMain", "Text2", "text"), "AB");
   EXPECT_EQ(std::count(desktop->calls.begin(), desktop->calls.end(), "beep"), 2);
-  ua::click("frmMain", "cmdChange");
+  click("frmMain", "cmdChange");
   EXPECT_EQ(g.gWordValue, 5);
   EXPECT_EQ(g.gFavouriteWord.str(), "AB        ");
   EXPECT_EQ(read("frmMain", "lblFav", "caption"), "AB        ");
@@ -168,15 +168,15 @@ TEST_F(HandedOver, WordEditorAppliesANewWordAndItsValue) {
 TEST_F(HandedOver, BlankWordChangesNothing) {
   g.gFavouriteWord = "ことば";
   handOver("chkRandKotoba");
-  ua::click("frmMain", "lblFav");
+  click("frmMain", "lblFav");
   ua::setValue("frmMain", "Text2", "   ");
-  ua::click("frmMain", "cmdChange");
+  click("frmMain", "cmdChange");
   EXPECT_EQ(read("frmMain", "Frame1", "visible"), "True");
   EXPECT_EQ(g.gFavouriteWord.str(), "ことば       ");
 }
 
 TEST_F(HandedOver, WordEditorStaysClosedWhileTheWordDoesNotTakePart) {
-  ua::click("frmMain", "lblFav");
+  click("frmMain", "lblFav");
   EXPECT_EQ(read("frmMain", "Frame1", "visible"), "False");
 }
 
@@ -185,10 +185,10 @@ TEST_F(HandedOver, RandomSourceButtonsSetTheSource) {
     main().optRansu(i)->setVisible(true);
     main().optRansu(i)->setEnabled(true);
   }
-  ua::click("frmMain", "optRansu(1)");
+  click("frmMain", "optRansu(1)");
   EXPECT_EQ(g.gRandomSource, 1);
   EXPECT_EQ(read("frmMain", "lblRansu", "caption"), "フィボナッチ数列を使用");
-  ua::click("frmMain", "optRansu(2)");
+  click("frmMain", "optRansu(2)");
   EXPECT_EQ(g.gRandomSource, 2);
   EXPECT_EQ(read("frmMain", "lblRansu", "caption"), "πとフィボナッチをランダム");
 }
@@ -201,7 +201,7 @@ TEST_F(HandedOver, MousePressShufflesOnceAndKeepsTheFixedNumbers) {
   main().Shape10->setFillColor(0xFF);
   main().Command5->setEnabled(true);
   g.gShuffleMethod = 1;  // riffles: no stirring waits
-  ASSERT_TRUE(ua::click("frmMain", "Command5").done());
+  ASSERT_TRUE(click("frmMain", "Command5"));
   EXPECT_THAT(boxes(), ElementsAre(Box{64, "シャッフルしました。"}));
   EXPECT_EQ(read("frmMain", "Label1", "caption"), "07");
   EXPECT_EQ(read("frmMain", "Label2", "caption"), "?");
@@ -219,7 +219,7 @@ TEST_F(HandedOver, ShuffleWithSoundPlaysInsteadOfTheMessage) {
   g.gShuffleMethod = 1;
   g.gSoundOn = 1;
   desktop->calls.clear();
-  ua::click("frmMain", "Command5");
+  click("frmMain", "Command5");
   EXPECT_THAT(boxes(), IsEmpty());
   EXPECT_THAT(desktop->calls, ElementsAre("soundStop", "soundPlay"));
 }
@@ -229,7 +229,7 @@ TEST_F(HandedOver, ShuffleWithSoundPlaysInsteadOfTheMessage) {
 TEST_F(HandedOver, CopyPutsTheNumbersInAscendingOrderOnTheClipboard) {
   main().Command7->setVisible(true);
   showNumbers({"42", "03", "19", "11", "35", "27"});
-  ASSERT_TRUE(ua::click("frmMain", "Command7").done());
+  ASSERT_TRUE(click("frmMain", "Command7"));
   EXPECT_EQ(desktop->clipboard, "03,11,19,27,35,42");
   EXPECT_EQ(main().List2->listCount(), 0);
 }
@@ -238,31 +238,31 @@ TEST_F(HandedOver, CopyWithAnOpenPlaceCopiesNothing) {
   main().Command7->setVisible(true);
   desktop->clipboard = "before";
   showNumbers({"42", "03", "?", "11", "35", "27"});
-  ua::click("frmMain", "Command7");
+  click("frmMain", "Command7");
   EXPECT_EQ(desktop->clipboard, "before");
 }
 
 TEST_F(HandedOver, QuickMemoPaneWidensAndNarrowsTheWindow) {
   EXPECT_EQ(main().width(), main_window::frmMain::kNarrowWidth);
-  ua::click("frmMain", "Command12");
+  click("frmMain", "Command12");
   EXPECT_EQ(main().width(), main_window::frmMain::kWideWidth);
   EXPECT_EQ(read("frmMain", "Command12", "caption"), "<<");
   EXPECT_EQ(read("frmMain", "Text1", "enabled"), "True");
   ua::typeText("frmMain", "Text1", "メモ");
-  ua::click("frmMain", "Command11");
+  click("frmMain", "Command11");
   EXPECT_EQ(read("frmMain", "Text1", "text"), "");
   main().move(main().left(), main().top(), 7100);
-  ua::click("frmMain", "Command12");
+  click("frmMain", "Command12");
   EXPECT_EQ(main().width(), main_window::frmMain::kNarrowWidth);
   EXPECT_EQ(read("frmMain", "Command12", "tooltip"), "ちょっとメモを開く");
   EXPECT_EQ(read("frmMain", "Command11", "enabled"), "False");
 }
 
 TEST_F(HandedOver, HelpCopiesTheAddressOrOpensTheBrowser) {
-  ua::click("frmMain", "Command9");
+  click("frmMain", "Command9");
   EXPECT_EQ(desktop->clipboard, servers.dataServer.baseUrl() + "/loto6/shiyouhou.html");
   g.gHelpInBrowser = 1;
-  ua::click("frmMain", "Command9");
+  click("frmMain", "Command9");
   EXPECT_EQ(desktop->calls.back(), "openUrl " + servers.dataServer.baseUrl() + "/loto6/shiyouhou.html");
 }
 
@@ -277,11 +277,11 @@ TEST_F(HandedOver, SpinControlsSetTheRunSettings) {
 }
 
 TEST_F(HandedOver, AlwaysOnTopSwitch) {
-  ua::click("frmMain", "Check3");
+  click("frmMain", "Check3");
   EXPECT_EQ(g.gMainAlwaysOnTop, 1);
   EXPECT_EQ(read("frmMain", "", "topmost"), "True");
   EXPECT_EQ(read("frmMain", "Shape31", "fillcolor"), "&HC0FFFF");
-  ua::click("frmMain", "Check3");
+  click("frmMain", "Check3");
   EXPECT_EQ(read("frmMain", "", "topmost"), "False");
   EXPECT_EQ(read("frmMain", "Check3", "backcolor"), "&HFFFFFF");
 }
@@ -308,7 +308,7 @@ TEST_F(HandedOver, ControlStatesOfARun) {
 
 TEST_F(HandedOver, RestartingTheWorkflowAnsweredNoChangesNothing) {
   answer(MsgResult::No);
-  ua::click("frmMain", "Command1");
+  click("frmMain", "Command1");
   EXPECT_THAT(boxes(), ElementsAre(Box{35, "新規に条件を変えて設定しますか？"}));
   EXPECT_EQ(g.gWorkflowStep, 5);
   EXPECT_FALSE(forms::isLoaded("frmData"));
@@ -323,7 +323,7 @@ TEST_F(HandedOver, RestartingTheWorkflowUnloadsTheStepWindows) {
   sum.show();
   g.gSumWindowState = 1;
   answer(MsgResult::Yes);
-  ua::click("frmMain", "Command1");
+  click("frmMain", "Command1");
   EXPECT_EQ(sum.unloads, 1);
   EXPECT_EQ(g.gSavedTargetSum, 0);
   EXPECT_EQ(g.gIntervalSumMode, 6);
@@ -337,7 +337,7 @@ TEST_F(HandedOver, FailedDataWindowLoadIsUnloadedAndTheMainWindowComesBack) {
   auto& data = forms::instance<StandInDataWindow>();
   data.failLoad = true;
   answer(MsgResult::Yes);
-  ua::click("frmMain", "Command1");
+  click("frmMain", "Command1");
   EXPECT_EQ(data.unloads, 1);
   EXPECT_FALSE(forms::isLoaded("frmData"));
   EXPECT_TRUE(main().isShown());
@@ -363,7 +363,7 @@ TEST_F(HandedOver, BackCommandWritesTheCountWindowFromTheConditions) {
   g.gAverageUpDownMode = 40;
   g.gMinGapOn = 1;
   g.gMinGap = 0;
-  ASSERT_TRUE(ua::click("frmMain", "Command4").done());
+  ASSERT_TRUE(click("frmMain", "Command4"));
   EXPECT_FALSE(main().isShown());
   EXPECT_TRUE(count.isShown());
   EXPECT_EQ(g.gWorkflowStep, 3);
@@ -398,7 +398,7 @@ TEST_F(HandedOver, BackCommandWithTheSumNotRestricted) {
   g.gIntervalSumMode = 9;
   g.gSavedIntervalSumMode = 9;
   g.gIntervalSumListText = "";
-  ua::click("frmMain", "Command4");
+  click("frmMain", "Command4");
   EXPECT_EQ(read("frmKosu", "Check7", "value"), "1");
   EXPECT_EQ(read("frmKosu", "Label16", "visible"), "False");
   EXPECT_EQ(read("frmKosu", "Option3(1)", "enabled"), "True");
@@ -409,7 +409,7 @@ TEST_F(HandedOver, BackCommandWhileAnotherCommandRunsDoesNothing) {
   forms::instance<StandInCountWindow>().load();
   main().Command4->setEnabled(true);
   g.gCommandBusy = 1;
-  ua::click("frmMain", "Command4");
+  click("frmMain", "Command4");
   EXPECT_TRUE(main().isShown());
   EXPECT_EQ(g.gWorkflowStep, 5);
 }
@@ -431,12 +431,13 @@ TEST_F(HandedOver, WeightPopupChoiceSetsTheWordValueBeforeThePrediction) {
     if (!forms::isLoaded("frmFav") || !seen.empty()) return;
     seen = {read("frmFav", "cmdFav(0)", "caption"), read("frmFav", "cmdFav(1)", "caption"),
             read("frmFav", "cmdFav(2)", "caption"), read("frmMain", "", "visible")};
-    ua::click("frmFav", "cmdFav(1)");  // empty: nothing happens
+    click("frmFav", "cmdFav(1)");  // empty: nothing happens
     ua::mouseMove(*ua::findControl("frmFav", "cmdFav(2)"));
     seen.push_back(read("frmFav", "cmdFav(2)", "backcolor"));
-    ua::click("frmFav", "cmdFav(2)");
+    // The press chooses and closes the pop-up: the release finds no window.
+    EXPECT_EQ(ua::click("frmFav", "cmdFav(2)").outcome, ua::Outcome::Ignored);
   });
-  ASSERT_TRUE(ua::click("frmMain", "Command2").done());
+  ASSERT_TRUE(click("frmMain", "Command2"));
   EXPECT_THAT(seen, ElementsAre("15(&Q)", "", "55(&S)", "False", "&HC0FFC0"));
   EXPECT_EQ(g.gWordValue, 10);
   EXPECT_EQ(g.gWeightPopupDone, 1);
@@ -455,7 +456,7 @@ TEST_F(HandedOver, WeightPopupClosedWithoutAChoiceKeepsTheWordValue) {
   front.setPumpHook([&] {
     if (forms::isLoaded("frmFav")) ua::close("frmFav");
   });
-  ua::click("frmMain", "Command2");
+  click("frmMain", "Command2");
   EXPECT_EQ(g.gWordValue, 3);
   EXPECT_TRUE(main().isShown());
   EXPECT_EQ(read("frmMain", "", "enabled"), "True");
@@ -463,11 +464,11 @@ TEST_F(HandedOver, WeightPopupClosedWithoutAChoiceKeepsTheWordValue) {
 }
 
 TEST_F(HandedOver, MemoCommandOpensOrRestoresTheMemoWindow) {
-  ua::click("frmMain", "Command6");
+  click("frmMain", "Command6");
   ASSERT_TRUE(forms::isLoaded("frmMemo"));
   auto& memo = forms::instance<StandInMemoWindow>();
   memo.setWindowState(forms::WindowState::Minimized);
-  ua::click("frmMain", "Command6");
+  click("frmMain", "Command6");
   EXPECT_EQ(memo.windowState(), forms::WindowState::Normal);
 }
 
@@ -475,7 +476,7 @@ TEST_F(HandedOver, StopCommandSetsTheStopFlag) {
   main().Command10->setEnabled(true);
   main().Command1->setEnabled(false);
   main().List2->addItem("05");
-  ua::click("frmMain", "Command10");
+  click("frmMain", "Command10");
   EXPECT_EQ(g.gStopProcessing, 1);
   EXPECT_EQ(read("frmMain", "Command1", "enabled"), "True");
   EXPECT_EQ(main().List2->listCount(), 0);
@@ -487,7 +488,7 @@ TEST_F(MainWindowTest, WaitWindowButtonsSetTheirFlags) {
   auto& wait = forms::instance<shared_windows::frmWait>();
   wait.show();
   EXPECT_EQ(read("frmWait", "", "topmost"), "True");
-  ua::click("frmWait", "Command1");
+  click("frmWait", "Command1");
   EXPECT_EQ(g.gStopProcessing, 1);
   EXPECT_EQ(g.gQuitRequested, 0);
   EXPECT_EQ(read("frmWait", "Command1", "enabled"), "False");
@@ -496,7 +497,7 @@ TEST_F(MainWindowTest, WaitWindowButtonsSetTheirFlags) {
   g.gStopProcessing = 0;
   wait.show();
   wait.Command1->setCaption("終了(&A)");
-  ua::click("frmWait", "Command1");
+  click("frmWait", "Command1");
   EXPECT_EQ(g.gQuitRequested, 1);
   EXPECT_EQ(g.gStopProcessing, 0);
   wait.unload();
@@ -504,8 +505,8 @@ TEST_F(MainWindowTest, WaitWindowButtonsSetTheirFlags) {
   wait.show();
   wait.cmdSkip->setVisible(true);
   wait.cmdSkip->setEnabled(true);
-  ua::click("frmWait", "cmdSkip");
-  ua::click("frmWait", "cmdSkip");
+  click("frmWait", "cmdSkip");
+  click("frmWait", "cmdSkip");
   EXPECT_EQ(g.gSkipCheckPressed, 1);
   EXPECT_EQ(read("frmWait", "cmdSkip", "enabled"), "True");
 }

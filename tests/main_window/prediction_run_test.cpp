@@ -15,6 +15,7 @@
 #include "core/small_files.h"
 #include "main_window/prediction_run.h"
 #include "main_window_fixture.h"
+#include "platform/files.h"
 
 namespace kz::testing {
 namespace {
@@ -123,7 +124,7 @@ class PredictionRunTest : public MainWindowTest {
     main().UpDown1->setValue(n);
     g.gMultiPrediction = 1;
   }
-  void predict() { ASSERT_TRUE(ua::click("frmMain", "Command2").done()); }
+  void predict() { ASSERT_TRUE(click("frmMain", "Command2")); }
   void answer(MsgResult r, int count = 1) { ui.queueAnswer(r, count); }
   std::vector<Box> boxes() const {
     std::vector<Box> out;
@@ -497,7 +498,7 @@ TEST_F(PredictionRunTest, StopBeforeTheFirstPredictionWritesAnEmptyResultFile) {
   setRuns(5);
   ui.setPumpHook([this] {
     ui.watch();
-    if (main().Label11->caption() == "抽選中・・・" && main().Command10->enabled()) ua::click("frmMain", "Command10");
+    if (main().Label11->caption() == "抽選中・・・" && main().Command10->enabled()) click("frmMain", "Command10");
   });
   predict();
 
@@ -513,7 +514,7 @@ TEST_F(PredictionRunTest, StopInTheMiddleWritesThePredictionsSoFar) {
   setRuns(5);
   ui.setPumpHook([this] {
     ui.watch();
-    if (main().lblCnt->caption() == "2/5" && main().Command10->enabled()) ua::click("frmMain", "Command10");
+    if (main().lblCnt->caption() == "2/5" && main().Command10->enabled()) click("frmMain", "Command10");
   });
   predict();
 
@@ -636,7 +637,8 @@ TEST_F(PredictionRunTest, ClosingTheWindowDuringARunEndsTheProgramWithoutWriting
     ui.watch();
     if (!ended() && main().lblCnt->caption() == "1/5") ua::close("frmMain");
   });
-  ua::click("frmMain", "Command2");  // the window is gone before the press ends
+  // The window is gone before the press ends.
+  EXPECT_EQ(ua::click("frmMain", "Command2").outcome, ua::Outcome::Ignored);
 
   EXPECT_TRUE(ended());
   EXPECT_THAT(boxes(), ElementsAre(Box{35, "Kazusoraを終了します、よろしいですか？"}));

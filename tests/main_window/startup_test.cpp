@@ -1,11 +1,13 @@
 // The start-up and the shutdown of the whole program.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "core/settings_file.h"
 #include "main_window/frm_info.h"
 #include "main_window_fixture.h"
+#include "platform/files.h"
 
 namespace kz::testing {
 namespace {
@@ -217,7 +219,7 @@ TEST_F(MainWindowTest, SecondInstanceLeavesWithoutTouchingAnyFile) {
   EXPECT_EQ(desktop->calls.front(), "beep");
   EXPECT_THAT(desktop->calls, ::testing::Not(::testing::Contains(::testing::StartsWith("soundOpen"))));
   EXPECT_TRUE(ended());
-  EXPECT_EQ(readFile(file("AppData.dat")), "running instance's settings");
+  EXPECT_EQ(fileText("AppData.dat"), "running instance's settings");
   EXPECT_FALSE(files::exists(file("DataFolder")));
 }
 
@@ -283,12 +285,12 @@ TEST_F(MainWindowTest, AcknowledgedNoticeIsLoggedAndNotShownAgain) {
   // Typing into the notice changes nothing.
   ua::setValue("frmInfo", "Text1", "書き換え");
   EXPECT_EQ(read("frmInfo", "Text1", "text"), "保守のお知らせ\r\n");
-  ASSERT_TRUE(ua::click("frmInfo", "Check1").done());
-  ASSERT_TRUE(ua::click("frmInfo", "Command1").done());
+  ASSERT_TRUE(click("frmInfo", "Check1"));
+  ASSERT_TRUE(click("frmInfo", "Command1"));
   EXPECT_FALSE(forms::isLoaded("frmInfo"));
   EXPECT_TRUE(main().isShown());
   // The notice keeps the line end of its last line; the log adds one more.
-  EXPECT_EQ(readFile(file("InfoLog.txt")), "保守のお知らせ\r\n\r\n");
+  EXPECT_EQ(fileText("InfoLog.txt"), "保守のお知らせ\r\n\r\n");
 
   // The next run finds the notice in the log.
   forms::resetForms();
@@ -382,7 +384,7 @@ TEST_F(MainWindowTest, QuitCommandAsksOnceAndUnloadsTheStepWindows) {
   auto& sum = forms::instance<StandInSumWindow>();
   sum.show();
   answer(MsgResult::Yes);
-  ASSERT_TRUE(ua::click("frmMain", "Command3").done());
+  ASSERT_TRUE(click("frmMain", "Command3"));
   EXPECT_THAT(boxes(), ElementsAre(Box{35, kQuitQuestion}));
   EXPECT_TRUE(ended());
   EXPECT_EQ(sum.unloads, 1);
@@ -392,7 +394,7 @@ TEST_F(MainWindowTest, QuitCommandAsksOnceAndUnloadsTheStepWindows) {
 TEST_F(MainWindowTest, QuitCommandWhileEndingDoesNothingMore) {
   start();
   g.gQuitRequested = 1;
-  ua::click("frmMain", "Command3");
+  click("frmMain", "Command3");
   EXPECT_THAT(boxes(), IsEmpty());
   EXPECT_FALSE(ended());
 }

@@ -1,0 +1,78 @@
+#include "program_fixture.h"
+
+#include "core/state.h"
+#include "forms/runtime.h"
+#include "platform/endpoints.h"
+#include "platform/files.h"
+
+namespace kz::testing {
+
+void ProgramFixture::SetUp() {
+  forms::resetForms();
+  resetState();
+  resetModuleHooks();
+  endpoints::resetAll();
+  saved_ = services();
+  services().clock = clock;
+  services().random = std::make_shared<SeededRandom>(1);
+  services().http = http;
+  services().desktop = desktop;
+  services().instanceLock = lock;
+  services().programFolder = folder.path();
+  g.gAppFolder = folder.path();
+  forms::setFrontEnd(&front);
+}
+
+void ProgramFixture::TearDown() {
+  forms::setFrontEnd(nullptr);
+  forms::resetForms();
+  services() = saved_;
+  resetModuleHooks();
+  resetState();
+  endpoints::resetAll();
+}
+
+void ProgramFixture::useLoopbackServers() {
+  services().http = makeCurlHttp();
+  ASSERT_TRUE(servers.start()) << "a loopback server cannot listen";
+  setServerDateOffset(0);
+}
+
+void ProgramFixture::setServerDateOffset(long long seconds) {
+  for (tools::DataServer* s : {&servers.dataServer, &servers.portal})
+    s->setDateSource([this, seconds] { return tools::httpDate(clock->now().addSeconds(seconds)); });
+}
+
+void ProgramFixture::setClock(int y, int m, int d, int hh, int nn, int ss) {
+  clock->set(*DateTime::fromParts(y, m, d, hh, nn, ss));
+}
+
+std::vector<Box> ProgramFixture::boxes() const {
+  std::vector<Box> out;
+  for (const auto& b : front.messageBoxes()) out.push_back({b.style, b.text});
+  return out;
+}
+
+bool ProgramFixture::click(std::string_view form, std::string_view control, std::source_location where) {
+  const ua::Result r = ua::click(form, control);
+  if (!r.done()) {
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "the click on " << form << "." << control << (r.failed() ? " cannot be made: " : " was ignored: ")
+        << r.message;
+  }
+  return r.done();
+}
+
+std::string ProgramFixture::read(std::string_view form, std::string_view control, std::string_view property) const {
+  return ua::read(form, control, property).value_or("<unreadable>");
+}
+
+std::string ProgramFixture::fileText(const std::string& name) const {
+  return files::readText(file(name)).value_or("<missing>");
+}
+
+void ProgramFixture::writeFile(const std::string& name, const std::string& text) {
+  ASSERT_TRUE(files::writeText(file(name), text)) << name;
+}
+
+}  // namespace kz::testing

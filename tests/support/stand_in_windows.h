@@ -1,0 +1,148 @@
+// Stand-ins for windows that a test's code reaches by name while the real window lives in
+// another folder (or is not needed): small forms named as the windows, holding only what the
+// tests look at. A test registers the ones it needs (forms::registerForm) in its fixture.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "forms/form.h"
+
+namespace kz::testing {
+
+// --- for the shared module's procedures ------------------------------------------------------------
+
+// The main window's hidden pool lists (frmMain).
+class StandInMainWindow : public forms::Form {
+ public:
+  StandInMainWindow() : Form(design()) {}
+  static const forms::FormDesign& design() {
+    using T = forms::ControlType;
+    static const forms::FormDesign d{"frmMain", "Kazusora", 0, 0, 9000, 6000, {},
+                                     {{T::ListBox, "List1", -1, "", 0, 0, 1000, 1000, ""},
+                                      {T::ListBox, "lst1All", -1, "", 0, 0, 1000, 1000, ""},
+                                      {T::ListBox, "lst2All", -1, "", 0, 0, 1000, 1000, ""},
+                                      {T::ListBox, "lst3All", -1, "", 0, 0, 1000, 1000, ""}}};
+    return d;
+  }
+  forms::Ctl<forms::ListBox> List1{this, "List1"};
+  forms::Ctl<forms::ListBox> lst1All{this, "lst1All"};
+  forms::Ctl<forms::ListBox> lst2All{this, "lst2All"};
+  forms::Ctl<forms::ListBox> lst3All{this, "lst3All"};
+};
+
+// The notices window (frmInfo), which a failed read of the notice log hides.
+class StandInNoticesWindow : public forms::Form {
+ public:
+  StandInNoticesWindow() : Form(design()) {}
+  static const forms::FormDesign& design() {
+    static const forms::FormDesign d{"frmInfo", "お知らせ", 0, 0, 6000, 4000, {}, {}};
+    return d;
+  }
+};
+
+// --- for the main window ----------------------------------------------------------------------------
+
+// The count window (frmKosu) as far as the main window's back command writes it: every
+// control it sets, each Click or Change logged with the value it carries.
+class StandInCountWindow : public forms::Form {
+ public:
+  StandInCountWindow() : Form(design()) {}
+  static const forms::FormDesign& design() {
+    using T = forms::ControlType;
+    static const forms::FormDesign d = [] {
+      std::vector<forms::ControlDesign> c;
+      auto add = [&c](T type, const char* name, int index = -1, std::vector<forms::Setting> s = {}) {
+        c.emplace_back(type, name, index, "", 0, 0, 1000, 300, "", std::move(s));
+      };
+      add(T::CheckBox, "Check7");
+      add(T::Label, "Label16");
+      add(T::Frame, "FrameFixed");
+      add(T::Frame, "FrameCount");
+      add(T::Frame, "FrameOdd");
+      add(T::Frame, "FrameInterval");
+      for (int i = 0; i < 2; ++i) c.emplace_back(T::OptionButton, "Option1", i, "FrameFixed", 0, 0, 100, 100);
+      for (int i = 0; i < 4; ++i) c.emplace_back(T::OptionButton, "Option2", i, "FrameCount", 0, 0, 100, 100);
+      for (int i = 0; i < 17; ++i) c.emplace_back(T::OptionButton, "Option3", i, "FrameOdd", 0, 0, 100, 100);
+      for (int i = 0; i < 10; ++i) c.emplace_back(T::OptionButton, "Option4", i, "FrameInterval", 0, 0, 100, 100);
+      for (const char* u : {"UpDown13", "UpDown14", "UpDown15", "UpDown11", "UpDown12", "UpDown16", "UpDown17",
+                            "UpDown2", "UpDown18", "UpDown19", "UpDown1"})
+        add(T::UpDown, u, -1, {{"Min", 0}, {"Max", 100}});
+      for (const char* l : {"Label15", "Label17", "Label19", "Label12", "Label14", "Label20", "Label22", "Label10",
+                            "Label32", "Label33", "Label34", "lblPrb", "Label1"})
+        add(T::Label, l);
+      add(T::TextBox, "Text2", -1, {{"MaxLength", 44}});
+      add(T::TextBox, "Text1", -1, {{"MaxLength", 44}});
+      for (const char* combo : {"Combo1", "Combo2", "Combo3"}) add(T::ComboBox, combo);
+      for (const char* box : {"Check1", "Check2", "Check3", "Check4", "Check10"}) add(T::CheckBox, box);
+      return forms::FormDesign{"frmKosu", "個数決定", 0, 0, 9000, 6000, {}, std::move(c)};
+    }();
+    return d;
+  }
+  std::vector<std::string> log;
+
+ protected:
+  void bind() override {
+    for (const char* name : {"Option1", "Option2", "Option3", "Option4"})
+      on(name, forms::Event::Click, [this, name](int i) { log.push_back(std::string(name) + "(" + std::to_string(i) + ")"); });
+    for (const char* name : {"Check7", "Check1", "Check2", "Check3", "Check4", "Check10"})
+      on(name, forms::Event::Click, [this, name] { log.push_back(name); });
+  }
+};
+
+// A step window that refuses a user's close unless the program set its allow-close flag.
+template <std::uint8_t ModuleState::*Flag>
+class StandInStepWindow : public forms::Form {
+ public:
+  explicit StandInStepWindow(const forms::FormDesign& d) : Form(d) {}
+  int unloads = 0;
+  bool failLoad = false;  // leave gStopProcessing at 1, as a load that failed does
+
+ protected:
+  void bind() override {
+    on(forms::Event::Load, [this] {
+      if (failLoad) g.gStopProcessing = 1;
+    });
+    on(forms::Event::QueryUnload, [this](forms::EventArgs& e) {
+      if (g.*Flag == 0) e.cancel = 1;
+      g.*Flag = 0;
+      if (!e.cancel) ++unloads;
+    });
+  }
+};
+
+class StandInDataWindow : public StandInStepWindow<&ModuleState::gClosingDataWindow> {
+ public:
+  StandInDataWindow() : StandInStepWindow(design()) {}
+  static const forms::FormDesign& design() {
+    static const forms::FormDesign d{"frmData", "データ数決定", 0, 0, 6000, 4000, {}, {}};
+    return d;
+  }
+};
+
+class StandInSumWindow : public StandInStepWindow<&ModuleState::gClosingSumWindow> {
+ public:
+  StandInSumWindow() : StandInStepWindow(design()) {}
+  static const forms::FormDesign& design() {
+    static const forms::FormDesign d{"frmSosu", "総数決定", 0, 0, 6000, 4000, {}, {}};
+    return d;
+  }
+};
+
+// The memo window (frmMemo): writes back a setting when it closes, which the shutdown must save.
+class StandInMemoWindow : public forms::Form {
+ public:
+  StandInMemoWindow() : Form(design()) {}
+  static const forms::FormDesign& design() {
+    static const forms::FormDesign d{"frmMemo", "メモ", 0, 0, 6000, 4000, {}, {}};
+    return d;
+  }
+
+ protected:
+  void bind() override {
+    on(forms::Event::QueryUnload, [] { g.gMemoAlwaysOnTop = 1; });
+  }
+};
+
+}  // namespace kz::testing

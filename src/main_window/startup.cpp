@@ -14,7 +14,6 @@
 #include "main_window/frm_info.h"
 #include "main_window/frm_main.h"
 #include "main_window/frm_menu.h"
-#include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/services.h"

@@ -1,6 +1,8 @@
 #include "forms/automation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "forms/form.h"
@@ -87,6 +89,8 @@ bool focusable(const Control& c) {
     default: return false;
   }
 }
+
+bool isList(const Control& c) { return c.type() == ControlType::ListBox || c.type() == ControlType::ComboBox; }
 
 bool editable(const Control& c) {
   if (c.type() == ControlType::TextBox) return !static_cast<const TextBox&>(c).locked();
@@ -505,6 +509,7 @@ Result formRelease(Form& f, const Pointer& p, bool click) {
 }
 
 Result clickRow(Control& list, int row, int button) {
+  if (!isList(list)) return failed(where(list) + ": not a list");
   Pointer p;
   p.button = button;
   p.row = row;
@@ -512,6 +517,7 @@ Result clickRow(Control& list, int row, int button) {
 }
 
 Result doubleClickRow(Control& list, int row) {
+  if (!isList(list)) return failed(where(list) + ": not a list");
   Pointer p;
   p.row = row;
   return doubleClick(list, p);
@@ -532,6 +538,31 @@ Result doubleClickCell(Control& grid, int row, int col) {
   p.row = row;
   p.col = col;
   return doubleClick(grid, p);
+}
+
+Result dragCells(Control& grid, int fromRow, int fromCol, int toRow, int toCol, int button) {
+  if (grid.type() != ControlType::Grid) return failed(where(grid) + ": not a grid");
+  detail::DispatchScope scope;
+  Pointer p;
+  p.button = button;
+  p.row = fromRow;
+  p.col = fromCol;
+  Result r = mouseDown(grid, p);
+  if (!r.done()) return r;
+  const int steps = std::max(std::abs(toRow - fromRow), std::abs(toCol - fromCol));
+  for (int k = 1; k <= steps; ++k) {
+    // The nearest cell to the straight line at this step.
+    p.row = fromRow + static_cast<int>(std::lround(static_cast<double>(k) * (toRow - fromRow) / steps));
+    p.col = fromCol + static_cast<int>(std::lround(static_cast<double>(k) * (toCol - fromCol) / steps));
+    r = mouseMove(grid, p);
+    if (!r.done()) {
+      g_press.reset();  // the control stopped taking input: the release goes nowhere
+      return r;
+    }
+  }
+  p.row = toRow;
+  p.col = toCol;
+  return mouseUp(grid, p);
 }
 
 // --- keyboard ------------------------------------------------------------------------------------------
@@ -801,6 +832,9 @@ Result mouseDown(std::string_view form, std::string_view control, const Pointer&
 Result mouseUp(std::string_view form, std::string_view control, const Pointer& p) {
   return onControl(form, control, [&](Control& c) { return mouseUp(c, p); });
 }
+Result mouseMove(std::string_view form, std::string_view control, const Pointer& p) {
+  return onControl(form, control, [&](Control& c) { return mouseMove(c, p); });
+}
 Result typeText(std::string_view form, std::string_view control, std::string_view text) {
   return onControl(form, control, [&](Control& c) { return typeText(c, text); });
 }
@@ -815,6 +849,21 @@ Result clickCell(std::string_view form, std::string_view grid, int row, int col,
 }
 Result doubleClickCell(std::string_view form, std::string_view grid, int row, int col) {
   return onControl(form, grid, [&](Control& c) { return doubleClickCell(c, row, col); });
+}
+Result dragCells(std::string_view form, std::string_view grid, int fromRow, int fromCol, int toRow, int toCol,
+                 int button) {
+  return onControl(form, grid, [&](Control& c) { return dragCells(c, fromRow, fromCol, toRow, toCol, button); });
+}
+Result clickRow(std::string_view form, std::string_view list, int row, int button) {
+  return onControl(form, list, [&](Control& c) { return clickRow(c, row, button); });
+}
+Result doubleClickRow(std::string_view form, std::string_view list, int row) {
+  return onControl(form, list, [&](Control& c) { return doubleClickRow(c, row); });
+}
+Result accessKey(std::string_view form, std::string_view key) {
+  Form* f = findLoadedForm(form);
+  if (!f) return failed(std::string(form) + " is not loaded");
+  return accessKey(*f, key);
 }
 Result close(std::string_view form) {
   Form* f = findLoadedForm(form);

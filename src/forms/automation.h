@@ -80,6 +80,11 @@ Result clickRow(Control& list, int row, int button = kLeftButton);
 Result doubleClickRow(Control& list, int row);
 Result clickCell(Control& grid, int row, int col, int button = kLeftButton);
 Result doubleClickCell(Control& grid, int row, int col);
+// A press on one grid cell and a release on another: MouseDown on the first cell (a left press
+// makes it the current cell), MouseMove with the button held over each cell of the straight way
+// to the last one, MouseUp there (MouseRow and MouseCol follow the pointer), and for the left
+// button Click, as press and release were on the same control.
+Result dragCells(Control& grid, int fromRow, int fromCol, int toRow, int toCol, int button = kLeftButton);
 
 // --- keyboard ---------------------------------------------------------------------------------------
 // Types each character: KeyPress (whose handler may change or swallow it), then, in a text or
@@ -122,11 +127,17 @@ Result rightClick(std::string_view form, std::string_view control, Pointer p = {
 Result doubleClick(std::string_view form, std::string_view control, const Pointer& p = {});
 Result mouseDown(std::string_view form, std::string_view control, const Pointer& p = {});
 Result mouseUp(std::string_view form, std::string_view control, const Pointer& p = {});
+Result mouseMove(std::string_view form, std::string_view control, const Pointer& p = {});
 Result typeText(std::string_view form, std::string_view control, std::string_view text);
 Result pressKey(std::string_view form, std::string_view control, int keyCode, int shift = 0);
 Result setValue(std::string_view form, std::string_view control, std::string_view value);
 Result clickCell(std::string_view form, std::string_view grid, int row, int col, int button = kLeftButton);
 Result doubleClickCell(std::string_view form, std::string_view grid, int row, int col);
+Result dragCells(std::string_view form, std::string_view grid, int fromRow, int fromCol, int toRow, int toCol,
+                 int button = kLeftButton);
+Result clickRow(std::string_view form, std::string_view list, int row, int button = kLeftButton);
+Result doubleClickRow(std::string_view form, std::string_view list, int row);
+Result accessKey(std::string_view form, std::string_view key);
 Result close(std::string_view form);
 
 // --- reading and writing properties -------------------------------------------------------------------------

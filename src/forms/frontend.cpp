@@ -105,6 +105,7 @@ std::optional<std::string> HeadlessFrontEnd::fileDialog(FileDialog& dialog, File
   record.kind = kind;
   record.filter = dialog.filter();
   if (!files_.empty()) {
+    record.answered = true;
     record.result = files_.front();
     files_.pop_front();
   }

@@ -88,6 +88,7 @@ class HeadlessFrontEnd : public FrontEnd {
     FileDialogKind kind = FileDialogKind::Open;
     std::string filter;
     std::optional<std::string> result;
+    bool answered = false;  // an answer (a path or Cancel) came from the queue
   };
 
   // --- message boxes ---

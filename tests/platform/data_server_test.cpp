@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "data_server.h"
@@ -125,6 +126,50 @@ TEST(DrawBook, TablePageHoldsOneRowPerDrawNewestFirst) {
   }
 }
 
+// The text between the first "<P>" and "</P>" (either case).
+std::string bodyOf(const std::string& page) {
+  const std::string upper = text::toUpper(page);
+  const auto open = upper.find("<P>"), close = upper.find("</P>");
+  if (open == std::string::npos || close == std::string::npos || close < open) return "(no body)";
+  return page.substr(open + 3, close - open - 3);
+}
+
+TEST(DrawBook, TableStylesChangeOnlyWhatTheyName) {
+  const auto& book = bundledDraws();
+  constexpr const char* kCheck = ",02,08,10,13,27,30,";  // draw 1
+  const std::string plain = book.tablePage(3);
+  ASSERT_EQ(bodyOf(plain), ",01,05,15,31,36,38,<BR>,01,09,16,20,21,43,<BR>,02,08,10,13,27,30,<BR>");
+  const struct {
+    TableStyle style;
+    const char* body;
+  } cases[] = {
+      {{.oneDigit = true}, ",1,5,15,31,36,38,<BR>,1,9,16,20,21,43,<BR>,02,08,10,13,27,30,<BR>"},
+      {{.checkRecord = false}, ",01,05,15,31,36,38,<BR>,01,09,16,20,21,43,<BR>,30,27,13,10,08,02,<BR>"},
+      {{.oneDigit = true, .checkRecord = false}, ",1,5,15,31,36,38,<BR>,1,9,16,20,21,43,<BR>,30,27,13,10,8,2,<BR>"},
+      {{.rowEnd = "<br />"}, ",01,05,15,31,36,38,<br />,01,09,16,20,21,43,<br />,02,08,10,13,27,30,<br />"},
+      {{.lowerTags = true}, ",01,05,15,31,36,38,<br>,01,09,16,20,21,43,<br>,02,08,10,13,27,30,<br>"},
+      {{.bodyLength = 72}, ",01,05,15,31,36,38,<BR>,01,09,16,20,21,43,<BR>,02,08,10,13,27,30,<BR>   "},
+      {{.bodyLength = 30}, ",01,05,15,31,36,38,<BR>,01,09,"},
+  };
+  for (const auto& c : cases) {
+    const std::string page = book.tablePage(3, c.style);
+    EXPECT_EQ(bodyOf(page), c.body);
+    EXPECT_EQ(page.find(kCheck) != std::string::npos, std::string(c.body).find(kCheck) != std::string::npos)
+        << "the check record appears only in the table";
+    // Outside the body the page is the plain one (in lower case for lower-case tags).
+    const std::string rest = page.substr(0, page.find(c.body)) + page.substr(page.find(c.body) + strlen(c.body));
+    const std::string plainRest = plain.substr(0, plain.find("<P>") + 3) + plain.substr(plain.find("</P>"));
+    if (c.style.lowerTags) {
+      EXPECT_NE(rest.find("<p></p>"), std::string::npos);
+      EXPECT_NE(rest.find("<meta http-equiv=\"content-type\""), std::string::npos);
+      EXPECT_NE(rest.find("<title>ロト6 当せん番号一覧</title>"), std::string::npos) << "text between tags kept";
+      EXPECT_EQ(rest.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << rest;
+    } else {
+      EXPECT_EQ(rest, plainRest);
+    }
+  }
+}
+
 TEST(DrawBook, NoticeSaysWhenSampleDrawsAreServed) {
   const auto& book = bundledDraws();
   const std::string real = noticePage(book, book.realCount());
@@ -219,6 +264,23 @@ TEST_F(DataServerTest, DataServerSiteFollowsTheClock) {
   EXPECT_EQ(countOf(table.text, "<BR>"), publishedDrawCount(clock));
   EXPECT_GT(publishedDrawCount(clock), book->realCount());
   EXPECT_NE(get("/memocopy/").text.find("Kazusoraお知らせ："), std::string::npos);
+}
+
+TEST_F(DataServerTest, ServedTablesFollowTheClockOrKeepTheirCount) {
+  auto book = std::make_shared<const DrawBook>(bundledDraws());
+  DateTime clock = at(2024, 1, 10, 14, 0);
+  const JapanNow now = [&] { return clock; };
+  const int published = publishedDrawCount(clock);
+  serveTable(server, "/short", book, now, {std::nullopt, -1}, {.rowEnd = "<br>"});
+  serveTable(server, "/fixed", book, now, {.count = 5});
+  serveTable(server, "/none", book, now, {std::nullopt, -100000});
+  EXPECT_EQ(countOf(get("/short").text, "<br>"), published - 1);
+  EXPECT_EQ(countOf(get("/fixed").text, "<BR>"), 5);
+  EXPECT_EQ(countOf(get("/none").text, "<BR>"), 0);
+  clock = at(2024, 1, 12, 13, 6);  // Thursday's draw is out
+  EXPECT_EQ(countOf(get("/short").text, "<br>"), published);
+  EXPECT_EQ(countOf(get("/fixed").text, "<BR>"), 5);
+  EXPECT_EQ(server.requestCount("/short"), 2);
 }
 
 TEST(LoopbackServers, PointTheProgramsAddressesAtThemselves) {

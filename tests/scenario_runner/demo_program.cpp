@@ -56,11 +56,15 @@ class frmDemo : public Form {
             {T::Label, "Label1", -1, "", 120, 120, 3000, 255, "待機中"},
             {T::Label, "Label2", -1, "", 120, 420, 3000, 255, ""},
             {T::Label, "Label3", -1, "", 120, 720, 3000, 255, "", {{"BackColor", 0xC0FFFF}}},
+            {T::Label, "Label4", -1, "", 120, 5160, 6000, 255, ""},
             {T::CommandButton, "Command1", -1, "", 3240, 120, 1200, 375, "確認(&K)", {{"ToolTipText", "確かめます"}}},
             {T::CommandButton, "Command2", -1, "", 3240, 600, 1200, 375, "保存(&S)"},
             {T::CommandButton, "Command3", -1, "", 3240, 1080, 1200, 375, "取得(&G)"},
             {T::CommandButton, "Command4", -1, "", 3240, 1560, 1200, 375, "状態(&T)"},
             {T::CommandButton, "Command5", -1, "", 3240, 2040, 1200, 375, "別窓(&W)"},
+            {T::CommandButton, "Command6", -1, "", 6240, 120, 1200, 375, "開く(&F)"},
+            {T::CommandButton, "Command7", -1, "", 6240, 600, 1200, 375, "待つ(&M)"},
+            {T::FileDialog, "dlgFile", -1, "", 0, 0, 0, 0, "", {{"Filter", "重み (*.kzw)|*.kzw"}}},
             {T::CheckBox, "Check1", -1, "", 120, 1080, 1500, 255, "音(&O)"},
             {T::OptionButton, "Option1", 0, "", 120, 1380, 1500, 255, "奇数", {{"Value", true}}},
             {T::OptionButton, "Option1", 1, "", 120, 1680, 1500, 255, "偶数"},
@@ -86,6 +90,10 @@ class frmDemo : public Form {
   Ctl<CommandButton> Command3{this, "Command3"};
   Ctl<CommandButton> Command4{this, "Command4"};
   Ctl<CommandButton> Command5{this, "Command5"};
+  Ctl<CommandButton> Command6{this, "Command6"};
+  Ctl<CommandButton> Command7{this, "Command7"};
+  Ctl<FileDialog> dlgFile{this, "dlgFile"};
+  Ctl<Label> Label4{this, "Label4"};
   Ctl<CheckBox> Check1{this, "Check1"};
   CtlArray<OptionButton> Option1{this, "Option1"};
   Ctl<TextBox> Text1{this, "Text1"};
@@ -142,13 +150,63 @@ class frmDemo : public Form {
     on(UpDown1, Event::Change, [this] { Label2->setCaption("値 " + std::to_string(UpDown1->value())); });
     on(Grid1, Event::Click, [this] {
       Label1->setCaption("升 " + std::to_string(Grid1->row()) + "," + std::to_string(Grid1->col()));
+      Label4->setCaption(Label4->caption() + " C");
     });
     on(Grid1, Event::DblClick, [this] { Grid1->setCellBackColor(0x0000FF); });
     on(Label1, Event::MouseDown, [this](EventArgs& e) { Label2->setCaption("押下 " + std::to_string(e.button)); });
     on(Label1, Event::MouseUp, [this](EventArgs& e) { Label2->setCaption("解放 " + std::to_string(e.button)); });
+    // The grid's pointer trail in Label4 ("D1@2,1 M1@3,1 U1@3,1 C"), begun by each press; a
+    // move with no button held lights the cell under the pointer instead.
+    on(Grid1, Event::MouseDown, [this](EventArgs& e) { Label4->setCaption(gridEvent("D", e)); });
+    on(Grid1, Event::MouseMove, [this](EventArgs& e) {
+      if (e.button == 0)
+        hoverCell();
+      else
+        Label4->setCaption(Label4->caption() + " " + gridEvent("M", e));
+    });
+    on(Grid1, Event::MouseUp, [this](EventArgs& e) { Label4->setCaption(Label4->caption() + " " + gridEvent("U", e)); });
+    // Hover colours: the button under the pointer light green, white again once the pointer is
+    // over the form's surface.
+    on(Command2, Event::MouseMove, [this] { Command2->setBackColor(0xC0FFC0); });
+    on(Event::MouseMove, [this] { Command2->setBackColor(0xFFFFFF); });
+    on(Command6, Event::Click, [this] { chooseFile(); });
+    on(Command7, Event::Click, [this] { waitForNextSecond(); });
   }
 
  private:
+  std::string gridEvent(const char* what, const EventArgs& e) const {
+    return what + std::to_string(e.button) + "@" + std::to_string(Grid1->mouseRow()) + "," +
+           std::to_string(Grid1->mouseCol());
+  }
+  void hoverCell() {
+    for (int r = 0; r < Grid1->rows(); ++r)
+      for (int c = 0; c < Grid1->cols(); ++c) Grid1->setCellBackColorAt(r, c, 0);
+    Grid1->setCellBackColorAt(Grid1->mouseRow(), Grid1->mouseCol(), 0xC0FFC0);
+  }
+  // Open: the chosen file's text in Label1. With Check1 ticked, save: Text1 into the file.
+  void chooseFile() {
+    const bool save = Check1->value() == 1;
+    if (!(save ? dlgFile->showSave() : dlgFile->showOpen())) {
+      Label1->setCaption("取消");
+      return;
+    }
+    if (save)
+      files::writeText(dlgFile->fileName(), Text1->text());
+    else
+      Label1->setCaption(files::readText(dlgFile->fileName()).value_or("読めません"));
+  }
+  // Pumps until the clock shows the next second, for at most 1000 turns.
+  void waitForNextSecond() {
+    const DateTime start = services().clock->now();
+    for (int turn = 0; turn < 1000; ++turn) {
+      doEvents();
+      if (services().clock->now() != start) {
+        Label1->setCaption(dt::format(services().clock->now(), "hh:nn:ss"));
+        return;
+      }
+    }
+    Label1->setCaption("時間切れ");
+  }
   // A note with the time, the typed number and a random draw of 1 to 43.
   void saveNote() {
     const std::string note = dt::format(services().clock->now(), "yyyy/mm/dd hh:nn:ss") + "\r\n" + Text1->text() +

@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "demo_program.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "program_folder.h"
 #include "temp_folder.h"
 
@@ -184,6 +188,25 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"clock 2024-02-30 10:00:00\n", "t.scn:1: expected a time YYYY-MM-DD HH:MM:SS, got \"2024-02-30 10:00:00\"\n"},
         FailCase{"file a.txt 😀\n", "t.scn:1: expected a text CP932 can hold, got \"😀\"\n"},
         FailCase{"start\nset frmDemo List1 5\n", "t.scn:2: expected set frmDemo List1 5 to run, got frmDemo.List1: no such row\n"},
+        FailCase{"start\nexpect file-dialog open x\n", "t.scn:2: expected open file dialog \"x\", got no file dialog\n"},
+        FailCase{"expect file-dialog edit x\n", "t.scn:1: expected a file dialog kind open or save, got \"edit\"\n"},
+        FailCase{"file-dialog ../x.kzw\n", "t.scn:1: expected a file name inside the program folder, got \"../x.kzw\"\n"},
+        FailCase{"expect server requests / 1\n", "t.scn:1: expected 1 request(s) for / at the data server, got 0\n"},
+        FailCase{"expect portal requests / x\n", "t.scn:1: expected a number of requests (0 or more), got \"x\"\n"},
+        FailCase{"expect mirror 2 requests sogo.html 0\n", "t.scn:1: expected a path beginning with /, got \"sogo.html\"\n"},
+        FailCase{"expect server nothing /\n", "t.scn:1: expected a command, got expect server nothing /\n"},
+        FailCase{"server table /t 3 bold\n",
+                 "t.scn:1: expected a table option one-digit, lower, no-check, br TEXT or length N, got \"bold\"\n"},
+        FailCase{"server table /t latest1\n", "t.scn:1: expected latest, latest-N or latest+N, got \"latest1\"\n"},
+        FailCase{"mirror 1 table /t 3 length\n", "t.scn:1: expected a value after length, got the end of the line\n"},
+        FailCase{"tick -1\n", "t.scn:1: expected a number of seconds (0 or more), got \"-1\"\n"},
+        FailCase{"remove .\n", "t.scn:1: expected a file or folder inside the program folder, got \".\"\n"},
+        FailCase{"start\ndrag frmDemo List1 0 0 1 1\n",
+                 "t.scn:2: expected drag frmDemo List1 0 0 1 1 to run, got frmDemo.List1: not a grid\n"},
+        FailCase{"start\ndblrow frmDemo Grid1 1\n",
+                 "t.scn:2: expected dblrow frmDemo Grid1 1 to run, got frmDemo.Grid1: not a list\n"},
+        FailCase{"start\nalt frmDemo KS\n", "t.scn:2: expected one access key letter, got \"KS\"\n"},
+        FailCase{"hover frmDemo \"\"\n", "t.scn:1: expected hover frmDemo \"\" to run, got frmDemo is not loaded\n"},
         FailCase{"start\nexpect frmDemo Label1 caption x\nclick frmDemo Nope\nexpect running\nexpect ended\n",
                  "t.scn:2: expected frmDemo.Label1 caption \"x\", got \"待機中\"\n"
                  "t.scn:3: expected click frmDemo Nope to run, got frmDemo has no control Nope\n"}));
@@ -223,6 +246,39 @@ TEST(Runner, PrintWritesTheValueOnItsOwnLine) {
   const Outcome r = runScript("state gTargetSum 12\nprint state gTargetSum\nfile a.txt \"x\\r\\ny\"\nprint file a.txt\n");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.out, "12\nx\r\ny\n");
+}
+
+TEST(Runner, AddressesStandInForTheirPlaceholders) {
+  const Outcome r = runScript(
+      "file a.txt \"{server} {portal}/x {mirror1}{mirror2} {other}\"\n"
+      "expect file a.txt \"{server} {portal}/x {mirror1}{mirror2} {other}\"\n"
+      "print file a.txt\n");
+  ASSERT_TRUE(r.ok) << r.out;
+  std::smatch m;
+  const std::string printed = r.out;
+  ASSERT_TRUE(std::regex_match(printed, m, std::regex("http://127\\.0\\.0\\.1:([0-9]+) http://127\\.0\\.0\\.1:([0-9]+)/x "
+                                                      "http://127\\.0\\.0\\.1:([0-9]+)http://127\\.0\\.0\\.1:([0-9]+) "
+                                                      "\\{other\\}\n")))
+      << printed;
+  EXPECT_EQ(std::set<std::string>({m[1], m[2], m[3], m[4]}).size(), 4u) << "four servers, four ports";
+}
+
+TEST(Runner, HelpNamesEveryCommand) {
+  const std::string help(helpText());
+  auto named = [&](const std::string& word) {
+    for (auto at = help.find(word); at != std::string::npos; at = help.find(word, at + 1)) {
+      const auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+      const bool before = at == 0 || !isWordChar(help[at - 1]);
+      const bool after = at + word.size() == help.size() || !isWordChar(help[at + word.size()]);
+      if (before && after) return true;
+    }
+    return false;
+  };
+  for (const std::string& name : commandNames())
+    for (const std::string& word : text::split(name, " ")) {
+      if (word == "*") continue;  // the property expectation, "expect FORM CONTROL ..."
+      EXPECT_TRUE(named(word)) << name;
+    }
 }
 
 TEST(ProgramFolderLength, GivesExactlyTheLengthAskedFor) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 namespace kz::tools {
 namespace {
@@ -82,11 +83,32 @@ Draw generatedDraw(int number, DateTime date) {
   return d;
 }
 
-std::string drawRecord(const Draw& d) {
+namespace {
+
+std::string rowOf(const Draw& d, bool oneDigit, bool descending) {
   std::string s = ",";
-  for (int n : d.numbers) s += two(n) + ",";
+  auto put = [&](int n) { s += (oneDigit ? std::to_string(n) : two(n)) + ","; };
+  if (descending)
+    std::for_each(d.numbers.rbegin(), d.numbers.rend(), put);
+  else
+    std::for_each(d.numbers.begin(), d.numbers.end(), put);
   return s;
 }
+
+// Letters inside "<...>" in lower case; the text between tags as it is.
+std::string withLowerCaseTags(std::string page) {
+  bool inTag = false;
+  for (char& c : page) {
+    if (c == '<') inTag = true;
+    else if (c == '>') inTag = false;
+    else if (inTag && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return page;
+}
+
+}  // namespace
+
+std::string drawRecord(const Draw& d) { return rowOf(d, false, false); }
 
 DrawBook::DrawBook(std::vector<Draw> real) : real_(std::move(real)) {}
 
@@ -141,11 +163,15 @@ std::vector<Draw> DrawBook::upTo(int count) const {
   return out;
 }
 
-std::string DrawBook::tablePage(int count) const {
+std::string DrawBook::tablePage(int count, const TableStyle& style) const {
   const auto draws = upTo(count);
   std::string rows;
-  rows.reserve(draws.size() * 23);
-  for (auto it = draws.rbegin(); it != draws.rend(); ++it) rows += drawRecord(*it) + "<BR>";
+  rows.reserve(draws.size() * (19 + style.rowEnd.size()));
+  for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
+    const bool check = it->number == 1;  // the check record, unless the style leaves it out
+    rows += rowOf(*it, style.oneDigit && !(check && style.checkRecord), check && !style.checkRecord) + style.rowEnd;
+  }
+  if (style.bodyLength >= 0) rows = text::fixedText(rows, static_cast<std::size_t>(style.bodyLength));
   std::string page =
       "<HTML>\r\n<HEAD>\r\n"
       "<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\r\n"
@@ -155,7 +181,7 @@ std::string DrawBook::tablePage(int count) const {
     page += "<H2>第" + std::to_string(draws.back().number) + "回（" + ymd(draws.back().date) +
             "）まで</H2>\r\n";
   page += "<P>" + rows + "</P>\r\n</BODY>\r\n</HTML>\r\n";
-  return page;
+  return style.lowerTags ? withLowerCaseTags(std::move(page)) : page;
 }
 
 std::string rootPage() {
@@ -199,8 +225,7 @@ void serveDataServerSite(DataServer& server, std::shared_ptr<const DrawBook> boo
   server.setPage("/loto6/shiyouhou.html", helpPage());
   server.setPageSource("/memocopy/",
                        [book, now] { return noticePage(*book, publishedDrawCount(now())); });
-  server.setPageSource("/loto6/sogo.html",
-                       [book, now] { return book->tablePage(publishedDrawCount(now())); });
+  serveTable(server, "/loto6/sogo.html", book, now);
 }
 
 void servePortalSite(DataServer& server, JapanNow now) {
@@ -211,8 +236,15 @@ void servePortalSite(DataServer& server, JapanNow now) {
 
 void serveMirrorSite(DataServer& server, std::shared_ptr<const DrawBook> book, JapanNow now) {
   server.setDateSource([now] { return std::optional<std::string>(httpDate(now())); });
-  server.setPageSource("/sogo.html",
-                       [book, now] { return book->tablePage(publishedDrawCount(now())); });
+  serveTable(server, "/sogo.html", book, now);
+}
+
+void serveTable(DataServer& server, const std::string& path, std::shared_ptr<const DrawBook> book, JapanNow now,
+                TableRows rows, TableStyle style) {
+  server.setPageSource(path, [book, now, rows, style = std::move(style)] {
+    const int count = rows.count ? *rows.count : publishedDrawCount(now()) + rows.offset;
+    return book->tablePage(std::max(count, 0), style);
+  });
 }
 
 }  // namespace kz::tools

@@ -34,6 +34,16 @@ Draw generatedDraw(int number, DateTime date);
 // ",07,12,20,23,27,29," as the draw table and the history file write a draw.
 std::string drawRecord(const Draw& d);
 
+// How a draw-table page is written, for pages that put the program's checks to the test.
+// The oldest row, draw 1, is the record the program looks for to know the page is genuine.
+struct TableStyle {
+  bool oneDigit = false;     // numbers below 10 without their leading zero ("7"), draw 1's row kept
+  bool lowerTags = false;    // every tag in lower case ("<p>", "<br>")
+  bool checkRecord = true;   // false: draw 1's numbers written in descending order
+  std::string rowEnd = "<BR>";  // what follows each row ("<br />")
+  int bodyLength = -1;       // 0 or more: the body filled with blanks after the rows, or cut, to this length
+};
+
 class DrawBook {
  public:
   explicit DrawBook(std::vector<Draw> real);  // numbered 1..N in order
@@ -46,7 +56,8 @@ class DrawBook {
   std::vector<Draw> upTo(int count) const;
   // The draw-table page of draws 1..count: the table between "<P>" and "</P>", newest
   // first, each row followed by "<BR>" and nothing else, so that the "<BR>" count is count.
-  std::string tablePage(int count) const;
+  // A style writes the same table differently.
+  std::string tablePage(int count, const TableStyle& style = {}) const;
 
  private:
   std::vector<Draw> real_;
@@ -60,6 +71,16 @@ std::string helpPage();
 // The notices page: plain text; when draws after the real ones are served it carries a
 // notice saying so, otherwise neither keyword.
 std::string noticePage(const DrawBook& book, int count);
+
+// Which draws a served table lists: draws 1 to count, or without a count draws 1 to the
+// newest published at the clock plus offset (so "one draw short" stays so as the clock moves).
+struct TableRows {
+  std::optional<int> count;
+  int offset = 0;
+};
+// Serves the draw-table page at the path, made afresh for each request.
+void serveTable(DataServer& server, const std::string& path, std::shared_ptr<const DrawBook> book, JapanNow now,
+                TableRows rows = {}, TableStyle style = {});
 
 // The data server: "/" (Date), "/memocopy/", "/loto6/sogo.html", "/loto6/shiyouhou.html";
 // the pages follow the clock, so the table grows at 13:06 on Tuesdays and Fridays.

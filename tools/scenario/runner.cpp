@@ -92,6 +92,15 @@ std::string answerName(forms::MsgResult r) {
   return "?";
 }
 
+std::string dialogKindName(forms::FileDialogKind kind) { return kind == forms::FileDialogKind::Save ? "save" : "open"; }
+
+void checkServerPath(std::string_view path) {
+  if (!path.starts_with("/")) throw Abort{"a path beginning with /", quote(path)};
+}
+
+// A list row or grid row or column.
+int indexArg(std::string_view s, std::string_view what) { return static_cast<int>(integerArg(s, what, 0, 1 << 20)); }
+
 // Key codes by name, for readability; any number is taken as it is.
 int keyCodeArg(std::string_view s) {
   static constexpr std::pair<std::string_view, int> kKeys[] = {
@@ -242,9 +251,9 @@ class Scenario {
 
   // True when every expectation held.
   bool run(const Script& script, const std::string& keepDir);
+  static const std::vector<CommandSpec>& specs();
 
  private:
-  static const std::vector<CommandSpec>& specs();
   static std::optional<Resolved> resolve(const Command& cmd, ScriptError* error);
 
   void setUp();
@@ -256,11 +265,14 @@ class Scenario {
     if (options_.program.registerWindows) options_.program.registerWindows();
   }
   tools::DataServer& server() const;
+  tools::JapanNow japanNow() const;
   std::string path(const std::string& name) const;
+  std::string withAddresses(std::string arg) const;
   void act(const ua::Result& r) const {
     if (r.failed()) throw Abort{command_ + " to run", r.message};
   }
   forms::Form* registeredForm(const std::string& name) const;
+  forms::Form& loadedForm(const std::string& name) const;  // for an action on the form's surface
   bool ended() const { return forms::programEnding() || (started_ && forms::loadedForms().empty()); }
 
   // --- setup ---
@@ -273,7 +285,10 @@ class Scenario {
   void fileBytes(Args a);
   void remove(Args a);
   void history(Args a);
+  void tick(Args a);
+  void fileDialog(Args a);
   void serverPage(Args a);
+  void serverTable(Args a);
   void serverStatus(Args a);
   void serverDate(Args a);
   void serverDown(Args a);
@@ -295,12 +310,20 @@ class Scenario {
   void keycode(Args a);
   void set(Args a);
   void cell(Args a);
+  void rcell(Args a);
   void dblcell(Args a);
+  void drag(Args a);
+  void row(Args a);
+  void dblrow(Args a);
+  void hover(Args a);
+  void alt(Args a);
   void menu(Args a);
   void close(Args a);
   void pump(Args a);
   void when(Args a);
+  void onPump();
   void firePumpTriggers();
+  void checkFileDialogs();
   // --- expectations ---
   void expectMsgbox(Args a);
   void expectNoMsgbox(Args a);
@@ -318,6 +341,8 @@ class Scenario {
   void expectEnded(Args a);
   void expectRunning(Args a);
   void expectClipboard(Args a);
+  void expectFileDialog(Args a);
+  void expectRequests(Args a);
   void printProperty(Args a);
   void printState(Args a);
   void printFile(Args a);
@@ -340,6 +365,9 @@ class Scenario {
   std::size_t boxesChecked_ = 0;  // boxes looked at for a missing or unfitting answer
   std::size_t boxesMatched_ = 0;  // boxes matched by expect msgbox / no-msgbox
   std::size_t popupsMatched_ = 0;
+  std::size_t dialogsChecked_ = 0;  // file dialogs looked at for a missing answer
+  std::size_t dialogsMatched_ = 0;  // file dialogs matched by expect file-dialog
+  long long tick_ = 0;              // seconds the clock moves at each pump turn
   // `when` lines: a click made inside the program's pumps once a property reads a value, as
   // input that arrives while a long loop runs (the stop command of a run).
   struct PumpTrigger {
@@ -362,7 +390,10 @@ const std::vector<CommandSpec>& Scenario::specs() {
       {"file-bytes", 2, 2, &Scenario::fileBytes},
       {"remove", 1, 1, &Scenario::remove},
       {"history", 1, 1, &Scenario::history},
+      {"tick", 1, 1, &Scenario::tick},
+      {"file-dialog", 1, 1, &Scenario::fileDialog},
       {"server page", 2, 2, &Scenario::serverPage},
+      {"server table", 2, kAny, &Scenario::serverTable},
       {"server status", 2, 2, &Scenario::serverStatus},
       {"server date", 1, 1, &Scenario::serverDate},
       {"server down", 0, 0, &Scenario::serverDown},
@@ -382,7 +413,13 @@ const std::vector<CommandSpec>& Scenario::specs() {
       {"keycode", 3, 3, &Scenario::keycode},
       {"set", 3, 3, &Scenario::set},
       {"cell", 4, 4, &Scenario::cell},
+      {"rcell", 4, 4, &Scenario::rcell},
       {"dblcell", 4, 4, &Scenario::dblcell},
+      {"drag", 6, 6, &Scenario::drag},
+      {"row", 3, 3, &Scenario::row},
+      {"dblrow", 3, 3, &Scenario::dblrow},
+      {"hover", 2, 4, &Scenario::hover},
+      {"alt", 2, 2, &Scenario::alt},
       {"menu", 1, 1, &Scenario::menu},
       {"close", 1, 1, &Scenario::close},
       {"pump", 0, 1, &Scenario::pump},
@@ -402,6 +439,8 @@ const std::vector<CommandSpec>& Scenario::specs() {
       {"expect ended", 0, 0, &Scenario::expectEnded},
       {"expect running", 0, 0, &Scenario::expectRunning},
       {"expect clipboard", 1, 1, &Scenario::expectClipboard},
+      {"expect file-dialog", 2, 2, &Scenario::expectFileDialog},
+      {"expect server requests", 2, 2, &Scenario::expectRequests},
       {"print *", 3, 3, &Scenario::printProperty},
       {"print state", 1, 1, &Scenario::printState},
       {"print file", 1, 1, &Scenario::printFile},
@@ -415,28 +454,35 @@ std::optional<Resolved> Scenario::resolve(const Command& cmd, ScriptError* error
       if (s.key == key) return &s;
     return nullptr;
   };
-  const std::string& verb = cmd.words[0];
+  auto namesServer = [](std::string_view w) { return w == "server" || w == "portal" || w == "mirror"; };
+  std::string verb = cmd.words[0];
   Args rest = Args(cmd.words).subspan(1);
   Resolved r;
   std::string group = verb;
-  if (verb == "server" || verb == "portal") {
-    r.role = verb == "server" ? kDataServer : kPortal;
-    group = "server";
-  } else if (verb == "mirror") {
-    if (rest.empty() || (rest[0] != "1" && rest[0] != "2")) {
-      *error = {cmd.line, "mirror 1 or mirror 2", commandText(cmd)};
-      return std::nullopt;
-    }
-    r.role = rest[0] == "1" ? kMirror1 : kMirror2;
+  // An expectation about a server names the server first: "expect mirror 1 requests ...".
+  if (verb == "expect" && !rest.empty() && namesServer(rest[0])) {
+    verb = rest[0];
     rest = rest.subspan(1);
-    group = "server";
   }
-  if (group == "server" || group == "expect" || group == "print") {
+  if (namesServer(verb)) {
+    if (verb == "mirror") {
+      if (rest.empty() || (rest[0] != "1" && rest[0] != "2")) {
+        *error = {cmd.line, "mirror 1 or mirror 2", commandText(cmd)};
+        return std::nullopt;
+      }
+      r.role = rest[0] == "1" ? kMirror1 : kMirror2;
+      rest = rest.subspan(1);
+    } else {
+      r.role = verb == "server" ? kDataServer : kPortal;
+    }
+    group = group == "expect" ? "expect server" : "server";
+  }
+  if (group == "server" || group == "expect server" || group == "expect" || group == "print") {
     const std::string sub = rest.empty() ? std::string() : rest[0];
     r.entry = find(group + " " + sub);
     if (r.entry) {
       rest = rest.subspan(1);
-    } else if (group != "server") {
+    } else if (group == "expect" || group == "print") {
       r.entry = find(group + " *");
     }
   } else {
@@ -497,7 +543,9 @@ bool Scenario::run(const Script& script, const std::string& keepDir) {
         ui_->picks.push_back(cmds[j].words[1]);
     bool stop = false;
     try {
-      (this->*resolved[i].entry->run)(resolved[i].args);
+      std::vector<std::string> args;
+      for (const std::string& arg : resolved[i].args) args.push_back(withAddresses(arg));
+      (this->*resolved[i].entry->run)(args);
     } catch (const Abort& a) {
       fail(a.expected, a.got);
       stop = true;
@@ -507,6 +555,7 @@ bool Scenario::run(const Script& script, const std::string& keepDir) {
     }
     ui_->picks.clear();
     checkBoxes();
+    checkFileDialogs();
     if (stop) break;
   }
   for (const PumpTrigger& t : triggers_)
@@ -555,13 +604,13 @@ void Scenario::setUp() {
 
   servers_ = std::make_unique<tools::LoopbackServers>();
   if (!servers_->start()) throw std::runtime_error("a loopback server cannot listen");
-  auto clock = clock_;
-  const tools::JapanNow now = [clock] { return clock->now(); };
+  const tools::JapanNow now = japanNow();
   tools::serveDataServerSite(servers_->dataServer, book_, now);
   tools::servePortalSite(servers_->portal, now);
   tools::serveMirrorSite(servers_->mirror1, book_, now);
   tools::serveMirrorSite(servers_->mirror2, book_, now);
   servers_->dataServer.setPage("/memocopy/", kDefaultNotice);
+  ui_->setPumpHook([this] { onPump(); });
 
   registerWindows();
 }
@@ -595,6 +644,15 @@ void Scenario::checkBoxes() {
   }
 }
 
+void Scenario::checkFileDialogs() {
+  const auto& dialogs = ui_->fileDialogs();
+  for (; dialogsChecked_ < dialogs.size(); ++dialogsChecked_)
+    if (!dialogs[dialogsChecked_].answered)
+      fail("an answer queued for the " + dialogKindName(dialogs[dialogsChecked_].kind) + " file dialog " +
+               quote(dialogs[dialogsChecked_].filter),
+           "none (the program got Cancel)");
+}
+
 tools::DataServer& Scenario::server() const {
   switch (role_) {
     case kPortal: return servers_->portal;
@@ -602,6 +660,22 @@ tools::DataServer& Scenario::server() const {
     case kMirror2: return servers_->mirror2;
     default: return servers_->dataServer;
   }
+}
+
+tools::JapanNow Scenario::japanNow() const {
+  return [clock = clock_] { return clock->now(); };
+}
+
+// "{server}", "{portal}", "{mirror1}" and "{mirror2}" become the servers' addresses, so that
+// a script can write them where the program reads an address (user1.txt).
+std::string Scenario::withAddresses(std::string arg) const {
+  if (arg.find('{') == std::string::npos) return arg;
+  const std::pair<const char*, const tools::DataServer*> kNames[] = {{"{server}", &servers_->dataServer},
+                                                                     {"{portal}", &servers_->portal},
+                                                                     {"{mirror1}", &servers_->mirror1},
+                                                                     {"{mirror2}", &servers_->mirror2}};
+  for (const auto& [name, server] : kNames) arg = text::replaceAll(arg, name, server->baseUrl());
+  return arg;
 }
 
 std::string Scenario::path(const std::string& name) const {
@@ -616,6 +690,12 @@ forms::Form* Scenario::registeredForm(const std::string& name) const {
   forms::Form* f = forms::formNamed(name);
   if (!f) throw Abort{"a form of the program", "no such form " + name};
   return f;
+}
+
+forms::Form& Scenario::loadedForm(const std::string& name) const {
+  forms::Form* f = ua::findForm(name);
+  if (!f) throw Abort{command_ + " to run", name + " is not loaded"};
+  return *f;
 }
 
 // --- setup ---------------------------------------------------------------------------------------
@@ -673,7 +753,16 @@ void Scenario::fileBytes(Args a) {
 }
 
 void Scenario::remove(Args a) {
-  if (!files::remove(path(a[0]))) throw Abort{"a file " + a[0] + " to remove", "none"};
+  namespace fs = std::filesystem;
+  const std::string p = path(a[0]);
+  const std::string inside = fs::path(a[0]).lexically_normal().string();
+  if (inside == "." || inside == "./") throw Abort{"a file or folder inside the program folder", quote(a[0])};
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) {
+    if (fs::remove_all(p, ec) == 0 || ec) throw Abort{command_ + " to run", "the folder cannot be removed"};
+    return;
+  }
+  if (!files::remove(p)) throw Abort{"a file " + a[0] + " to remove", "none"};
 }
 
 void Scenario::history(Args a) {
@@ -685,13 +774,58 @@ void Scenario::history(Args a) {
     throw Abort{command_ + " to run", "the file cannot be written"};
 }
 
+// Every pump turn moves the clock, so that a wait for a later time ends.
+void Scenario::tick(Args a) { tick_ = integerArg(a[0], "a number of seconds (0 or more)", 0, 1LL << 30); }
+
+void Scenario::fileDialog(Args a) {
+  if (lower(a[0]) == "cancel")
+    ui_->queueFileDialog(std::nullopt);
+  else
+    ui_->queueFileDialog(path(a[0]));
+}
+
 void Scenario::serverPage(Args a) {
-  if (!a[0].starts_with("/")) throw Abort{"a path beginning with /", quote(a[0])};
+  checkServerPath(a[0]);
   if (!server().setPage(a[0], a[1])) throw Abort{"a page CP932 can hold", quote(a[1])};
 }
 
+// server table PATH ROWS [one-digit] [lower] [no-check] [br TEXT] [length N]
+void Scenario::serverTable(Args a) {
+  checkServerPath(a[0]);
+  tools::TableRows rows;
+  if (a[1].starts_with("latest")) {
+    const std::string_view offset = std::string_view(a[1]).substr(6);
+    const auto n = toInteger(offset);
+    if (!offset.empty() && (!n || (offset[0] != '+' && offset[0] != '-')))
+      throw Abort{"latest, latest-N or latest+N", quote(a[1])};
+    rows.offset = static_cast<int>(n.value_or(0));
+  } else {
+    rows.count = static_cast<int>(integerArg(a[1], "a number of rows, latest, latest-N or latest+N", 0, 100000));
+  }
+  tools::TableStyle style;
+  for (std::size_t i = 2; i < a.size(); ++i) {
+    const std::string& word = a[i];
+    const bool takesValue = word == "br" || word == "length";
+    if (takesValue && i + 1 >= a.size()) throw Abort{"a value after " + word, "the end of the line"};
+    if (word == "one-digit")
+      style.oneDigit = true;
+    else if (word == "lower")
+      style.lowerTags = true;
+    else if (word == "no-check")
+      style.checkRecord = false;
+    else if (word == "br")
+      style.rowEnd = a[++i];
+    else if (word == "length")
+      style.bodyLength = static_cast<int>(integerArg(a[++i], "a body length (0 or more)", 0, 10000000));
+    else
+      throw Abort{"a table option one-digit, lower, no-check, br TEXT or length N", quote(word)};
+  }
+  if (!text::fitsCp932(style.rowEnd)) throw Abort{"a text CP932 can hold", quote(style.rowEnd)};
+  tools::serveTable(server(), a[0], book_, japanNow(), rows, style);
+}
+
 void Scenario::serverStatus(Args a) {
-  if (!a[0].starts_with("/")) throw Abort{"a path beginning with /", quote(a[0])};
+  checkServerPath(a[0]);
   server().setStatus(a[0], static_cast<int>(integerArg(a[1], "an HTTP status 100 to 599", 100, 599)));
 }
 
@@ -699,10 +833,8 @@ void Scenario::serverDate(Args a) {
   if (a[0] == "none") {
     server().setDateNone();
   } else if (const auto offset = toInteger(a[0])) {
-    auto clock = clock_;
-    const long long seconds = *offset;
-    server().setDateSource([clock, seconds] {
-      return std::optional<std::string>(tools::httpDate(clock->now().addSeconds(seconds)));
+    server().setDateSource([now = japanNow(), seconds = *offset] {
+      return std::optional<std::string>(tools::httpDate(now().addSeconds(seconds)));
     });
   } else {
     server().setDateText(a[0]);
@@ -756,9 +888,8 @@ void Scenario::mouse(Args a, int button, bool twice) {
   ua::Pointer p;
   p.button = button;
   if (a[1].empty()) {  // the form's own surface
-    forms::Form* f = ua::findForm(a[0]);
-    if (!f) throw Abort{command_ + " to run", a[0] + " is not loaded"};
-    act(twice ? ua::doubleClick(*f, p) : ua::click(*f, p));
+    forms::Form& f = loadedForm(a[0]);
+    act(twice ? ua::doubleClick(f, p) : ua::click(f, p));
     return;
   }
   act(twice ? ua::doubleClick(a[0], a[1], p) : ua::click(a[0], a[1], p));
@@ -782,14 +913,42 @@ void Scenario::keycode(Args a) { act(ua::pressKey(a[0], a[1], keyCodeArg(a[2])))
 
 void Scenario::set(Args a) { act(ua::setValue(a[0], a[1], a[2])); }
 
-void Scenario::cell(Args a) {
-  act(ua::clickCell(a[0], a[1], static_cast<int>(integerArg(a[2], "a row", 0, 1 << 20)),
-                    static_cast<int>(integerArg(a[3], "a column", 0, 1 << 20))));
+void Scenario::cell(Args a) { act(ua::clickCell(a[0], a[1], indexArg(a[2], "a row"), indexArg(a[3], "a column"))); }
+
+void Scenario::rcell(Args a) {
+  act(ua::clickCell(a[0], a[1], indexArg(a[2], "a row"), indexArg(a[3], "a column"), forms::kRightButton));
 }
 
 void Scenario::dblcell(Args a) {
-  act(ua::doubleClickCell(a[0], a[1], static_cast<int>(integerArg(a[2], "a row", 0, 1 << 20)),
-                          static_cast<int>(integerArg(a[3], "a column", 0, 1 << 20))));
+  act(ua::doubleClickCell(a[0], a[1], indexArg(a[2], "a row"), indexArg(a[3], "a column")));
+}
+
+void Scenario::drag(Args a) {
+  act(ua::dragCells(a[0], a[1], indexArg(a[2], "a row"), indexArg(a[3], "a column"), indexArg(a[4], "a row"),
+                    indexArg(a[5], "a column")));
+}
+
+void Scenario::row(Args a) { act(ua::clickRow(a[0], a[1], indexArg(a[2], "a row"))); }
+
+void Scenario::dblrow(Args a) { act(ua::doubleClickRow(a[0], a[1], indexArg(a[2], "a row"))); }
+
+// hover FORM CONTROL [ROW [COL]]: the pointer moves over the control (a list row, a grid cell)
+// with no button held.
+void Scenario::hover(Args a) {
+  ua::Pointer p;
+  p.button = 0;
+  if (a.size() > 2) p.row = indexArg(a[2], "a row");
+  if (a.size() > 3) p.col = indexArg(a[3], "a column");
+  if (!a[1].empty()) {
+    act(ua::mouseMove(a[0], a[1], p));
+    return;
+  }
+  act(ua::mouseMove(loadedForm(a[0]), p));
+}
+
+void Scenario::alt(Args a) {
+  if (text::len(a[1]) != 1) throw Abort{"one access key letter", quote(a[1])};
+  act(ua::accessKey(a[0], a[1]));
 }
 
 void Scenario::menu(Args a) {
@@ -818,7 +977,12 @@ void Scenario::pump(Args a) {
 void Scenario::when(Args a) {
   if (a[4] != "click") throw Abort{"when FORM CONTROL PROPERTY VALUE click FORM CONTROL", command_};
   triggers_.push_back({line_, a[0], a[1], a[2], a[3], a[5], a[6]});
-  ui_->setPumpHook([this] { firePumpTriggers(); });
+}
+
+// Inside every pump the program makes: the clock's tick, then the armed clicks.
+void Scenario::onPump() {
+  if (tick_ > 0) clock_->advance(tick_);
+  firePumpTriggers();
 }
 
 void Scenario::firePumpTriggers() {
@@ -944,6 +1108,28 @@ void Scenario::expectClipboard(Args a) {
   if (got != a[0]) fail("the clipboard " + quote(a[0]), quote(got));
 }
 
+void Scenario::expectFileDialog(Args a) {
+  const std::string kind = lower(a[0]);
+  if (kind != "open" && kind != "save") throw Abort{"a file dialog kind open or save", quote(a[0])};
+  const std::string wanted = kind + " file dialog " + quote(a[1]);
+  const auto& dialogs = ui_->fileDialogs();
+  if (dialogsMatched_ >= dialogs.size()) {
+    fail(wanted, "no file dialog");
+    return;
+  }
+  const auto& shown = dialogs[dialogsMatched_++];
+  if (dialogKindName(shown.kind) != kind || shown.filter != a[1])
+    fail(wanted, dialogKindName(shown.kind) + " file dialog " + quote(shown.filter));
+}
+
+void Scenario::expectRequests(Args a) {
+  checkServerPath(a[0]);
+  const long long want = integerArg(a[1], "a number of requests (0 or more)", 0, 1LL << 30);
+  static constexpr const char* kNames[] = {"the data server", "the portal", "mirror 1", "mirror 2"};
+  const int got = server().requestCount(a[0]);
+  if (got != want) fail(std::to_string(want) + " request(s) for " + a[0] + " at " + kNames[role_], std::to_string(got));
+}
+
 void Scenario::printProperty(Args a) {
   std::string error;
   if (const auto v = ua::read(a[0], a[1], a[2], &error))
@@ -996,6 +1182,12 @@ bool Runner::runText(const std::string& name, std::string_view text, const std::
   return ok;
 }
 
+std::vector<std::string> commandNames() {
+  std::vector<std::string> names;
+  for (const CommandSpec& spec : Scenario::specs()) names.emplace_back(spec.key);
+  return names;
+}
+
 void Runner::printSummary() { out_ << passed_ << " passed, " << failed_ << " failed\n" << std::flush; }
 
 int runMain(int argc, char** argv, const ProgramEntry& program, const std::string& dataDir) {
@@ -1005,15 +1197,18 @@ int runMain(int argc, char** argv, const ProgramEntry& program, const std::strin
     const std::string arg = argv[i];
     if (arg == "--keep" && i + 1 < argc) {
       keep = argv[++i];
-    } else if (arg == "-h" || arg == "--help" || arg.starts_with("--")) {
-      std::fprintf(stderr, "usage: %s [--keep DIR] FILE...\n", argv[0]);
-      return arg == "-h" || arg == "--help" ? 0 : 2;
+    } else if (arg == "-h" || arg == "--help") {
+      std::cout << helpText() << std::flush;
+      return 0;
+    } else if (arg.starts_with("--")) {
+      std::fprintf(stderr, "usage: %s [--keep DIR] FILE... (--help: the commands)\n", argv[0]);
+      return 2;
     } else {
       paths.push_back(arg);
     }
   }
   if (paths.empty()) {
-    std::fprintf(stderr, "usage: %s [--keep DIR] FILE...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--keep DIR] FILE... (--help: the commands)\n", argv[0]);
     return 2;
   }
   RunnerOptions options;

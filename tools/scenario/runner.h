@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kz::scenario {
 
@@ -45,6 +46,12 @@ class Runner {
   int passed_ = 0;
   int failed_ = 0;
 };
+
+// The --help text: the command line, the script rules and every command with its meaning.
+std::string_view helpText();
+// The commands the runner knows, as their words begin ("click", "server page", "expect file",
+// "expect server requests"; "expect *" is the property expectation).
+std::vector<std::string> commandNames();
 
 // The command line: kz-scenario [--keep DIR] FILE... Returns the exit code: 0 when every
 // scenario passed, 1 when one failed, 2 for a usage error.

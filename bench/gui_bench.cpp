@@ -1,6 +1,6 @@
 // The Qt front end, offscreen: filling a visible list of 3,000 items and drawing a grid of
 // 2,000 x 20 cells with colours, each from the model's writes to pixels on screen; and the
-// cost of one pump while nothing is pending.
+// cost of one pump, and of one pass over Qt's queue, while nothing is pending.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "gui_qt/qt_front_end.h"
+#include "qt_application.h"
 
 namespace {
 
@@ -38,23 +39,10 @@ class frmBench : public Form {
   Ctl<Grid> Grid1{this, "Grid1"};
 };
 
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "kz-bench-gui";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* a = new QApplication(argc, argv);
-    kz::gui::setUpApplication();
-    return a;
-  }();
-  (void)app;
-}
-
 // The bench form on screen with a fresh front end.
 struct Screen {
   Screen() {
-    ensureApplication();
+    kz::bench::ensureQtApplication();
     resetForms();
     frontEnd = std::make_unique<kz::gui::QtFrontEnd>();
     form().show();
@@ -134,5 +122,12 @@ void BM_PumpIdle(benchmark::State& state) {
   for (auto _ : state) doEvents();
 }
 BENCHMARK(BM_PumpIdle);
+
+// What a pump would cost if it passed over Qt's queue every time.
+void BM_EventPassIdle(benchmark::State& state) {
+  Screen screen;
+  for (auto _ : state) QCoreApplication::processEvents();
+}
+BENCHMARK(BM_EventPassIdle);
 
 }  // namespace

@@ -16,10 +16,6 @@ void closeWaitWindow() {
   if (const auto& close = moduleHooks().closeWaitWindow) close();
 }
 
-std::string resultFileStem(DateTime t) {
-  return std::string(kResultFilePrefix) + dt::format(t, "yy_mm_dd") + "_" + dt::format(t, "hh_nn_ss");
-}
-
 std::string noticeLogPath() { return g.gAppFolder + std::string(kNoticeLogFileName); }
 
 bool waitIsOver(std::string_view formName) {
@@ -109,14 +105,18 @@ void prcOpenDataFolder() {
   services().desktop->openFolder(dataFolderPath());
 }
 
-std::string resultFileName(DateTime t) { return resultFileStem(t) + ".txt"; }
+std::string datedFileStem(std::string_view prefix, DateTime t) {
+  return std::string(prefix) + dt::format(t, "yy_mm_dd") + "_" + dt::format(t, "hh_nn_ss");
+}
+
+std::string resultFileName(DateTime t) { return datedFileStem(kResultFilePrefix, t) + ".txt"; }
 
 void prcSaveResultFile() {
   if (!files::exists(dataFolderPath())) forms::doEvents();
   bool written = ensureDataFolder();
   if (written) {
     // One reading of the clock for both parts, so that a write at midnight gets one moment.
-    const std::string path = newDataFilePath(resultFileStem(services().clock->now()), ".txt");
+    const std::string path = newDataFilePath(datedFileStem(kResultFilePrefix, services().clock->now()), ".txt");
     forms::doEvents();
     written = files::writeText(path, g.gResultText);
   }

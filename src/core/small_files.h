@@ -61,6 +61,11 @@ std::string newDataFilePath(std::string_view stem, std::string_view ext);
 // 作成のエラーです" (unless the program is ending). The file manager's answer is not looked at.
 void prcOpenDataFolder();
 
+// prefix & "yy_mm_dd" & "_hh_nn_ss" for a moment, the stem of the result files and of the
+// CSV exports. Take the moment from one reading of the clock, so that a name made at
+// midnight does not join one day's date to the next day's time.
+std::string datedFileStem(std::string_view prefix, DateTime t);
+
 // The result file's name for a moment: "結果データyy_mm_dd_hh_nn_ss.txt".
 std::string resultFileName(DateTime t);
 // Writes gResultText, exactly, as a new result file in the data folder (see newDataFilePath)

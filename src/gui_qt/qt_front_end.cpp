@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -28,6 +29,14 @@ namespace {
 // that a loop filling a visible list shows progress without mirroring it at every row.
 constexpr qint64 kFlushIntervalMs = 40;
 
+// A clock read costs as much as a dozen pumps of a quick loop. While reads come closer
+// together than this, the number of pumps between them doubles, up to kMaxClockStride; a
+// slower gap brings it back to one, so a loop of slow turns reads the clock on every pump
+// (after at most kMaxClockStride slow turns when a quick loop turns slow).
+constexpr qint64 kQuickClockGapNs = 20'000;
+constexpr int kMaxClockStride = 64;
+constexpr qint64 kEventIntervalNs = QtFrontEnd::kEventIntervalMs * 1'000'000;
+
 }  // namespace
 
 void setUpApplication() {
@@ -43,6 +52,8 @@ QtFrontEnd::QtFrontEnd() : flushTimer_(new QTimer(this)) {
   flushTimer_->setSingleShot(true);
   connect(flushTimer_, &QTimer::timeout, this, [this] { flush(); });
   sinceFlush_.start();
+  pumpClock_.start();
+  lastEventPass_ = -kEventIntervalNs;
   qApp->installEventFilter(this);
   forms::setFrontEnd(this);
 }
@@ -120,8 +131,22 @@ void QtFrontEnd::flushDue() {
 }
 
 void QtFrontEnd::pump() {
+  if (--pumpsToClockRead_ > 0) return;
+  const qint64 now = pumpClock_.nsecsElapsed();
+  clockStride_ = now - lastClockRead_ < kQuickClockGapNs ? std::min(clockStride_ * 2, kMaxClockStride) : 1;
+  pumpsToClockRead_ = clockStride_;
+  lastClockRead_ = now;
+  if (!visibleChange_ && now - lastEventPass_ < kEventIntervalNs) return;
+  visibleChange_ = false;
+  lastEventPass_ = now;
   flushDue();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtFrontEnd::noteVisibleChange(const FormWindow* window) {
+  if (!window || !window->isVisible()) return;
+  visibleChange_ = true;
+  pumpsToClockRead_ = 0;
 }
 
 // --- forms and controls ------------------------------------------------------------------------------------
@@ -136,6 +161,7 @@ void QtFrontEnd::formUnloading(forms::Form& form) {
   const auto it = windows_.find(&form);
   if (it == windows_.end()) return;
   FormWindow* window = it->second;
+  noteVisibleChange(window);
   windows_.erase(it);
   window->detach();
   // The unload may run inside one of the window's own event handlers.
@@ -143,16 +169,27 @@ void QtFrontEnd::formUnloading(forms::Form& form) {
 }
 
 void QtFrontEnd::formChanged(forms::Form& form, forms::Prop prop) {
-  if (FormWindow* w = formWindow(form)) w->formChanged(prop);
+  FormWindow* w = formWindow(form);
+  if (!w) return;
+  noteVisibleChange(w);  // a window that hides leaves the screen at the next pump too
+  w->formChanged(prop);
+  noteVisibleChange(w);
 }
 
 void QtFrontEnd::controlChanged(forms::Control& control, forms::Prop prop) {
   if (!control.form()) return;
-  if (FormWindow* w = formWindow(*control.form())) w->controlChanged(control, prop);
+  FormWindow* w = formWindow(*control.form());
+  if (!w) return;
+  w->controlChanged(control, prop);
+  // List items and grid cells are mirrored on their own interval.
+  if (prop != forms::Prop::Items && prop != forms::Prop::Cells) noteVisibleChange(w);
 }
 
 void QtFrontEnd::bringToFront(forms::Form& form) {
-  if (FormWindow* w = formWindow(form)) w->bringToFront();
+  if (FormWindow* w = formWindow(form)) {
+    w->bringToFront();
+    noteVisibleChange(w);
+  }
 }
 
 void QtFrontEnd::startDrag(forms::Form& form) {

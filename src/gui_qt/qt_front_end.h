@@ -2,8 +2,8 @@
 // per-window code. Each loaded form becomes a top-level window and each control a widget
 // placed from its twips; property changes are mirrored as they are reported, list items and
 // grid cells lazily (only for lists and grids on screen); user input goes back through the
-// automation surface. Message boxes, pop-up menus and file dialogs are Qt's; the pump is
-// QCoreApplication::processEvents.
+// automation surface. Message boxes, pop-up menus and file dialogs are Qt's; the pump runs
+// QCoreApplication::processEvents at a bounded pace (see pump()).
 //
 //   QApplication app(argc, argv);
 //   kz::gui::setUpApplication();
@@ -76,8 +76,16 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   forms::MsgResult messageBox(std::string_view text, int style, std::string_view title) override;
   forms::Menu* popupMenu(forms::Form& form, forms::Menu& menu, int flags) override;
   std::optional<std::string> fileDialog(forms::FileDialog& dialog, forms::FileDialogKind kind) override;
+  // Long loops pump on every turn, millions of times in a prediction run, while one pass over
+  // Qt's queue costs microseconds even with nothing in it. So the queue is processed only
+  // when kEventIntervalMs have passed since the last pass, or when something visible changed
+  // since then (a window shown before a blocking wait must be drawn); any other pump returns
+  // at once. The clock is read on every pump of a slow loop, on every few of a quick one.
   void pump() override;
   void programEnding() override;
+
+  // The longest a queued input waits for a pump that processes it (plus the loop's turn).
+  static constexpr qint64 kEventIntervalMs = 4;
 
  protected:
   // Alt+key access keys, and no input to the windows of disabled forms.
@@ -85,6 +93,8 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
 
  private:
   void scheduleFlush();
+  // The model changed something on screen: the next pump lets it show.
+  void noteVisibleChange(const FormWindow* window);
   void flushDue();
   void checkEnd();
   // The window a message box or dialog belongs to: the active form window, if any.
@@ -95,6 +105,13 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   std::unordered_set<ControlView*> pending_;
   QTimer* flushTimer_;
   QElapsedTimer sinceFlush_;
+  // The pump's pace: its own monotonic clock, in nanoseconds since the front end started.
+  QElapsedTimer pumpClock_;
+  qint64 lastClockRead_ = 0;
+  qint64 lastEventPass_ = 0;
+  int clockStride_ = 1;       // pumps between clock reads
+  int pumpsToClockRead_ = 0;  // counts down to the next read; 0 after a visible change
+  bool visibleChange_ = false;
   QPoint lastPress_;
   int depth_ = 0;
   bool looping_ = false;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -433,6 +434,48 @@ TEST_F(GuiTest, ModelChangesReachTheWidgetsWithoutEchoing) {
   number->setCursorPosition(3);
   EXPECT_EQ(f.txtNumber->selStart(), 3);
   EXPECT_EQ(f.txtNumber->selLength(), 0);
+}
+
+// Counts the events of one type that reach an object.
+struct EventCounter : QObject {
+  explicit EventCounter(QEvent::Type type) : type(type) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type) ++count;
+    return false;
+  }
+  QEvent::Type type;
+  int count = 0;
+};
+
+TEST_F(GuiTest, PumpsOfALongLoopPassOverTheQueueAtMostOnceAnInterval) {
+  shown();
+  int passes = 0;
+  QTimer everyPass;  // a zero timer fires on every pass over the queue
+  QObject::connect(&everyPass, &QTimer::timeout, [&] { ++passes; });
+  everyPass.start(0);
+  QElapsedTimer clock;
+  clock.start();
+  long pumps = 0;
+  while (clock.elapsed() < 60) {
+    doEvents();
+    ++pumps;
+  }
+  const qint64 elapsedMs = clock.elapsed();
+  EXPECT_GE(passes, 1);
+  EXPECT_LE(passes, elapsedMs / QtFrontEnd::kEventIntervalMs + 1) << pumps << " pumps";
+  EXPECT_GT(pumps, 100 * passes);
+}
+
+TEST_F(GuiTest, APumpRightAfterAVisibleChangeLetsItShow) {
+  frmDemo& f = shown();
+  EventCounter paints(QEvent::Paint);
+  QWidget* title = widgetOf(f.lblTitle.get());
+  title->installEventFilter(&paints);
+  doEvents();
+  const int before = paints.count;
+  f.lblTitle->setCaption("条件の確認");
+  doEvents();  // however recent the last pass
+  EXPECT_GT(paints.count, before);
 }
 
 TEST_F(GuiTest, SpinTabsGridAndInputMethodGoThroughTheModel) {

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
-#include <memory>
 #include <string>
 
 #include "core/state.h"
@@ -18,9 +17,7 @@
 #include "main_window/frm_fav.h"
 #include "main_window/frm_info.h"
 #include "main_window/frm_main.h"
-#include "platform/endpoints.h"
-#include "platform/services.h"
-#include "platform/test_doubles.h"
+#include "program_fixture.h"
 #include "shared_windows/frm_wait.h"
 
 #ifndef KZ_SCREENSHOT_DIR
@@ -32,42 +29,11 @@ namespace {
 
 using main_window::frmMain;
 
-class MainWindowsScreenshot : public ::testing::Test {
+class MainWindowsScreenshot : public testing::ProgramUnderQt {
  protected:
   void SetUp() override {
-    forms::resetForms();
-    resetState();
-    resetModuleHooks();
-    saved_ = services();
-    folder_ = QDir::tempPath().toStdString() + "/kz-screenshot-" + std::to_string(QCoreApplication::applicationPid()) + "/";
-    QDir().mkpath(QString::fromStdString(folder_));
-    // Wednesday 2024-01-10 14:00 in Japan is 05:00 GMT.
-    services().clock = std::make_shared<TestClock>(*DateTime::fromParts(2024, 1, 10, 14, 0));
-    services().random = std::make_shared<SeededRandom>(1);
-    auto http = std::make_shared<FakeHttp>();
-    HttpResult root;
-    root.answered = true;
-    root.text = "root";
-    root.dateHeader = "Wed, 10 Jan 2024 05:00:00 GMT";
-    http->answers[endpoints::dataServer() + "/"] = root;
-    HttpResult notices = root;
-    notices.text = "Kazusora データサーバー\r\n";
-    http->answers[endpoints::dataServer() + "/memocopy/"] = notices;
-    services().http = http;
-    services().desktop = std::make_shared<RecordingDesktop>();
-    services().instanceLock = std::make_shared<FakeInstanceLock>();
-    services().programFolder = folder_;
-    frontEnd_ = std::make_unique<gui::QtFrontEnd>();
-    main_window::registerForms();
+    ProgramUnderQt::SetUp();
     QDir().mkpath(KZ_SCREENSHOT_DIR);
-  }
-  void TearDown() override {
-    frontEnd_.reset();
-    forms::resetForms();
-    services() = saved_;
-    resetModuleHooks();
-    resetState();
-    QDir(QString::fromStdString(folder_)).removeRecursively();
   }
 
   // Saves the form's window as KZ_SCREENSHOT_DIR/NAME.png; false when it is not drawn.
@@ -110,9 +76,6 @@ class MainWindowsScreenshot : public ::testing::Test {
     f.Command2->setEnabled(true);
   }
 
-  std::unique_ptr<gui::QtFrontEnd> frontEnd_;
-  std::string folder_;
-  Services saved_;
 };
 
 TEST_F(MainWindowsScreenshot, MainWaitNoticesAndWeightWindows) {

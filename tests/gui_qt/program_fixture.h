@@ -1,0 +1,65 @@
+// The whole program under the Qt front end, offscreen, as it starts for a user: every window
+// registered, a fresh program folder, the test clock (Wednesday 2024-01-10 14:00 in Japan),
+// the generator seeded with 1, and canned answers of the data server.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <memory>
+#include <string>
+
+#include "core/state.h"
+#include "forms/runtime.h"
+#include "gui_qt/qt_front_end.h"
+#include "main_window/frm_main.h"
+#include "program/program.h"
+#include "platform/endpoints.h"
+#include "platform/services.h"
+#include "platform/test_doubles.h"
+
+namespace kz::testing {
+
+class ProgramUnderQt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::resetForms();
+    resetState();
+    resetModuleHooks();
+    saved_ = services();
+    folder_ = QDir::tempPath().toStdString() + "/kz-gui-program-" + std::to_string(QCoreApplication::applicationPid()) + "/";
+    QDir().mkpath(QString::fromStdString(folder_));
+    // Wednesday 2024-01-10 14:00 in Japan is 05:00 GMT.
+    services().clock = std::make_shared<TestClock>(*DateTime::fromParts(2024, 1, 10, 14, 0));
+    services().random = std::make_shared<SeededRandom>(1);
+    auto http = std::make_shared<FakeHttp>();
+    HttpResult root;
+    root.answered = true;
+    root.text = "root";
+    root.dateHeader = "Wed, 10 Jan 2024 05:00:00 GMT";
+    http->answers[endpoints::dataServer() + "/"] = root;
+    HttpResult notices = root;
+    notices.text = "Kazusora データサーバー\r\n";
+    http->answers[endpoints::dataServer() + "/memocopy/"] = notices;
+    services().http = http;
+    services().desktop = std::make_shared<RecordingDesktop>();
+    services().instanceLock = std::make_shared<FakeInstanceLock>();
+    services().programFolder = folder_;
+    frontEnd_ = std::make_unique<gui::QtFrontEnd>();
+    program::registerAllWindows();
+  }
+  void TearDown() override {
+    frontEnd_.reset();
+    forms::resetForms();
+    services() = saved_;
+    resetModuleHooks();
+    resetState();
+    QDir(QString::fromStdString(folder_)).removeRecursively();
+  }
+
+  std::unique_ptr<gui::QtFrontEnd> frontEnd_;
+  std::string folder_;  // the program folder, ending in "/"
+  Services saved_;
+};
+
+}  // namespace kz::testing

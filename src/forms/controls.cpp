@@ -175,24 +175,26 @@ void TextBox::setImeMode(int m) {
 UpDown::UpDown() : Control(ControlType::UpDown) {}
 
 void UpDown::setValue(int v) {
-  v = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
+  if (v < std::min(min_, max_) || v > std::max(min_, max_)) return hold(v);
   if (!change(value_, v)) return;
   notify(Prop::Value);
   fire(Event::Change);
 }
 
-void UpDown::clampValue() { setValue(value_); }
+void UpDown::hold(int v) {
+  if (change(value_, std::clamp(v, std::min(min_, max_), std::max(min_, max_)))) notify(Prop::Value);
+}
 
 void UpDown::setMin(int v) {
   if (!change(min_, v)) return;
   notify(Prop::SpinRange);
-  clampValue();
+  hold(value_);
 }
 
 void UpDown::setMax(int v) {
   if (!change(max_, v)) return;
   notify(Prop::SpinRange);
-  clampValue();
+  hold(value_);
 }
 
 void UpDown::setIncrement(int v) {

@@ -158,8 +158,15 @@ class TextBox : public Control {
   int imeMode_ = 0;
 };
 
-// Spin button. Value stays within Min..Max (either may be the larger); Change fires when the
-// value changes, whether set from code, by the arrows, or by a range change that clamps it.
+// Spin button without a buddy. Value always lies between Min and Max; Min may be the larger,
+// which turns the arrows round (up still goes towards Max).
+//   - A value written inside the range is taken; Change fires when it differs from the old one.
+//   - A value written outside the range is held as the nearer end, quietly: no Change, even
+//     when the value moved. A window that shows a value the spinner cannot take (a weight of 0
+//     beside a spinner from 1) keeps it in its label, since no handler rewrites the label.
+//   - A Min or Max change that leaves the value outside moves it to the nearer end, quietly.
+//   - An arrow step goes Increment towards Max (up) or Min (down); a step that would pass the
+//     end stops at the end, or with Wrap goes to the other end; Change fires when it moved.
 class UpDown : public Control {
  public:
   UpDown();
@@ -179,7 +186,7 @@ class UpDown : public Control {
   void spin(int steps);
 
  private:
-  void clampValue();
+  void hold(int v);  // the nearest value in range, without Change
   int value_ = 0;
   int min_ = 0;
   int max_ = 10;

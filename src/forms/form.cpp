@@ -92,6 +92,20 @@ void Form::bindHandler(std::string_view name, Event event, Handler handler) {
     if (c->name() == name) c->handlers_ = &set;
 }
 
+void Form::bindPressCommand(std::string_view name, Handler command) {
+  auto ranOnPress = std::make_shared<std::uint64_t>(0);  // the press whose MouseDown ran it
+  bindHandler(name, Event::MouseDown, [command, ranOnPress](EventArgs& a) {
+    if (a.button != kLeftButton) return;
+    *ranOnPress = a.press;
+    command(a);
+  });
+  bindHandler(name, Event::Click, [command, ranOnPress](EventArgs& a) {
+    const bool same = a.press != 0 && a.press == *ranOnPress;
+    *ranOnPress = 0;
+    if (!same) command(a);
+  });
+}
+
 void Form::touch() {
   if (state_ == State::Unloaded && !noAutoLoad_ && !detail::state().ending) load();
 }

@@ -101,6 +101,9 @@ struct EventArgs {
   int cancel = 0;                    // QueryUnload/Unload: non-zero keeps the form loaded
   UnloadMode unloadMode = UnloadMode::Code;
   int previousTab = -1;              // tab control Click: the page shown before
+  // MouseDown: the number the runtime gives this mouse press; Click: the press whose release
+  // made it, 0 for a Click from the keyboard, an access key or code.
+  std::uint64_t press = 0;
 };
 
 // What changed, as the front end is told. Content of lists and grids is reported lazily

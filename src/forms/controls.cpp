@@ -5,6 +5,7 @@
 #include "forms/form.h"
 #include "forms/frontend.h"
 #include "forms/runtime_state.h"
+#include "forms/text_measure.h"
 #include "platform/text.h"
 
 namespace kz::forms {
@@ -14,11 +15,23 @@ namespace kz::forms {
 Label::Label() : Control(ControlType::Label) {}
 
 void Label::setAutoSize(bool b) {
-  if (change(autoSize_, b)) notify(Prop::Style);
+  if (!change(autoSize_, b)) return;
+  notify(Prop::Style);
+  fit();
 }
 
 void Label::setWordWrap(bool b) {
-  if (change(wordWrap_, b)) notify(Prop::Style);
+  if (!change(wordWrap_, b)) return;
+  notify(Prop::Style);
+  fit();
+}
+
+void Label::fit() {
+  if (!autoSize_ || !live() || fitting_) return;
+  fitting_ = true;  // the move below reports its size change back here
+  const TextSize need = measureText(captionText(caption()), font(), wordWrap_ ? width() : 0);
+  move(left(), top(), wordWrap_ ? width() : need.width, need.height);
+  fitting_ = false;
 }
 
 CommandButton::CommandButton() : Control(ControlType::CommandButton) {}

@@ -15,6 +15,11 @@
 
 namespace kz::forms {
 
+// With AutoSize the label has the size its caption needs in its font, measured by the front
+// end (text_measure.h) whenever the caption, the font, the size or AutoSize itself changes;
+// so code reads the width the user sees. The left and top edges stay where they are put; a
+// size written by code gives way to the measure at once. With WordWrap as well, the width is
+// the label's own and the height fits the wrapped lines. Turning AutoSize off keeps the size.
 class Label : public Control {
  public:
   Label();
@@ -23,9 +28,14 @@ class Label : public Control {
   bool wordWrap() const { return wordWrap_; }
   void setWordWrap(bool b);
 
+ protected:
+  void textLayoutChanged() override { fit(); }
+
  private:
+  void fit();
   bool autoSize_ = false;
   bool wordWrap_ = false;
+  bool fitting_ = false;
 };
 
 // Style 1 (graphical) shows BackColor.

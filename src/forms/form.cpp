@@ -198,12 +198,13 @@ void Form::createControls() {
     controls_[i]->container_ = container;
     controls_[i]->page_ = page;
   }
-  // Design settings; "Value" last so that ranges and groups are in place first.
+  // Design settings; "Value" last so that ranges and groups are in place first, "AutoSize"
+  // last so that a label is measured once with its font and word wrap.
   for (int pass = 0; pass < 2; ++pass)
     for (std::size_t i = 0; i < d.controls.size(); ++i)
       for (const Setting& setting : d.controls[i].settings) {
-        const bool isValue = setting.name == "Value" || setting.name == "value";
-        if (isValue != (pass == 1)) continue;
+        const bool last = equalsNoCase(setting.name, "Value") || equalsNoCase(setting.name, "AutoSize");
+        if (last != (pass == 1)) continue;
         if (!controls_[i]->setProperty(setting.name, setting.value))
           designError(*this, "bad setting " + setting.name + " of " + controls_[i]->id());
       }

@@ -61,7 +61,7 @@
 namespace kz::forms {
 
 // One property set by name in a design table: {"MaxLength", 44}, {"BackColor", 0xC0FFFF},
-// {"ToolTipText", "..."}, {"FontSize", 21.6}. "Value" settings are applied last.
+// {"ToolTipText", "..."}, {"FontSize", 21.6}. "Value" and "AutoSize" settings are applied last.
 struct Setting {
   std::string name;
   PropValue value;

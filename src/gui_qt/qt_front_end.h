@@ -78,6 +78,8 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   std::optional<std::string> fileDialog(forms::FileDialog& dialog, forms::FileDialogKind kind) override;
   void pump() override;
   void programEnding() override;
+  // With the fonts the labels are drawn with (text_measure.cpp).
+  forms::TextSize measureText(std::string_view text, const forms::Font& font, int wrapWidth) override;
 
  protected:
   // Alt+key access keys, and no input to the windows of disabled forms.

@@ -142,18 +142,24 @@ EventArgs mouseArgs(const Pointer& p) {
   return a;
 }
 
-// The control a press went down on, so that its release makes a Click.
+// The control a press went down on, so that its release makes a Click, and the press's number
+// (EventArgs::press), which the Click carries.
 struct Press {
   std::string form, control;
   int button = 0;
+  std::uint64_t number = 0;
 };
 std::optional<Press> g_press;
+std::uint64_t g_pressCount = 0;
 
-bool pressedHere(const Control& c, int button) {
+// The number of the press that went down on `c` with `button`, 0 when none did. Any release
+// ends the press.
+std::uint64_t pressedHere(const Control& c, int button) {
   const bool here = g_press && c.live() && g_press->form == c.form()->name() && g_press->control == c.id() &&
                     g_press->button == button;
+  const std::uint64_t number = here ? g_press->number : 0;
   g_press.reset();
-  return here;
+  return number;
 }
 
 void noteMouseCell(Control& c, const Pointer& p) {
@@ -378,8 +384,9 @@ Result mouseDown(Control& c, const Pointer& pointer) {
   if (focusable(c)) InputAccess::focus(c);
   if (!c.interactive()) return inert(c);
   EventArgs a = mouseArgs(p);
+  a.press = ++g_pressCount;
   InputAccess::fire(c, Event::MouseDown, a);
-  g_press = Press{c.form() ? c.form()->name() : std::string(), c.id(), p.button};
+  g_press = Press{c.form() ? c.form()->name() : std::string(), c.id(), p.button, a.press};
   return ok();
 }
 
@@ -394,7 +401,8 @@ Result mouseUp(Control& c, const Pointer& pointer) {
   noteMouseCell(c, p);
   EventArgs a = mouseArgs(p);
   InputAccess::fire(c, Event::MouseUp, a);
-  if (!pressedHere(c, p.button) || p.button != kLeftButton) return ok();
+  const std::uint64_t press = pressedHere(c, p.button);
+  if (press == 0 || p.button != kLeftButton) return ok();
   if (!c.interactive()) return inert(c);
   switch (c.type()) {
     case ControlType::CheckBox: {
@@ -412,6 +420,7 @@ Result mouseUp(Control& c, const Pointer& pointer) {
       [[fallthrough]];
     default: {
       EventArgs click;
+      click.press = press;
       InputAccess::fire(c, Event::Click, click);
     }
   }

@@ -43,7 +43,9 @@ void Control::fire(Event event) {
 }
 
 void Control::setCaption(std::string_view caption) {
-  if (change(caption_, caption)) notify(Prop::Caption);
+  if (!change(caption_, caption)) return;
+  notify(Prop::Caption);
+  textLayoutChanged();
 }
 
 void Control::setEnabled(bool enabled) {
@@ -59,8 +61,10 @@ void Control::move(int left, int top, int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  const bool resized = width != width_ || height != height_;
   left_ = left, top_ = top, width_ = width, height_ = height;
   notify(Prop::Geometry);
+  if (resized) textLayoutChanged();
 }
 
 void Control::setBackColor(Color c) {
@@ -72,7 +76,9 @@ void Control::setForeColor(Color c) {
 }
 
 void Control::setFont(const Font& font) {
-  if (change(font_, font)) notify(Prop::Font);
+  if (!change(font_, font)) return;
+  notify(Prop::Font);
+  textLayoutChanged();
 }
 
 void Control::setFontName(std::string_view name) {
@@ -195,5 +201,15 @@ char32_t accessKeyOf(std::string_view caption) {
 }
 
 char32_t Control::accessKey() const { return accessKeyOf(caption_); }
+
+std::string captionText(std::string_view caption) {
+  std::string out;
+  out.reserve(caption.size());
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && ++i == caption.size()) break;
+    out += caption[i];
+  }
+  return out;
+}
 
 }  // namespace kz::forms

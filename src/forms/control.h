@@ -140,6 +140,8 @@ class Control {
   void initBorder(int borderStyle) { borderStyle_ = borderStyle; }
   // Enabled with every container (and tab page).
   bool enabledChain() const;
+  // The caption, the font or the size changed (a label that sizes itself measures again).
+  virtual void textLayoutChanged() {}
 
  private:
   friend class Form;
@@ -176,5 +178,7 @@ class Control {
 
 // The access key of a caption: the character after a single "&", upper-cased ASCII; 0 when none.
 char32_t accessKeyOf(std::string_view caption);
+// A caption as it is shown: "&x" shows x, "&&" shows "&", a lone "&" at the end nothing.
+std::string captionText(std::string_view caption);
 
 }  // namespace kz::forms

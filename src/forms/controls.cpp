@@ -5,6 +5,7 @@
 #include "forms/form.h"
 #include "forms/frontend.h"
 #include "forms/runtime_state.h"
+#include "forms/text_measure.h"
 #include "platform/text.h"
 
 namespace kz::forms {
@@ -14,11 +15,23 @@ namespace kz::forms {
 Label::Label() : Control(ControlType::Label) {}
 
 void Label::setAutoSize(bool b) {
-  if (change(autoSize_, b)) notify(Prop::Style);
+  if (!change(autoSize_, b)) return;
+  notify(Prop::Style);
+  fit();
 }
 
 void Label::setWordWrap(bool b) {
-  if (change(wordWrap_, b)) notify(Prop::Style);
+  if (!change(wordWrap_, b)) return;
+  notify(Prop::Style);
+  fit();
+}
+
+void Label::fit() {
+  if (!autoSize_ || !live() || fitting_) return;
+  fitting_ = true;  // the move below reports its size change back here
+  const TextSize need = measureText(captionText(caption()), font(), wordWrap_ ? width() : 0);
+  move(left(), top(), wordWrap_ ? width() : need.width, need.height);
+  fitting_ = false;
 }
 
 CommandButton::CommandButton() : Control(ControlType::CommandButton) {}
@@ -175,24 +188,26 @@ void TextBox::setImeMode(int m) {
 UpDown::UpDown() : Control(ControlType::UpDown) {}
 
 void UpDown::setValue(int v) {
-  v = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
+  if (v < std::min(min_, max_) || v > std::max(min_, max_)) return hold(v);
   if (!change(value_, v)) return;
   notify(Prop::Value);
   fire(Event::Change);
 }
 
-void UpDown::clampValue() { setValue(value_); }
+void UpDown::hold(int v) {
+  if (change(value_, std::clamp(v, std::min(min_, max_), std::max(min_, max_)))) notify(Prop::Value);
+}
 
 void UpDown::setMin(int v) {
   if (!change(min_, v)) return;
   notify(Prop::SpinRange);
-  clampValue();
+  hold(value_);
 }
 
 void UpDown::setMax(int v) {
   if (!change(max_, v)) return;
   notify(Prop::SpinRange);
-  clampValue();
+  hold(value_);
 }
 
 void UpDown::setIncrement(int v) {

@@ -15,6 +15,11 @@
 
 namespace kz::forms {
 
+// With AutoSize the label has the size its caption needs in its font, measured by the front
+// end (text_measure.h) whenever the caption, the font, the size or AutoSize itself changes;
+// so code reads the width the user sees. The left and top edges stay where they are put; a
+// size written by code gives way to the measure at once. With WordWrap as well, the width is
+// the label's own and the height fits the wrapped lines. Turning AutoSize off keeps the size.
 class Label : public Control {
  public:
   Label();
@@ -23,9 +28,14 @@ class Label : public Control {
   bool wordWrap() const { return wordWrap_; }
   void setWordWrap(bool b);
 
+ protected:
+  void textLayoutChanged() override { fit(); }
+
  private:
+  void fit();
   bool autoSize_ = false;
   bool wordWrap_ = false;
+  bool fitting_ = false;
 };
 
 // Style 1 (graphical) shows BackColor.
@@ -158,8 +168,15 @@ class TextBox : public Control {
   int imeMode_ = 0;
 };
 
-// Spin button. Value stays within Min..Max (either may be the larger); Change fires when the
-// value changes, whether set from code, by the arrows, or by a range change that clamps it.
+// Spin button without a buddy. Value always lies between Min and Max; Min may be the larger,
+// which turns the arrows round (up still goes towards Max).
+//   - A value written inside the range is taken; Change fires when it differs from the old one.
+//   - A value written outside the range is held as the nearer end, quietly: no Change, even
+//     when the value moved. A window that shows a value the spinner cannot take (a weight of 0
+//     beside a spinner from 1) keeps it in its label, since no handler rewrites the label.
+//   - A Min or Max change that leaves the value outside moves it to the nearer end, quietly.
+//   - An arrow step goes Increment towards Max (up) or Min (down); a step that would pass the
+//     end stops at the end, or with Wrap goes to the other end; Change fires when it moved.
 class UpDown : public Control {
  public:
   UpDown();
@@ -179,7 +196,7 @@ class UpDown : public Control {
   void spin(int steps);
 
  private:
-  void clampValue();
+  void hold(int v);  // the nearest value in range, without Change
   int value_ = 0;
   int min_ = 0;
   int max_ = 10;

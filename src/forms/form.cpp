@@ -92,6 +92,20 @@ void Form::bindHandler(std::string_view name, Event event, Handler handler) {
     if (c->name() == name) c->handlers_ = &set;
 }
 
+void Form::bindPressCommand(std::string_view name, Handler command) {
+  auto ranOnPress = std::make_shared<std::uint64_t>(0);  // the press whose MouseDown ran it
+  bindHandler(name, Event::MouseDown, [command, ranOnPress](EventArgs& a) {
+    if (a.button != kLeftButton) return;
+    *ranOnPress = a.press;
+    command(a);
+  });
+  bindHandler(name, Event::Click, [command, ranOnPress](EventArgs& a) {
+    const bool same = a.press != 0 && a.press == *ranOnPress;
+    *ranOnPress = 0;
+    if (!same) command(a);
+  });
+}
+
 void Form::touch() {
   if (state_ == State::Unloaded && !noAutoLoad_ && !detail::state().ending) load();
 }
@@ -184,12 +198,13 @@ void Form::createControls() {
     controls_[i]->container_ = container;
     controls_[i]->page_ = page;
   }
-  // Design settings; "Value" last so that ranges and groups are in place first.
+  // Design settings; "Value" last so that ranges and groups are in place first, "AutoSize"
+  // last so that a label is measured once with its font and word wrap.
   for (int pass = 0; pass < 2; ++pass)
     for (std::size_t i = 0; i < d.controls.size(); ++i)
       for (const Setting& setting : d.controls[i].settings) {
-        const bool isValue = setting.name == "Value" || setting.name == "value";
-        if (isValue != (pass == 1)) continue;
+        const bool last = equalsNoCase(setting.name, "Value") || equalsNoCase(setting.name, "AutoSize");
+        if (last != (pass == 1)) continue;
         if (!controls_[i]->setProperty(setting.name, setting.value))
           designError(*this, "bad setting " + setting.name + " of " + controls_[i]->id());
       }

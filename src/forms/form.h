@@ -61,7 +61,7 @@
 namespace kz::forms {
 
 // One property set by name in a design table: {"MaxLength", 44}, {"BackColor", 0xC0FFFF},
-// {"ToolTipText", "..."}, {"FontSize", 21.6}. "Value" settings are applied last.
+// {"ToolTipText", "..."}, {"FontSize", 21.6}. "Value" and "AutoSize" settings are applied last.
 struct Setting {
   std::string name;
   PropValue value;
@@ -320,6 +320,17 @@ class Form {
   void on(std::string_view controlName, Event event, Fn&& fn) {
     bindHandler(controlName, event, adapt(std::forward<Fn>(fn)));
   }
+  // A command that runs on the mouse press, as the long commands do: one mouse click runs it
+  // once. A left-button MouseDown runs `fn` and marks its press; the Click that the same press
+  // makes afterwards only clears the mark. A Click with no such press before it (Space or Enter
+  // on the focused button, its access key, code's press()) runs `fn`. The mark names one press,
+  // so a press released elsewhere, or whose release a message box took, never swallows a later
+  // Click. Other buttons' presses do nothing. Binds the control's MouseDown and Click; `fn`
+  // takes (), (int index) or (EventArgs&) (the press's, or the Click's with button 0).
+  template <class Fn>
+  void onPressCommand(const SlotBase& target, Fn&& fn) {
+    bindPressCommand(target.name(), adapt(std::forward<Fn>(fn)));
+  }
 
  private:
   friend class SlotBase;
@@ -366,6 +377,7 @@ class Form {
     return [self, m](EventArgs& a) { (self->*m)(a); };
   }
   void bindHandler(std::string_view name, Event event, Handler handler);
+  void bindPressCommand(std::string_view name, Handler command);
 
   void touch();  // implicit load on access
   void registerSlot(SlotBase* slot) { slots_.push_back(slot); }

@@ -1,6 +1,7 @@
 #include "forms/frontend.h"
 
 #include "forms/form.h"
+#include "forms/text_measure.h"
 
 namespace kz::forms {
 
@@ -20,6 +21,10 @@ bool answerFits(int style, MsgResult answer) {
     case 4: return answer == MsgResult::Yes || answer == MsgResult::No;
     default: return answer == MsgResult::Cancel;
   }
+}
+
+TextSize FrontEnd::measureText(std::string_view text, const Font& font, int wrapWidth) {
+  return estimateTextSize(text, font, wrapWidth);
 }
 
 void HeadlessFrontEnd::queueAnswer(MsgResult answer, int count) {
@@ -50,18 +55,6 @@ MsgResult HeadlessFrontEnd::messageBox(std::string_view text, int style, std::st
 
 namespace {
 
-std::string withoutAmpersands(std::string_view caption) {
-  std::string out;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') out += '&', ++i;
-      continue;
-    }
-    out += caption[i];
-  }
-  return out;
-}
-
 // The visible, non-separator items under a menu, depth first (items of visible sub-menus too).
 void collectItems(const Menu& menu, std::vector<Menu*>* out) {
   for (Menu* item : menu.items()) {
@@ -89,7 +82,7 @@ Menu* HeadlessFrontEnd::popupMenu(Form& form, Menu& menu, int /*flags*/) {
     picks_.pop_front();
     for (Menu* item : items) {
       if (item->id() == record.request || item->caption() == record.request ||
-          withoutAmpersands(item->caption()) == record.request) {
+          captionText(item->caption()) == record.request) {
         if (item->enabled()) chosen = item;
         break;
       }

@@ -57,6 +57,10 @@ class FrontEnd {
   virtual Menu* popupMenu(Form& form, Menu& menu, int flags) = 0;
   // A file dialog; blocks; nullopt when cancelled.
   virtual std::optional<std::string> fileDialog(FileDialog& dialog, FileDialogKind kind) = 0;
+  // The room `text` needs on a label in `font`, in twips (see text_measure.h): lines end at
+  // line feeds and, when wrapWidth > 0, wrap at that width. The default is the runtime's
+  // deterministic estimate; a front end that draws measures with its own fonts.
+  virtual TextSize measureText(std::string_view text, const Font& font, int wrapWidth);
   // Processes pending input once and returns.
   virtual void pump() {}
   // endProgram() was called: leave the event loop once control returns to it.

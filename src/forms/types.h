@@ -23,8 +23,10 @@ inline constexpr Color kWindowBackground = 0x80000005;
 inline constexpr Color kWindowText = 0x80000008;
 }  // namespace colors
 
-// Geometry is in twips; the front end draws 15 twips per pixel (96 dpi).
+// Geometry is in twips; the front end draws 15 twips per pixel (96 dpi). Font sizes are in
+// points, 20 twips each.
 inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kTwipsPerPoint = 20;
 
 // Title of every message box.
 inline constexpr std::string_view kAppTitle = "Kazusora";
@@ -101,6 +103,9 @@ struct EventArgs {
   int cancel = 0;                    // QueryUnload/Unload: non-zero keeps the form loaded
   UnloadMode unloadMode = UnloadMode::Code;
   int previousTab = -1;              // tab control Click: the page shown before
+  // MouseDown: the number the runtime gives this mouse press; Click: the press whose release
+  // made it, 0 for a Click from the keyboard, an access key or code.
+  std::uint64_t press = 0;
 };
 
 // What changed, as the front end is told. Content of lists and grids is reported lazily
@@ -138,6 +143,13 @@ enum class Prop {
   Topmost,
   CloseBox,
   Focus,
+};
+
+// The room a text needs, in twips.
+struct TextSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const TextSize&) const = default;
 };
 
 // Font of a control or form.

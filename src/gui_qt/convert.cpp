@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "forms/control.h"
+
 namespace kz::gui {
 
 namespace {
@@ -56,16 +58,7 @@ QColor toQColor(forms::Color c) {
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 
-QString plainCaption(std::string_view caption) {
-  const QString in = qs(caption);
-  QString out;
-  out.reserve(in.size());
-  for (qsizetype i = 0; i < in.size(); ++i) {
-    if (in[i] == u'&' && i + 1 < in.size()) ++i;  // "&x" shows x, "&&" shows "&"
-    out += in[i];
-  }
-  return out;
-}
+QString plainCaption(std::string_view caption) { return qs(forms::captionText(caption)); }
 
 QString toLf(std::string_view text) {
   QString t = qs(text);

@@ -83,6 +83,8 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // at once. The clock is read on every pump of a slow loop, on every few of a quick one.
   void pump() override;
   void programEnding() override;
+  // With the fonts the labels are drawn with (text_measure.cpp).
+  forms::TextSize measureText(std::string_view text, const forms::Font& font, int wrapWidth) override;
 
   // The longest a queued input waits for a pump that processes it (plus the loop's turn).
   static constexpr qint64 kEventIntervalMs = 4;

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
-#include <cmath>
 
 #include "gui_qt/convert.h"
 #include "gui_qt/form_window.h"
@@ -94,9 +93,7 @@ void LabelView::refresh() {
   caption_->vCentre = false;
   caption_->wrap = true;
   if (l.autoSize()) {
-    const QSizeF need = captionSize(text, font, l.wordWrap() ? w : 0);
-    caption_->resize(l.wordWrap() ? w : static_cast<int>(std::ceil(need.width())) + 2,
-                     static_cast<int>(std::ceil(need.height())));
+    caption_->wrap = l.wordWrap();  // the model has the size the caption needs (measureText)
   } else if (h < 2 * step && !text.contains(u'\n')) {
     // Room for one line: keep the caption on it, shrinking the font a little when needed.
     font = fitted(font, text, w - 2);

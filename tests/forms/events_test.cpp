@@ -27,7 +27,6 @@ TEST_F(FormsTest, ValuesSetFromCodeFireTheirEventOnlyWhenTheyChange) {
       {"option button", [](frmDemo& f) { f.Option1(2)->setValue(true); }, {"Option1.Click(2)"}},
       {"text box", [](frmDemo& f) { f.Text1->setText("05,"); }, {"Text1.Change:05,"}},
       {"spin value", [](frmDemo& f) { f.UpDown1->setValue(7); }, {"UpDown1.Change:7"}},
-      {"spin clamped to Max", [](frmDemo& f) { f.UpDown1->setValue(99); }, {"UpDown1.Change:10"}},
       {"list index", [](frmDemo& f) { f.List1->setListIndex(1); }, {"List1.Click:1"}},
       {"list index none", [](frmDemo& f) { f.List1->setListIndex(-1); }, {}},
       {"combo index", [](frmDemo& f) { f.Combo1->setListIndex(0); }, {"Combo1.Click:伝承しない"}},

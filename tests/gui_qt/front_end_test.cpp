@@ -1,6 +1,7 @@
 // The Qt front end, offscreen: a demo form with every control type is drawn, real input goes
 // through its widgets (clicks, typing, a list row, the close box) and the model must see what a
-// scripted user would produce; model changes must reach the widgets without echoing back.
+// scripted user would produce; model changes must reach the widgets without echoing back; an
+// auto-sized label is measured with the font it is drawn with.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -31,6 +33,7 @@
 #include "forms/automation.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
+#include "gui_qt/convert.h"
 #include "gui_qt/qt_front_end.h"
 
 namespace kz::gui::test {
@@ -182,6 +185,26 @@ class frmFloat : public Form {
   void bind() override {
     on(Label1, Event::MouseDown, [this] { startDrag(); });
   }
+};
+
+// Auto-sized status labels, placed one after the other as the windows place them.
+class frmStatus : public Form {
+ public:
+  frmStatus() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{"frmStatus",
+                              "状態",
+                              0,
+                              0,
+                              7200,
+                              1800,
+                              {{"BorderStyle", 1}},
+                              {{T::Label, "Label50", -1, "", 120, 600, 1095, 180, "総データ ＞", {{"AutoSize", true}}},
+                               {T::Label, "Label31", -1, "", 1265, 600, 900, 180, "月木データ", {{"AutoSize", true}}}}};
+    return d;
+  }
+  Ctl<Label> Label50{this, "Label50"};
+  Ctl<Label> Label31{this, "Label31"};
 };
 
 class GuiTest : public ::testing::Test {
@@ -550,6 +573,41 @@ TEST_F(GuiTest, MessageBoxAndPopupMenuAnswerAsTheUserChooses) {
   });
   f.popupMenu(f.mnuPopup);
   EXPECT_THAT(f.log, ElementsAre("mnuUp.Click"));
+}
+
+TEST_F(GuiTest, AnAutoSizedLabelIsAsWideAsItsCaptionIsDrawn) {
+  frmStatus& f = instance<frmStatus>();
+  f.show();
+  frontEnd->flush();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frontEnd->window(f)));
+  const Scale scale = Scale::ofScreen();
+  const auto onScreen = [&](const Control& c) { return frontEnd->widget(c)->geometry(); };
+  const auto drawnWidth = [&](const Control& c) {
+    return QFontMetricsF(toQFont(c.font())).horizontalAdvance(plainCaption(c.caption()));
+  };
+
+  Label& range = *f.Label50;
+  // The model's size is the widget's, and the caption fits it with its pixel of margin.
+  EXPECT_EQ(onScreen(range), QRect(scale.px(range.left()), scale.px(range.top()), scale.px(range.width()),
+                                   scale.px(range.height())));
+  EXPECT_NEAR(onScreen(range).width(), drawnWidth(range) + 2, 1.5);
+
+  // The windows place the next label after this one's width: a longer caption moves it.
+  range.setCaption("1850回データ ＞");
+  f.Label31->setLeft(range.left() + range.width() + 50);
+  frontEnd->flush();
+  EXPECT_NEAR(onScreen(range).width(), drawnWidth(range) + 2, 1.5);
+  EXPECT_GE(onScreen(*f.Label31).left(), onScreen(range).right() + 3);
+
+  // A bigger font and a second line are measured too.
+  const int oneLine = range.height();
+  range.setFontSize(18);
+  EXPECT_NEAR(scale.px(range.width()), drawnWidth(range) + 2, 1.5);
+  EXPECT_GT(range.height(), oneLine);
+  const int bigLine = range.height();
+  range.setCaption("総データ\r\n＞");
+  EXPECT_NEAR(range.height(), 2 * bigLine, scale.twips(1) + 1);
+  EXPECT_LT(range.width(), scale.twips(drawnWidth(range)));  // the widest line, not the whole caption
 }
 
 }  // namespace kz::gui::test

@@ -92,7 +92,7 @@ TEST_F(CsvExport, SecondExportInTheSameSecondWaitsForTheNextFreeSecond) {
   ASSERT_TRUE(files::writeText(exportPath(kSumTableCsvPrefix, 0), "earlier"));
   ASSERT_TRUE(files::writeText(exportPath(kSumTableCsvPrefix, 1), "earlier too"));
   int turns = 0;
-  boxes.frontEnd().setPumpHook([&] {
+  front.setPumpHook([&] {
     if (++turns % 3 == 0) clock->advance(1);  // the clock moves on every third pump
   });
   const CsvResult r = writeCsvExport(kSumTableCsvPrefix, "回数\r\n");
@@ -107,7 +107,7 @@ TEST_F(CsvExport, SecondExportInTheSameSecondWaitsForTheNextFreeSecond) {
 TEST_F(CsvExport, QuitDuringTheWaitWritesNoFile) {
   ASSERT_TRUE(files::writeText(exportPath(kDetailsSumLayoutCsvPrefix), "earlier"));
   int turns = 0;
-  boxes.frontEnd().setPumpHook([&] {
+  front.setPumpHook([&] {
     if (++turns < 2) return;
     clock->advance(1);  // a free name comes with the quit: the quit wins
     g.gQuitRequested = 1;

@@ -148,14 +148,20 @@ struct Press {
   std::string form, control;
   int button = 0;
   std::uint64_t number = 0;
+  std::uint64_t generation = 0;  // a press never outlives a reset of the runtime
 };
 std::optional<Press> g_press;
 std::uint64_t g_pressCount = 0;
 
+bool pressHeld() {
+  if (g_press && g_press->generation != detail::instanceGeneration()) g_press.reset();
+  return g_press.has_value();
+}
+
 // The number of the press that went down on `c` with `button`, 0 when none did. Any release
 // ends the press.
 std::uint64_t pressedHere(const Control& c, int button) {
-  const bool here = g_press && c.live() && g_press->form == c.form()->name() && g_press->control == c.id() &&
+  const bool here = pressHeld() && c.live() && g_press->form == c.form()->name() && g_press->control == c.id() &&
                     g_press->button == button;
   const std::uint64_t number = here ? g_press->number : 0;
   g_press.reset();
@@ -386,7 +392,8 @@ Result mouseDown(Control& c, const Pointer& pointer) {
   EventArgs a = mouseArgs(p);
   a.press = ++g_pressCount;
   InputAccess::fire(c, Event::MouseDown, a);
-  g_press = Press{c.form() ? c.form()->name() : std::string(), c.id(), p.button, a.press};
+  g_press = Press{c.form() ? c.form()->name() : std::string(), c.id(), p.button, a.press,
+                  detail::instanceGeneration()};
   return ok();
 }
 
@@ -432,7 +439,7 @@ Result mouseMove(Control& c, const Pointer& pointer) {
   if (!c.interactive()) return inert(c);
   detail::DispatchScope scope;
   Pointer p = located(c, pointer);
-  if (p.button == kLeftButton && !g_press) p.button = 0;  // no button held unless pressed
+  if (p.button == kLeftButton && !pressHeld()) p.button = 0;  // no button held unless pressed
   noteMouseCell(c, p);
   EventArgs a = mouseArgs(p);
   InputAccess::fire(c, Event::MouseMove, a);

@@ -95,7 +95,6 @@ void Form::bindHandler(std::string_view name, Event event, Handler handler) {
 void Form::bindPressCommand(std::string_view name, Handler command) {
   auto ranOnPress = std::make_shared<std::uint64_t>(0);  // the press whose MouseDown ran it
   bindHandler(name, Event::MouseDown, [command, ranOnPress](EventArgs& a) {
-    if (a.button != kLeftButton) return;
     *ranOnPress = a.press;
     command(a);
   });

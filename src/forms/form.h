@@ -321,11 +321,11 @@ class Form {
     bindHandler(controlName, event, adapt(std::forward<Fn>(fn)));
   }
   // A command that runs on the mouse press, as the long commands do: one mouse click runs it
-  // once. A left-button MouseDown runs `fn` and marks its press; the Click that the same press
+  // once. A MouseDown with any button runs `fn` and marks its press; the Click that the same press
   // makes afterwards only clears the mark. A Click with no such press before it (Space or Enter
   // on the focused button, its access key, code's press()) runs `fn`. The mark names one press,
   // so a press released elsewhere, or whose release a message box took, never swallows a later
-  // Click. Other buttons' presses do nothing. Binds the control's MouseDown and Click; `fn`
+  // Click. Binds the control's MouseDown and Click; `fn`
   // takes (), (int index) or (EventArgs&) (the press's, or the Click's with button 0).
   template <class Fn>
   void onPressCommand(const SlotBase& target, Fn&& fn) {

@@ -117,15 +117,15 @@ TEST_F(PressCommandTest, AReleaseWhileTheCommandStillRunsMakesNoSecondRun) {
   EXPECT_THAT(f.runs, ElementsAre("draw:1", "draw:0"));
 }
 
-TEST_F(PressCommandTest, OnlyTheLeftButtonActs) {
+TEST_F(PressCommandTest, AnyButtonActsOnceAndLeavesNoMark) {
   frmPress& f = shown();
   ua::rightClick(*f.Command8);
   ua::Pointer middle;
   middle.button = kMiddleButton;
   ua::click(*f.Command8, middle);
-  EXPECT_THAT(f.runs, IsEmpty());
+  EXPECT_THAT(f.runs, ElementsAre("draw:2", "draw:4"));
   ua::pressKey(*f.Command8, keys::kSpace);
-  EXPECT_THAT(f.runs, ElementsAre("draw:0"));
+  EXPECT_THAT(f.runs, ElementsAre("draw:2", "draw:4", "draw:0"));
 }
 
 TEST_F(PressCommandTest, EachElementOfAnArrayIsItsOwnCommand) {

@@ -42,6 +42,59 @@ class StandInNoticesWindow : public forms::Form {
   }
 };
 
+// --- for the past-draw tables of the sum and count windows --------------------------------------------
+
+// The details window (frmJkn): records each details request its load receives, and asks to be
+// closed again (gDetailsCloseRequest 1) when told to, as a load that failed does. Its grid
+// MSFlexGrid2 has as many rows as `gridRows` says.
+class StandInDetailsWindow : public forms::Form {
+ public:
+  StandInDetailsWindow() : Form(design()) {}
+  static const forms::FormDesign& design() {
+    using T = forms::ControlType;
+    static const forms::FormDesign d{"frmJkn", "詳細", 0, 0, 6000, 4000, {},
+                                     {{T::Grid, "MSFlexGrid2", -1, "", 0, 0, 5000, 3000, ""}}};
+    return d;
+  }
+  struct Request {
+    std::string value;
+    int contextKind = 0;
+    int valueKind = 0;
+    int moonAgeExactMatch = 0;
+    bool operator==(const Request&) const = default;
+  };
+  std::vector<Request> requests;
+  bool askToClose = false;
+  int gridRows = 5;
+  int unloads = 0;
+
+ protected:
+  void bind() override {
+    on(forms::Event::Load, [this] {
+      requests.push_back({g.gDetailsConditionValue, g.gDetailsContextKind, g.gDetailsValueKind, g.gMoonAgeExactMatch});
+      if (auto* grid = dynamic_cast<forms::Grid*>(control("MSFlexGrid2"))) grid->setRows(gridRows);
+      if (askToClose) g.gDetailsCloseRequest = 1;
+    });
+    on(forms::Event::Unload, [this] { ++unloads; });
+  }
+};
+
+// The hidden window that carries the search pop-up menu (frmMenu), its items doing nothing.
+class StandInMenuWindow : public forms::Form {
+ public:
+  StandInMenuWindow() : Form(design()) {}
+  static const forms::FormDesign& design() {
+    using T = forms::ControlType;
+    static const forms::FormDesign d{"frmMenu", "メニュー", 0, 0, 4560, 504, {},
+                                     {{T::Menu, "mnuSearch", -1, "", 0, 0, 0, 0, "検索メニュー", {{"Visible", false}}},
+                                      {T::Menu, "mnuUp", -1, "mnuSearch", 0, 0, 0, 0, "上を検索(&U)"},
+                                      {T::Menu, "mnuDown", -1, "mnuSearch", 0, 0, 0, 0, "下を検索(&D)"},
+                                      {T::Menu, "Sep1", -1, "mnuSearch", 0, 0, 0, 0, "-"},
+                                      {T::Menu, "mnuJkn", -1, "mnuSearch", 0, 0, 0, 0, "「詳細」フォーム(&Z)"}}};
+    return d;
+  }
+};
+
 // --- for the main window ----------------------------------------------------------------------------
 
 // The count window (frmKosu) as far as the main window's back command writes it: every

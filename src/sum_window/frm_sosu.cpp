@@ -1,50 +1,56 @@
+// The sum window's event bindings.
 #include "sum_window/frm_sosu.h"
 
-#include <vector>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
-#include "core/past_draw_table_design.h"
+#include "core/draw_attributes.h"
+#include "sum_window/table_values.h"
 
 namespace kz::sum_window {
+
+using forms::Event;
+
 namespace {
 
-using forms::ControlDesign;
-using T = forms::ControlType;
+// Controls without a mouse-move handler: three of the tool commands, the picture box of
+// mode 0 and the hidden scratch lists.
+constexpr std::string_view kNoHoverReset[] = {"Command11", "Command12", "Command13", "Picture1",
+                                              "lstKg",     "lstK",      "lstG",      "lstTndk"};
 
-constexpr core::PastDrawColumnDesign kColumns[] = {
-    {"Label103", " 回数", "List7", 5040, 735, "Label136", "", "Label115", "Label123"},
-    {"Label105", " 日付", "List8", 5760, 1095, "Label137", "", "Label116", "Label124"},
-    {"Label106", " 曜日", "List10", 6840, 555, "Label138", "", "Label117", "Label125"},
-    {"Label97", " 過去の出目データ", "List6", 7380, 1575, "Label142", " 次回", "Label118", "Label126"},
-    {"Label96", " 総数", "List1", 8940, 635, "Label143", " 次回", "Label119", "Label127"},
-    {"Label111", " 奇数偶数割合", "List4", 9540, 1335, "Label144", " 次回", "Label120", "Label128"},
-    {"Label107", " 干支", "List11", 10860, 555, "Label139", "", "Label121", "Label129"},
-    {"Label130", " 六曜", "List5", 11400, 735, "Label140", "", "Label131", "Label132"},
-    {"Label133", " 月齢", "List9", 12120, 555, "Label141", "", "Label134", "Label135"},
-    {"Label6", " 平均上下", "List2", 12660, 785, "Label9", " 次回", "Label12", "Label15"},
-    {"Label18", " 新規", "List3", 13430, 555, "Label21", " 次回", "Label24", "Label27"},
-};
-
-constexpr core::PastDrawTableLayout kLayout{240, 480, 720, 960, 195, 1200, 8328};
-
-std::vector<ControlDesign> tableControls() {
-  std::vector<ControlDesign> out;
-  core::addPastDrawTable(out, kColumns, kLayout);
-  return out;
+core::PastDrawTableOptions tableOptions() {
+  core::PastDrawTableOptions o;
+  o.form = kSumWindowName;
+  return o;
 }
 
 }  // namespace
 
-const forms::FormDesign& frmSosu::design() {
-  // Client area 15420 x 9708 twips inside a fixed single border and caption bar.
-  static const forms::FormDesign d{"frmSosu",
-                                   "Kazusora  総数決定画面",
-                                   0,
-                                   0,
-                                   15510,
-                                   10188,
-                                   {{"BorderStyle", 1}, {"MaxButton", false}, {"StartUpPosition", 2}},
-                                   tableControls()};
-  return d;
+frmSosu::frmSosu() : Form(design()), mTable(tableColumns(), tableOptions()) {}
+
+frmSosu& sumForm() { return forms::instance<frmSosu>(); }
+
+void frmSosu::bind() {
+  // Any pointer movement inside the window first takes a hover colour off the head rows;
+  // the table's own controls (bound below) do that and more.
+  std::unordered_set<std::string> ownMoves;
+  for (std::string_view id : kNoHoverReset) ownMoves.emplace(id);
+  for (const core::PastDrawColumn& c : tableColumns())
+    for (const char* id : {c.design.list, c.design.captionLabel, c.design.nextLabel, c.design.newestLabel,
+                           c.design.previousLabel})
+      ownMoves.insert(id);
+  for (const forms::ControlDesign& c : design().controls)
+    if (!ownMoves.contains(c.name)) on(c.name, Event::MouseMove, [this] { prcResetHoverColours(); });
+  on(Event::MouseMove, [this] { prcResetHoverColours(); });
+  on(Event::Click, [this] { prcClearHistorySelection(); });
+
+  mTable.bind([this](std::string_view control, Event event, forms::Handler handler) {
+    on(control, event, std::move(handler));
+  });
+
+  // Day filters.
+  for (const DayFilter& f : kDayFilters) on(f.button, Event::Click, [this, &f] { dayButton_Click(f); });
 }
 
 }  // namespace kz::sum_window

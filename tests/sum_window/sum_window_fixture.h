@@ -1,0 +1,97 @@
+// The sum window on the common fixture base: the real sum and please-wait windows, the
+// windows of other folders it reaches by name stood in for (main window pools, data-count
+// window, details window, pop-up menu), the clock on the Friday afternoon after the newest
+// bundled draw (Thursday 2025/09/25). buildTable() builds the table of a range of the bundled
+// history with the window's own procedures, as the window's load does, and shows the window.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/calendar_procs.h"
+#include "core/draw_attributes.h"
+#include "core/draw_history.h"
+#include "core/next_draw_row.h"
+#include "core/state.h"
+#include "core/window_access.h"
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "program_fixture.h"
+#include "real_draws.h"
+#include "shared_windows/frm_wait.h"
+#include "stand_in_windows.h"
+#include "sum_window/frm_sosu.h"
+
+namespace kz::testing {
+
+class SumWindowTest : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    forms::registerForm<shared_windows::frmWait>();
+    forms::registerForm<sum_window::frmSosu>();
+    forms::registerForm<StandInMainWindow>();
+    forms::registerForm<StandInDataWindow>();
+    forms::registerForm<StandInDetailsWindow>();
+    forms::registerForm<StandInMenuWindow>();
+    moduleHooks().closeWaitWindow = [] { shared_windows::closeWaitWindow(); };
+    setClock(2025, 9, 26, 14, 0);
+  }
+
+  sum_window::frmSosu& sum() { return sum_window::sumForm(); }
+  StandInDetailsWindow& details() { return forms::instance<StandInDetailsWindow>(); }
+
+  // The working texts of the newest `range` bundled draws (all when range < 0).
+  static void setRange(int range = -1) {
+    g.gDrawHistoryText = historyText();
+    prcComputeDrawSums();
+    g.gTotalDrawCount = static_cast<std::int16_t>(realDraws().size());
+    g.gWorkingDrawText = historyText(range);
+    const std::string& sums = g.gDrawSumsText;
+    std::size_t end = range < 0 ? sums.size() : 0;
+    for (int i = 0; i < range; ++i) end = sums.find("\r\n", end) + 2;
+    g.gWorkingSumsText = sums.substr(0, end);
+  }
+
+  // The table of the range, its statistics, head rows and status line, as the load builds
+  // them for both weekdays; then the window is shown.
+  void buildTable(int range = -1) {
+    setRange(range);
+    g.gWorkflowStep = 1;
+    g.gSumWindowState = 2;
+    sum().prcFillSumColumn();
+    sum().prcShowSumStatistics();
+    prcBuildDrawAttributeLists();
+    prcFillRokuyo();
+    prcFillMoonAge();
+    ASSERT_EQ(g.gStopProcessing, 0);
+    for (const auto& c : sum_window::frmSosu::tableColumns()) {
+      const forms::ListBox& list = core::windowList("frmSosu", c.design.list);
+      core::windowLabel("frmSosu", c.design.newestLabel).setCaption(" " + list.list(0));
+      core::windowLabel("frmSosu", c.design.previousLabel).setCaption(" " + list.list(1));
+    }
+    prcShowNextDrawInfo();
+    sum().placeStatusLine("月木データ", g.gListedDrawCount);
+    g.gWorkflowStep = 2;
+    g.gSumWindowState = 1;
+    sum().show();
+  }
+
+  forms::ListBox& list(std::string_view id) { return core::windowList("frmSosu", id); }
+  forms::Label& label(std::string_view id) { return core::windowLabel("frmSosu", id); }
+  std::vector<std::string> items(std::string_view id) {
+    std::vector<std::string> out;
+    const forms::ListBox& l = list(id);
+    for (int i = 0; i < l.listCount(); ++i) out.push_back(l.list(i));
+    return out;
+  }
+  // The selected row of each of the eleven lists, in column order.
+  std::vector<int> selection() {
+    std::vector<int> rows;
+    for (const auto& c : sum_window::frmSosu::tableColumns()) rows.push_back(list(c.design.list).listIndex());
+    return rows;
+  }
+  static std::vector<int> allRows(int row) { return std::vector<int>(11, row); }
+};
+
+}  // namespace kz::testing

@@ -5,8 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPixmap>
-#include <QWidget>
 #include <string>
 
 #include "core/state.h"
@@ -18,11 +16,8 @@
 #include "main_window/frm_info.h"
 #include "main_window/frm_main.h"
 #include "program_fixture.h"
+#include "screenshot.h"
 #include "shared_windows/frm_wait.h"
-
-#ifndef KZ_SCREENSHOT_DIR
-#define KZ_SCREENSHOT_DIR "screenshots"
-#endif
 
 namespace kz {
 namespace {
@@ -37,14 +32,7 @@ class MainWindowsScreenshot : public testing::ProgramUnderQt {
   }
 
   // Saves the form's window as KZ_SCREENSHOT_DIR/NAME.png; false when it is not drawn.
-  bool save(const forms::Form& form, const std::string& name) {
-    frontEnd_->flush();
-    QCoreApplication::processEvents();
-    QWidget* w = frontEnd_->window(form);
-    if (!w) return false;
-    const QPixmap shot = w->grab();
-    return !shot.isNull() && shot.save(QString::fromStdString(std::string(KZ_SCREENSHOT_DIR) + "/" + name + ".png"));
-  }
+  bool save(const forms::Form& form, const std::string& name) { return testing::saveScreenshot(*frontEnd_, form, name); }
 
   // What the count window's hand-over shows, enough to see every panel of the summary filled.
   static void fillSummary(frmMain& f) {

@@ -64,6 +64,14 @@ class SumTableBuild : public SumWindowTest {
     });
   }
   bool hiddenWhilePumping = false;
+
+  // A filter went back to the data-count window, which is shown, and the command ended.
+  void expectBackAtTheDataWindow() {
+    EXPECT_TRUE(forms::findLoadedForm("frmData") && forms::findLoadedForm("frmData")->isShown());
+    EXPECT_EQ(g.gReturningBack, 1);
+    EXPECT_EQ(g.gWorkflowStep, 2);
+    EXPECT_EQ(g.gCommandBusy, 0);
+  }
 };
 
 TEST_F(SumTableBuild, TheBuildListsEverySumOfTheRangeAndCountsItsDigits) {
@@ -156,11 +164,8 @@ TEST_F(SumTableBuild, ADayWithoutRowsAsksToRetryThenGoesBackWithTheWindowHidden)
   EXPECT_EQ(label("Label122").caption(), "データ数：1");
   EXPECT_TRUE(forms::isLoaded("frmSosu"));
   EXPECT_FALSE(sum().isShown());
-  EXPECT_TRUE(forms::findLoadedForm("frmData") && forms::findLoadedForm("frmData")->isShown());
-  EXPECT_EQ(g.gReturningBack, 1);
-  EXPECT_EQ(g.gWorkflowStep, 2);
+  expectBackAtTheDataWindow();
   EXPECT_EQ(g.gWeekdayData, 0);
-  EXPECT_EQ(g.gCommandBusy, 0);
 }
 
 TEST_F(SumTableBuild, AFilterThatGoesBackDuringTheLoadLeavesTheTableToBeBuiltAgain) {
@@ -184,11 +189,8 @@ TEST_F(SumTableBuild, ACancelledRebuildAsksAgainAndNoClosesTheWindow) {
   const Box question{35, "中止が行われました、再取得しますか？"};
   EXPECT_EQ(boxes(), (std::vector<Box>{{64, "月データを取得しました。"}, question, question}));
   EXPECT_FALSE(forms::isLoaded("frmSosu"));
-  EXPECT_TRUE(forms::findLoadedForm("frmData") && forms::findLoadedForm("frmData")->isShown());
-  EXPECT_EQ(g.gReturningBack, 1);
-  EXPECT_EQ(g.gWorkflowStep, 2);
+  expectBackAtTheDataWindow();
   EXPECT_EQ(g.gStopProcessing, 0);
-  EXPECT_EQ(g.gCommandBusy, 0);
 }
 
 TEST_F(SumTableBuild, QuitOnThePleaseWaitWindowEndsTheProgramWithoutAQuestion) {

@@ -8,6 +8,7 @@
 // one column of commands and the help button. Beyond the right edge: the hidden scratch lists.
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/past_draw_table.h"

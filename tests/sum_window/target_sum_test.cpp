@@ -29,6 +29,14 @@ TEST(DigitTextValue, ThreeCharactersWorthTheirDigits) {
 double sumPick(int w) { return (w - 21 + 0.5) / 223; }
 double digitPick(int t) { return (t + 0.5) / 10; }
 
+// Mode 4 after its counted try: eight w of the band walk, all `missed`, then `then`.
+std::deque<double> bandsMissedThen(int missed, int then) {
+  std::deque<double> d{0.5};
+  for (int i = 0; i < 8; ++i) d.push_back(sumPick(missed));
+  d.push_back(sumPick(then));
+  return d;
+}
+
 class TargetSumTest : public SumValuesTest {
  protected:
   TargetSumDraw draw(int mode, const SumPools& pools) { return drawTargetSum(mode, settings, pools, walk()); }
@@ -99,20 +107,10 @@ TEST_F(TargetSumTest, EachModeWithScriptedPicks) {
        {0.5, sumPick(30), sumPick(30), sumPick(30), sumPick(45), sumPick(45), sumPick(45), sumPick(45), sumPick(35)},
        End::Decided, 35, 9},
       {"4 fallback never gives 245", 4, [](ModuleState& s) { s.gSumMode4Ones = 5, s.gSumLoopCount = 0; },
-       allOf({"150"}), [] {
-         std::deque<double> d{0.5};
-         for (int i = 0; i < 8; ++i) d.push_back(sumPick(241));
-         d.push_back(sumPick(100));
-         return d;
-       }(),
+       allOf({"150"}), bandsMissedThen(241, 100),
        End::Decided, 105, 10},
       {"4 fallback never gives 20", 4, [](ModuleState& s) { s.gSumMode4Ones = 0, s.gSumLoopCount = 0; },
-       allOf({"150"}), [] {
-         std::deque<double> d{0.5};
-         for (int i = 0; i < 8; ++i) d.push_back(sumPick(25));
-         d.push_back(sumPick(88));
-         return d;
-       }(),
+       allOf({"150"}), bandsMissedThen(25, 88),
        End::Decided, 80, 10},
       // Mode 5: the ones digit is the first digit of a two-digit sum, the last of a three-digit one.
       {"5 two digits", 5, [](ModuleState& s) { s.gSumMode5Hundreds = 1, s.gSumMode5Tens = 7; }, allOf({"56"}), {0.5},

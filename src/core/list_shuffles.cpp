@@ -48,12 +48,10 @@ bool pumpPerItem(std::size_t n) {
 
 // The list is rewritten in one piece after the pumps, so that it is never seen half written
 // and a quit leaves it whole.
-Outcome writeBack(std::string_view id, const std::vector<std::int16_t>& values) {
-  if (!pumpPerItem(values.size())) return Outcome::Quit;
+void writeList(std::string_view id, const std::vector<std::int16_t>& values) {
   forms::ListBox& list = poolList(id);
   list.clear();
   for (const std::int16_t v : values) list.addItem(num::str(static_cast<std::int64_t>(v)));
-  return Outcome::Done;
 }
 
 // The k-th of the items not yet taken (k from 1), in O(log n): a Fenwick tree of counts.
@@ -89,18 +87,10 @@ Outcome randomDraw(std::string_view id) {
   if (!values) return Outcome::Failed;
 
   forms::doEvents();
-  RemainingItems remaining(values->size());
-  std::vector<std::int16_t> drawn;
-  drawn.reserve(values->size());
-  for (std::size_t left = values->size(); left > 0; --left) {
-    forms::doEvents();
-    if (quitRequested()) return Outcome::Quit;
-    prcReseedRandom();
-    services().random->reseedFromTimer();
-    const auto k = static_cast<std::size_t>(services().random->between1And(static_cast<std::int64_t>(left)));
-    drawn.push_back((*values)[remaining.take(k)]);
-  }
-  return writeBack(id, drawn);
+  const auto drawn = randomDrawOrder(*values, {forms::doEvents, prcReseedRandom, quitRequested});
+  if (!drawn) return Outcome::Quit;
+  writeList(id, *drawn);
+  return Outcome::Done;
 }
 
 Outcome riffle(std::string_view id) {
@@ -113,7 +103,9 @@ Outcome riffle(std::string_view id) {
     if (!pumpPerItem(values->size())) return Outcome::Quit;
     *values = riffleOnce(*values);
   }
-  return writeBack(id, *values);
+  if (!pumpPerItem(values->size())) return Outcome::Quit;
+  writeList(id, *values);
+  return Outcome::Done;
 }
 
 void endOnFailure(std::string_view message) {
@@ -135,6 +127,27 @@ void shuffleLists(std::span<const std::string_view> lists, Outcome (*method)(std
 }
 
 }  // namespace
+
+std::optional<std::vector<std::int16_t>> randomDrawOrder(std::span<const std::int16_t> items,
+                                                         const RandomWalk& walk) {
+  Random& random = *services().random;
+  RemainingItems remaining(items.size());
+  std::vector<std::int16_t> drawn;
+  drawn.reserve(items.size());
+  for (std::size_t left = items.size(); left > 0; --left) {
+    walk.pumpOnce();
+    if (walk.isStopped()) return std::nullopt;
+    walk.stirOnce();
+    random.reseedFromTimer();
+    const auto k = static_cast<std::size_t>(random.between1And(static_cast<std::int64_t>(left)));
+    drawn.push_back(items[remaining.take(k)]);
+  }
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    walk.pumpOnce();
+    if (walk.isStopped()) return std::nullopt;
+  }
+  return drawn;
+}
 
 std::vector<std::int16_t> riffleOnce(std::span<const std::int16_t> items) {
   const std::size_t half = items.size() / 2;

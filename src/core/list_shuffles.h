@@ -13,11 +13,14 @@
 // pump pending input throughout; callers keep other commands out (gCommandBusy).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 namespace kz {
+
+struct RandomWalk;
 
 inline constexpr std::string_view kShuffleFormName = "frmMain";
 inline constexpr std::string_view kNumberPoolList = "List1";
@@ -29,6 +32,13 @@ void prcShuffleRiffle();      // fails with "シャッフル3エラー、終了�
 // The three sum pools, one after the other, each by its own length.
 void prcShuffleAllListsRandomDraw();  // fails with "シャッフル中にエラーしました。終了します。"
 void prcShuffleAllListsRiffle();      // fails with "シャッフル4中にエラーしました。終了します。"
+
+// The random draw on its own: the items taken one by one at random without replacement, each
+// pick preceded by a pump, the stirring and a reseed from the timer, then one pump per item
+// as the order is written back. nullopt when the walk stops before a pick or a pump. The
+// list shuffles walk with forms::doEvents, prcReseedRandom and a quit request.
+std::optional<std::vector<std::int16_t>> randomDrawOrder(std::span<const std::int16_t> items,
+                                                         const RandomWalk& walk);
 
 // One riffle: the first half (n / 2 items) and the rest interleaved, first half first; with
 // an odd n the last item of the second half stays last. 1 2 3 4 5 6 gives 1 4 2 5 3 6.

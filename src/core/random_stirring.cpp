@@ -160,6 +160,10 @@ void prcReseedRandom() {
   pumpTurns(turns + degreeTurns(), true);
 }
 
+RandomWalk defaultRandomWalk() {
+  return {pump, prcReseedRandom, [] { return g.gStopProcessing == 1 || g.gQuitRequested == 1; }};
+}
+
 std::uint8_t prcComputeWordValue(std::string_view word) {
   std::uint8_t s = 0;
   for (char16_t unit : text::toU16(word)) {

@@ -8,6 +8,7 @@
 // Wait counts are 64-bit: degree 9999 makes every wait 99,990 turns longer.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,25 @@ std::string prcReorderOddEven(std::string_view digits);
 // turns picked from the digits; the final wait ends early on a stop or a quit request.
 // Reseeds several times but not at its end: callers that draw reseed right after it.
 void prcReseedRandom();
+
+// How a loop of random picks runs: `pump` hands control to pending input once, `stir` is the
+// full stirring made before a pick's reseed, `stopped` tells whether the loop must end (which
+// flags count, the loop says). Any may be empty (no pumping, no stirring, never stopped).
+// Tests leave the stirring out, so that a scripted generator's values are the picks.
+struct RandomWalk {
+  std::function<void()> pump;
+  std::function<void()> stir;
+  std::function<bool()> stopped;
+  void pumpOnce() const {
+    if (pump) pump();
+  }
+  void stirOnce() const {
+    if (stir) stir();
+  }
+  bool isStopped() const { return stopped && stopped(); }
+};
+// forms::doEvents, prcReseedRandom, and gStopProcessing or gQuitRequested set.
+RandomWalk defaultRandomWalk();
 
 // The word value of a favourite word (gWordValue): the last decimal digits of its UTF-16 codes
 // (as signed 16-bit numbers) summed in a byte, then halved until below 10; 0 gives 9.

@@ -23,13 +23,15 @@ class StandInMainWindow : public forms::Form {
                                      {{T::ListBox, "List1", -1, "", 0, 0, 1000, 1000, ""},
                                       {T::ListBox, "lst1All", -1, "", 0, 0, 1000, 1000, ""},
                                       {T::ListBox, "lst2All", -1, "", 0, 0, 1000, 1000, ""},
-                                      {T::ListBox, "lst3All", -1, "", 0, 0, 1000, 1000, ""}}};
+                                      {T::ListBox, "lst3All", -1, "", 0, 0, 1000, 1000, ""},
+                                      {T::ListBox, "lstTempAll", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}}}};
     return d;
   }
   forms::Ctl<forms::ListBox> List1{this, "List1"};
   forms::Ctl<forms::ListBox> lst1All{this, "lst1All"};
   forms::Ctl<forms::ListBox> lst2All{this, "lst2All"};
   forms::Ctl<forms::ListBox> lst3All{this, "lst3All"};
+  forms::Ctl<forms::ListBox> lstTempAll{this, "lstTempAll"};
 };
 
 // The notices window (frmInfo), which a failed read of the notice log hides.

@@ -42,6 +42,16 @@ void prcWaitFormLoaded(std::string_view formName) {
   }
 }
 
+void prcPumpWhile(const std::function<bool()>& condition) {
+  forms::FrontEnd* const frontEnd = forms::frontEnd();
+  if (frontEnd == nullptr) return;
+  const bool headless = dynamic_cast<forms::HeadlessFrontEnd*>(frontEnd) != nullptr;
+  for (long turn = 1; condition() && g.gQuitRequested != 1 && !forms::programEnding(); ++turn) {
+    if (headless && turn > kHeadlessWaitTurns) return;
+    forms::doEvents();
+  }
+}
+
 bool prcShowFormAndWait(std::string_view formName) {
   forms::Form* f = forms::formNamed(formName);
   if (!f) return false;

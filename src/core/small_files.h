@@ -3,6 +3,7 @@
 // the notice log InfoLog.txt, the data folder and the result file of a multi-prediction run.
 // They keep no state of their own.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,12 @@ bool prcIsFormLoaded(std::string_view formName);
 // loaded cannot hang a scripted run.
 void prcWaitFormLoaded(std::string_view formName);
 inline constexpr long kHeadlessWaitTurns = 100000;
+
+// Pumps while `condition` holds, until the program is ending (gQuitRequested 1, or the forms
+// runtime ending): the wait for a window to go or for a state a window sets. Without a front
+// end it does not pump at all (nothing could change); under the headless front end it gives up
+// after kHeadlessWaitTurns turns, as prcWaitFormLoaded does.
+void prcPumpWhile(const std::function<bool()>& condition);
 
 // Shows a window by name (modeless) and waits until it is loaded (prcWaitFormLoaded); false,
 // showing nothing, when no window of that name is known to the program.

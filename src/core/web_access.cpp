@@ -92,6 +92,12 @@ void prcCheckClockWithServer() { checkClock(endpoints::dataServer()); }
 
 void prcCheckClockWithPortal() { checkClock(endpoints::portal()); }
 
+bool prcCheckClock() {
+  prcCheckClockWithServer();
+  if (g.gClockVerified != 1) prcCheckClockWithPortal();
+  return g.gClockVerified == 1;
+}
+
 void prcLoadTimeOut() {
   const std::string path = programFile(kTimeOutFileName);
   if (missingOrEmpty(path)) {

@@ -40,6 +40,13 @@ std::string prcFetchUrlText(std::string_view url);
 // check only when the server check left gClockVerified at 0.
 void prcCheckClockWithServer();
 void prcCheckClockWithPortal();
+// The clock check every window makes: the server, then the portal when the server left
+// gClockVerified at 0. True when the clock is verified.
+bool prcCheckClock();
+// What a window says when the clock cannot be verified.
+inline constexpr std::string_view kClockUnverifiedMessage =
+    "PCの時間が15分以上ずれているまたはインターネットの未接続、タイムアウト、セキュリティソフトによるブロックなどの"
+    "可能性があります。";
 
 // gHttpTimeoutMs from TimeOut.txt: 20000 when the file is missing or empty (nothing written);
 // 500000 and the file repaired to "500000" when its trimmed line has 9 characters or more;

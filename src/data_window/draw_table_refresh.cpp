@@ -5,6 +5,7 @@
 
 #include "core/calendar_procs.h"
 #include "core/draw_history.h"
+#include "core/messages.h"
 #include "core/small_files.h"
 #include "core/state.h"
 #include "core/web_access.h"
@@ -15,8 +16,8 @@
 namespace kz::data_window {
 namespace {
 
-// The data-count window is the caller (the refresh runs inside its load); the please-wait
-// window belongs to the main window's folder. Both are reached by name.
+// The data-count window is the caller (the refresh runs inside its load); it and the
+// please-wait window are reached by name, so that the refresh runs under stand-ins as well.
 constexpr std::string_view kDataWindow = "frmData";
 constexpr std::string_view kWaitWindow = "frmWait";
 
@@ -25,10 +26,6 @@ constexpr std::string_view kNothingToSaveMessage = "更新するデータが見�
 constexpr std::string_view kSaveFailedMessage = "更新するデータを保存出来ませんでした。";
 
 bool stopRequested() { return g.gStopProcessing != 0 || g.gQuitRequested == 1; }
-
-void tell(std::string_view message, int style) {
-  if (g.gQuitRequested != 1) forms::msgBox(message, style);
-}
 
 void closeWaitWindow() {
   if (const auto& close = moduleHooks().closeWaitWindow) close();

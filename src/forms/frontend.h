@@ -65,6 +65,8 @@ class FrontEnd {
   virtual void pump() {}
   // endProgram() was called: leave the event loop once control returns to it.
   virtual void programEnding() {}
+  // The height of the screen windows are placed on, in twips (768 pixels by default).
+  virtual int screenHeight() const { return 768 * kTwipsPerPixel; }
 };
 
 // Headless front end: answers message boxes, menus and file dialogs from queues and logs all

@@ -61,6 +61,8 @@ void doEvents() {
 void setFrontEnd(FrontEnd* frontEnd) { g_state.frontEnd = frontEnd; }
 FrontEnd* frontEnd() { return g_state.frontEnd; }
 
+int screenHeight() { return g_state.frontEnd ? g_state.frontEnd->screenHeight() : 768 * kTwipsPerPixel; }
+
 void endProgram() {
   if (g_state.ending) return;
   g_state.ending = true;

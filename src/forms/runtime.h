@@ -26,6 +26,9 @@ void doEvents();
 // answers), no menu item is picked, every file dialog is cancelled, the pump does nothing.
 void setFrontEnd(FrontEnd* frontEnd);
 FrontEnd* frontEnd();
+// The screen's height in twips, as the front end tells it (768 pixels without one): windows
+// that change their height centre themselves on it again.
+int screenHeight();
 
 // --- ending the program ---------------------------------------------------------------------------
 // The one way the program ends, also from deep inside nested handlers: marks the program as

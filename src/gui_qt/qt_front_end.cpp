@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
 #include <algorithm>
@@ -102,6 +103,11 @@ void QtFrontEnd::checkEnd() {
 }
 
 void QtFrontEnd::programEnding() { checkEnd(); }
+
+int QtFrontEnd::screenHeight() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return static_cast<int>(Scale::ofScreen().twips(screen ? screen->geometry().height() : 768));
+}
 
 // --- content mirroring ------------------------------------------------------------------------------------
 

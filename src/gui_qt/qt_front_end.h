@@ -83,6 +83,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // at once. The clock is read on every pump of a slow loop, on every few of a quick one.
   void pump() override;
   void programEnding() override;
+  int screenHeight() const override;
   // With the fonts the labels are drawn with (text_measure.cpp).
   forms::TextSize measureText(std::string_view text, const forms::Font& font, int wrapWidth) override;
 

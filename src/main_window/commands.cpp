@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/help_page.h"
+#include "core/messages.h"
 #include "core/small_files.h"
 #include "core/state.h"
 #include "forms/frontend.h"
@@ -42,10 +43,7 @@ void frmMain::Command1_Click() {
     opened = prcShowFormAndWait("frmData");
   } else {
     closeWaitWindow();
-    const forms::MsgResult answer = g.gQuitRequested == 1
-                                        ? forms::MsgResult::Cancel
-                                        : forms::msgBox("新規に条件を変えて設定しますか？", forms::kYesNoCancel);
-    if (answer != forms::MsgResult::Yes) {
+    if (ask("新規に条件を変えて設定しますか？") != forms::MsgResult::Yes) {
       Check2->setFocus();
     } else {
       g.gNoticeText.clear();

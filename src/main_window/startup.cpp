@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/draw_schedule.h"
+#include "core/messages.h"
 #include "core/settings_file.h"
 #include "core/small_files.h"
 #include "core/sound_cue.h"
@@ -38,20 +39,12 @@ constexpr std::size_t kNoticeMaxLength = 500;
 constexpr std::string_view kSecondInstanceMessage = "Kazusoraはすでに起動しています。";
 constexpr std::string_view kPathTooLongMessage = "パスが長すぎます。";
 constexpr std::string_view kTimeOutQuestion = "タイムアウトの設定が長すぎますがよろしいですか？";
-constexpr std::string_view kClockMessage =
-    "PCの時間が15分以上ずれているまたはインターネットの未接続、タイムアウト、セキュリティソフトによるブロックなどの"
-    "可能性があります。";
 constexpr std::string_view kNoServerMessage =
     "サーバーにアクセス出来ませんでした。タイムアウトもしくはインターネットに繋がっているかセキュリティソフトをお使いの"
     "場合はブロックされていないか確認して下さい。";
 constexpr std::string_view kRemoteStopMessage = "現在Kazusoraを起動出来ません。";
 constexpr std::string_view kStartupErrorMessage = "メインフォームを起動中にエラーしました、終了します。";
 constexpr std::string_view kQuitQuestion = "Kazusoraを終了します、よろしいですか？";
-
-// Messages of the start-up are not shown once the program is ending.
-void tell(std::string_view text, int style) {
-  if (g.gQuitRequested != 1) forms::msgBox(text, style);
-}
 
 void unloadIfLoaded(std::string_view name) {
   if (forms::Form* f = forms::findLoadedForm(name)) f->unload();
@@ -144,16 +137,13 @@ bool frmMain::runStartup() {
   prcLoadUserUrl();
   prcLoadTimeOut();
   if (g.gHttpTimeoutMs > kTimeOutQuestionAbove) {
-    const MsgResult answer =
-        g.gQuitRequested == 1 ? MsgResult::Cancel : forms::msgBox(kTimeOutQuestion, forms::kYesNoCancel);
-    if (answer != MsgResult::Yes) return end();
+    if (ask(kTimeOutQuestion) != MsgResult::Yes) return end();
   }
 
-  prcCheckClockWithServer();
-  if (g.gClockVerified == 0) prcCheckClockWithPortal();
+  const bool clockVerified = prcCheckClock();
   if (startupEnds()) return false;
-  if (g.gClockVerified == 0) {
-    tell(kClockMessage, forms::kInformation);
+  if (!clockVerified) {
+    tell(kClockUnverifiedMessage, forms::kInformation);
     return end();
   }
 

@@ -2,6 +2,7 @@
 // the number pool.
 #include <string>
 
+#include "core/favourite_word.h"
 #include "core/list_shuffles.h"
 #include "core/random_stirring.h"
 #include "core/sound_cue.h"
@@ -18,31 +19,16 @@ namespace {
 
 constexpr forms::Color kRed = 0xFF;
 
-// The word as stored, without the blanks that pad it (and the zero characters of a word
-// never set).
-std::string storedWord() {
-  std::string word;
-  for (char c : g.gFavouriteWord.str())
-    if (c != '\0') word += c;
-  return text::trim(word);
-}
-
 }  // namespace
 
 void frmMain::lblFav_Click() {
   if (!chkRandKotoba->visible()) return;
   Frame1->setEnabled(true);
   Frame1->setVisible(true);
-  Text2->setText(storedWord());
+  Text2->setText(text::trim(storedFavouriteWord()));
 }
 
-// "#" and "@" separate the fields of the settings file: a word holding one would shift them.
-void frmMain::Text2_KeyPress(forms::EventArgs& e) {
-  if (e.keyAscii == '#' || e.keyAscii == '@') {
-    e.keyAscii = 0;
-    if (services().desktop) services().desktop->beep();
-  }
-}
+void frmMain::Text2_KeyPress(forms::EventArgs& e) { refuseSettingsSeparators(e); }
 
 void frmMain::cmdChange_Click() {
   const std::string word = Text2->text();

@@ -105,6 +105,26 @@ TEST_F(SmallFiles, WaitForAWindowThatNeverLoadsDoesNotHangHeadless) {
   prcWaitFormLoaded("frmInfo");
 }
 
+TEST_F(SmallFiles, PumpingWhileAConditionHoldsStopsAtTheProgramsEnd) {
+  int turns = 0;
+  front.setPumpHook([&] { ++turns; });
+  prcPumpWhile([&] { return turns < 3; });
+  EXPECT_EQ(turns, 3);
+
+  turns = 0;
+  front.setPumpHook([&] {
+    if (++turns == 2) g.gQuitRequested = 1;
+  });
+  prcPumpWhile([] { return true; });
+  EXPECT_EQ(turns, 2);
+
+  g.gQuitRequested = 0;
+  front.setPumpHook({});
+  const auto before = pumps();
+  prcPumpWhile([] { return true; });  // a state nothing will change does not hang a scripted run
+  EXPECT_EQ(pumps() - before, static_cast<std::uint64_t>(kHeadlessWaitTurns));
+}
+
 TEST_F(SmallFiles, NoticeLogIsWrittenAndReadExactly) {
   const std::string log = "メンテナンスのお知らせ\r\n第1900回の抽選について\r\n";
   ASSERT_TRUE(files::writeText(logFile(), "an older and much longer log that must go entirely\r\n"));

@@ -114,6 +114,18 @@ TEST_F(WebAccess, ServerDownThenPortal) {
   EXPECT_EQ(http->requests[0].url, "http://data.test/");
   EXPECT_EQ(http->requests[1].url, "http://portal.test/");
   EXPECT_EQ(http->requests[1].timeoutMs, 20000);
+
+  // The windows' check asks the portal only when the server did not verify the clock.
+  http->requests.clear();
+  EXPECT_TRUE(prcCheckClock());
+  EXPECT_EQ(http->requests.size(), 2u);
+  dateFrom("http://data.test/", "Wed, 10 Jan 2024 03:00:00 GMT");
+  http->requests.clear();
+  EXPECT_TRUE(prcCheckClock());
+  EXPECT_EQ(http->requests.size(), 1u);
+  http->answers.clear();
+  EXPECT_FALSE(prcCheckClock());
+  EXPECT_EQ(g.gClockVerified, 0);
 }
 
 TEST_F(WebAccess, OnlyHttpAndHttpsAddressesAreRequested) {

@@ -1,0 +1,16 @@
+#include "core/messages.h"
+
+#include "core/state.h"
+
+namespace kz {
+
+void tell(std::string_view text, int style) {
+  if (g.gQuitRequested != 1) forms::msgBox(text, style);
+}
+
+forms::MsgResult ask(std::string_view question) {
+  if (g.gQuitRequested == 1) return forms::MsgResult::Cancel;
+  return forms::msgBox(question, forms::kYesNoCancel);
+}
+
+}  // namespace kz

@@ -1,6 +1,7 @@
 #include "program/program.h"
 
 #include "count_window/frm_kosu.h"
+#include "data_window/frm_data.h"
 #include "forms/form.h"
 #include "main_window/frm_main.h"
 #include "shared_windows/frm_wait.h"
@@ -12,6 +13,7 @@ void registerAllWindows() {
   // Each window folder adds its forms here as it is built.
   forms::registerForm<shared_windows::frmWait>();
   main_window::registerForms();
+  data_window::registerForms();
   forms::registerForm<sum_window::frmSosu>();
   forms::registerForm<count_window::frmKosu>();
 }

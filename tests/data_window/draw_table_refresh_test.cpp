@@ -21,30 +21,13 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "program_fixture.h"
+#include "shared_windows/frm_wait.h"
 
 namespace kz::data_window {
 namespace {
 
 using forms::ControlType;
 using testing::Box;
-
-// The please-wait window: its cancel button stops the running work.
-class StandInWaitWindow : public forms::Form {
- public:
-  StandInWaitWindow() : Form(design()) {}
-  static const forms::FormDesign& design() {
-    static const forms::FormDesign d{"frmWait", "", 0, 0, 7692, 2028, {},
-                                     {{ControlType::Label, "Label2", -1, "", 240, 600, 7215, 855, ""},
-                                      {ControlType::CommandButton, "Command1", -1, "", 5760, 1440, 1815, 495,
-                                       "キャンセル(&A)"}}};
-    return d;
-  }
-
- protected:
-  void bind() override {
-    on("Command1", forms::Event::Click, [] { g.gStopProcessing = 1; });
-  }
-};
 
 // The data-count window, as far as the refresh touches it.
 class StandInDataWindow : public forms::Form {
@@ -57,16 +40,6 @@ class StandInDataWindow : public forms::Form {
   }
 };
 
-const tools::DrawBook& drawBook() {
-  static const tools::DrawBook book = [] {
-    std::string error;
-    auto loaded = tools::DrawBook::load(KZ_TEST_DATA_DIR "/loto6-draws.csv", &error);
-    if (!loaded) throw std::runtime_error(error);
-    return std::move(*loaded);
-  }();
-  return book;
-}
-
 class DrawTableRefresh : public testing::ProgramFixture {
  protected:
   static constexpr const char* kServerPath = "/loto6/sogo.html";
@@ -75,7 +48,7 @@ class DrawTableRefresh : public testing::ProgramFixture {
   void SetUp() override {
     ProgramFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(useLoopbackServers());
-    forms::registerForm<StandInWaitWindow>();
+    forms::registerForm<shared_windows::frmWait>();
     forms::registerForm<StandInDataWindow>();
     moduleHooks().closeWaitWindow = [this] {
       ++waitCloses;
@@ -96,13 +69,8 @@ class DrawTableRefresh : public testing::ProgramFixture {
   }
 
   // The history text of draws 1..count as the reader gives it: newest first, each + CR LF.
-  static std::string history(int count) {
-    std::string text;
-    const auto draws = drawBook().upTo(count);
-    for (auto it = draws.rbegin(); it != draws.rend(); ++it) text += tools::drawRecord(*it) + "\r\n";
-    return text;
-  }
-  static std::string tablePage(int count) { return drawBook().tablePage(count); }
+  static std::string history(int count) { return bundledHistory(count); }
+  static std::string tablePage(int count) { return bundledDraws()->tablePage(count); }
 
   void serve(tools::DataServer& server, const std::string& path, const std::string& page) {
     ASSERT_TRUE(server.setPage(path, page));
@@ -245,7 +213,7 @@ TEST_F(DrawTableRefresh, TheUsersOwnAddressIsAskedAlone) {
 TEST_F(DrawTableRefresh, ATableWithABadRowIsRejectedLikeAPageWithoutTheCheckRecord) {
   const std::string old = history(expected - 1);
   writeHistoryFile(old);
-  const std::string newest = tools::drawRecord(drawBook().upTo(expected).back());
+  const std::string newest = tools::drawRecord(bundledDraws()->upTo(expected).back());
   const std::string badNumber = text::replaceAll(tablePage(expected), newest, ",01,02,03,04,05,44,");
   const std::string emptyRow = text::replaceAll(tablePage(expected), newest + "<BR>", newest + "<BR><BR>");
   ASSERT_NE(badNumber, tablePage(expected));

@@ -1,5 +1,7 @@
 #include "program_fixture.h"
 
+#include <stdexcept>
+
 #include "core/state.h"
 #include "forms/runtime.h"
 #include "platform/endpoints.h"
@@ -42,6 +44,34 @@ void ProgramFixture::setServerDateOffset(long long seconds) {
   for (tools::DataServer* s : {&servers.dataServer, &servers.portal})
     s->setDateSource([this, seconds] { return tools::httpDate(clock->now().addSeconds(seconds)); });
 }
+
+void ProgramFixture::serveBundledSites() {
+  const tools::JapanNow now = [clock = clock] { return clock->now(); };
+  tools::serveDataServerSite(servers.dataServer, bundledDraws(), now);
+  tools::servePortalSite(servers.portal, now);
+  tools::serveMirrorSite(servers.mirror1, bundledDraws(), now);
+  tools::serveMirrorSite(servers.mirror2, bundledDraws(), now);
+  servers.dataServer.setPage("/memocopy/", "Kazusora データサーバー\r\n");
+}
+
+std::shared_ptr<const tools::DrawBook> ProgramFixture::bundledDraws() {
+  static const std::shared_ptr<const tools::DrawBook> book = [] {
+    std::string error;
+    auto loaded = tools::DrawBook::load(KZ_BUNDLED_DRAWS_CSV, &error);
+    if (!loaded) throw std::runtime_error(error);
+    return std::make_shared<const tools::DrawBook>(std::move(*loaded));
+  }();
+  return book;
+}
+
+std::string ProgramFixture::bundledHistory(int draws) {
+  const auto all = bundledDraws()->upTo(draws);
+  std::string text;
+  for (auto it = all.rbegin(); it != all.rend(); ++it) text += tools::drawRecord(*it) + "\r\n";
+  return text;
+}
+
+void ProgramFixture::writeHistory(int draws) { writeFile("出目データ.txt", bundledHistory(draws)); }
 
 void ProgramFixture::setClock(int y, int m, int d, int hh, int nn, int ss) {
   clock->set(*DateTime::fromParts(y, m, d, hh, nn, ss));

@@ -7,7 +7,8 @@
 //   and an instance lock that answers as told;
 // - the headless front end, answering message boxes from a queue and counting pumps;
 // - on request, the loopback data server, portal and mirrors, reached through the real HTTP
-//   client, their Date headers following the clock.
+//   client, their Date headers following the clock; and on request the sites the program
+//   expects there, made from the bundled draws as the scenario runner serves them.
 // The stand-ins for windows of other folders are in stand_in_windows.h; each folder's
 // fixture registers the windows its tests need.
 #pragma once
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "data_server.h"
+#include "draw_book.h"
 #include "forms/automation.h"
 #include "forms/frontend.h"
 #include "platform/services.h"
@@ -54,6 +56,15 @@ class ProgramFixture : public ::testing::Test {
   void useLoopbackServers();
   // The data server and the portal answer with a Date header this many seconds from the clock.
   void setServerDateOffset(long long seconds);
+  // After useLoopbackServers(): the data server's site (root, help page, a notices page
+  // without a notice, the draw table up to the clock's newest draw), the portal and both
+  // mirrors' tables, all following the clock.
+  void serveBundledSites();
+  // The bundled real draws (and the sample draws the servers add after them).
+  static std::shared_ptr<const tools::DrawBook> bundledDraws();
+  // 出目データ.txt holding draws 1 to `draws` of the bundled draws, newest first, each + CR LF.
+  static std::string bundledHistory(int draws);
+  void writeHistory(int draws);
 
   // --- clock ---------------------------------------------------------------------------------------
   void setClock(int y, int m, int d, int hh, int nn, int ss = 0);

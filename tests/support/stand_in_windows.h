@@ -3,6 +3,7 @@
 // tests look at. A test registers the ones it needs (forms::registerForm) in its fixture.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,13 +98,43 @@ class StandInMenuWindow : public forms::Form {
   }
 };
 
-// --- for the main window ----------------------------------------------------------------------------
+// --- for the main window and the data-count window ------------------------------------------------
+
+// A step window that refuses a user's close unless the program set its allow-close flag; the
+// count window's close also marks it gone (gCountWindowState 0).
+template <std::uint8_t ModuleState::*Flag>
+class StandInStepWindow : public forms::Form {
+ public:
+  explicit StandInStepWindow(const forms::FormDesign& d) : Form(d) {}
+  int loads = 0;
+  int unloads = 0;
+  bool failLoad = false;  // leave gStopProcessing at 1, as a load that failed does
+  // What the real window's load does besides (unload the data-count window, say).
+  std::function<void()> duringLoad;
+
+ protected:
+  void bind() override {
+    on(forms::Event::Load, [this] {
+      ++loads;
+      if (duringLoad) duringLoad();
+      if (failLoad) g.gStopProcessing = 1;
+    });
+    on(forms::Event::QueryUnload, [this](forms::EventArgs& e) {
+      if (g.*Flag == 0) e.cancel = 1;
+      g.*Flag = 0;
+      if (e.cancel) return;
+      ++unloads;
+      if constexpr (Flag == &ModuleState::gClosingCountWindow) g.gCountWindowState = 0;
+    });
+  }
+};
+
 
 // The count window (frmKosu) as far as the main window's back command writes it: every
 // control it sets, each Click or Change logged with the value it carries.
-class StandInCountWindow : public forms::Form {
+class StandInCountWindow : public StandInStepWindow<&ModuleState::gClosingCountWindow> {
  public:
-  StandInCountWindow() : Form(design()) {}
+  StandInCountWindow() : StandInStepWindow(design()) {}
   static const forms::FormDesign& design() {
     using T = forms::ControlType;
     static const forms::FormDesign d = [] {
@@ -139,31 +170,11 @@ class StandInCountWindow : public forms::Form {
 
  protected:
   void bind() override {
+    StandInStepWindow::bind();
     for (const char* name : {"Option1", "Option2", "Option3", "Option4"})
       on(name, forms::Event::Click, [this, name](int i) { log.push_back(std::string(name) + "(" + std::to_string(i) + ")"); });
     for (const char* name : {"Check7", "Check1", "Check2", "Check3", "Check4", "Check10"})
       on(name, forms::Event::Click, [this, name] { log.push_back(name); });
-  }
-};
-
-// A step window that refuses a user's close unless the program set its allow-close flag.
-template <std::uint8_t ModuleState::*Flag>
-class StandInStepWindow : public forms::Form {
- public:
-  explicit StandInStepWindow(const forms::FormDesign& d) : Form(d) {}
-  int unloads = 0;
-  bool failLoad = false;  // leave gStopProcessing at 1, as a load that failed does
-
- protected:
-  void bind() override {
-    on(forms::Event::Load, [this] {
-      if (failLoad) g.gStopProcessing = 1;
-    });
-    on(forms::Event::QueryUnload, [this](forms::EventArgs& e) {
-      if (g.*Flag == 0) e.cancel = 1;
-      g.*Flag = 0;
-      if (!e.cancel) ++unloads;
-    });
   }
 };
 

@@ -174,7 +174,7 @@ std::vector<ControlDesign> buildControls() {
   }
   // The third sentence ends where the odds of the rows above stand.
   add(T::Label, "Label33", -1, "Frame8", kRuleValueLeft[0], kOtherRuleTop + 45, kRuleValueLeft[2] - 360,
-      kTextHeight, "上記以外の総数を", {{"Alignment", 1}});
+      kTextHeight, "上記以外の総数を", {{"Alignment", 1}, {"BackStyle", 0}});
   ruleValue(6, kRuleValueLeft[2], kOtherRuleTop);
   caption("Label35", "Frame8", kRuleOddsLeft, kOtherRuleTop + 45, "分の1の確率で追加");
 

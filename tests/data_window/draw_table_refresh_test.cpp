@@ -69,8 +69,8 @@ class DrawTableRefresh : public testing::ProgramFixture {
   }
 
   // The history text of draws 1..count as the reader gives it: newest first, each + CR LF.
-  static std::string history(int count) { return bundledHistory(count); }
-  static std::string tablePage(int count) { return bundledDraws()->tablePage(count); }
+  static std::string history(int count) { return testing::bundledHistory(count); }
+  static std::string tablePage(int count) { return testing::bundledDraws()->tablePage(count); }
 
   void serve(tools::DataServer& server, const std::string& path, const std::string& page) {
     ASSERT_TRUE(server.setPage(path, page));
@@ -213,7 +213,7 @@ TEST_F(DrawTableRefresh, TheUsersOwnAddressIsAskedAlone) {
 TEST_F(DrawTableRefresh, ATableWithABadRowIsRejectedLikeAPageWithoutTheCheckRecord) {
   const std::string old = history(expected - 1);
   writeHistoryFile(old);
-  const std::string newest = tools::drawRecord(bundledDraws()->upTo(expected).back());
+  const std::string newest = tools::drawRecord(testing::bundledDraws()->upTo(expected).back());
   const std::string badNumber = text::replaceAll(tablePage(expected), newest, ",01,02,03,04,05,44,");
   const std::string emptyRow = text::replaceAll(tablePage(expected), newest + "<BR>", newest + "<BR><BR>");
   ASSERT_NE(badNumber, tablePage(expected));

@@ -54,7 +54,7 @@ void ProgramFixture::serveBundledSites() {
   servers.dataServer.setPage("/memocopy/", "Kazusora データサーバー\r\n");
 }
 
-std::shared_ptr<const tools::DrawBook> ProgramFixture::bundledDraws() {
+std::shared_ptr<const tools::DrawBook> bundledDraws() {
   static const std::shared_ptr<const tools::DrawBook> book = [] {
     std::string error;
     auto loaded = tools::DrawBook::load(KZ_BUNDLED_DRAWS_CSV, &error);
@@ -64,7 +64,7 @@ std::shared_ptr<const tools::DrawBook> ProgramFixture::bundledDraws() {
   return book;
 }
 
-std::string ProgramFixture::bundledHistory(int draws) {
+std::string bundledHistory(int draws) {
   const auto all = bundledDraws()->upTo(draws);
   std::string text;
   for (auto it = all.rbegin(); it != all.rend(); ++it) text += tools::drawRecord(*it) + "\r\n";

@@ -45,6 +45,11 @@ struct Box {
   }
 };
 
+// The bundled real draws (and the sample draws the servers add after them).
+std::shared_ptr<const tools::DrawBook> bundledDraws();
+// The history text of draws 1 to `draws` of the bundled draws: newest first, each + CR LF.
+std::string bundledHistory(int draws);
+
 class ProgramFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -60,10 +65,7 @@ class ProgramFixture : public ::testing::Test {
   // without a notice, the draw table up to the clock's newest draw), the portal and both
   // mirrors' tables, all following the clock.
   void serveBundledSites();
-  // The bundled real draws (and the sample draws the servers add after them).
-  static std::shared_ptr<const tools::DrawBook> bundledDraws();
-  // 出目データ.txt holding draws 1 to `draws` of the bundled draws, newest first, each + CR LF.
-  static std::string bundledHistory(int draws);
+  // 出目データ.txt holding draws 1 to `draws` of the bundled draws (bundledHistory).
   void writeHistory(int draws);
 
   // --- clock ---------------------------------------------------------------------------------------

@@ -37,6 +37,15 @@ ModuleHooks& moduleHooks() {
 
 void resetModuleHooks() { moduleHooks() = defaultHooks(); }
 
+void runGuarded(const std::function<void()>& command) {
+  if (g.gCommandBusy == 1) return;
+  g.gCommandBusy = 1;
+  struct Release {
+    ~Release() { g.gCommandBusy = 0; }
+  } release;
+  command();
+}
+
 std::string remoteStopCode() {
   const char* code = std::getenv("KAZUSORA_REMOTE_STOP_CODE");
   if (code != nullptr && *code != '\0') return code;

@@ -338,6 +338,10 @@ struct ModuleHooks {
   bool mainWindowUnloadRequested = false;
 };
 ModuleHooks& moduleHooks();
+
+// A command handler under the guard every window keeps: nothing when gCommandBusy is 1, else
+// the command with gCommandBusy 1, and 0 again on every way out.
+void runGuarded(const std::function<void()>& command);
 // Back to the recording defaults.
 void resetModuleHooks();
 

@@ -67,8 +67,7 @@ void frmData::Form_Load() {
     runLoad();
   } catch (const std::exception&) {
     if (loadStopped()) return;
-    closeWaitWindow();
-    tell(kLoadErrorMessage, forms::kWarning);
+    closeWaitAndTell(kLoadErrorMessage, forms::kWarning);
     endProgram();
   }
 }
@@ -76,8 +75,7 @@ void frmData::Form_Load() {
 bool frmData::runLoad() {
   // The program ends after the message, which is skipped once it is ending anyway.
   auto endWith = [](std::string_view message, int style) {
-    closeWaitWindow();
-    tell(message, style);
+    closeWaitAndTell(message, style);
     endProgram();
     return false;
   };
@@ -136,8 +134,7 @@ bool frmData::runLoad() {
 bool frmData::obtainHistory(int lineCount) {
   auto endWith = [this](std::string_view message) {
     hide();
-    closeWaitWindow();
-    tell(message, forms::kWarning);
+    closeWaitAndTell(message, forms::kWarning);
     endProgram();
     return false;
   };

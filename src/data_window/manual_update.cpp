@@ -50,20 +50,14 @@ constexpr std::string_view kHelpOnClipboardTip = "ヘルプＨＰのＵＲＬを
 
 constexpr std::string_view kCrLf = "\r\n";
 
-// Every message of the manual update closes the please-wait window first.
-void say(std::string_view message, int style) {
-  closeWaitWindow();
-  tell(message, style);
-}
-
 // The clock check and the server's update minutes, refused with their messages.
 bool commandAllowed() {
   if (!prcCheckClock()) {
-    say(kClockUnverifiedMessage, forms::kInformation);
+    closeWaitAndTell(kClockUnverifiedMessage, forms::kInformation);
     return false;
   }
   if (inServerUpdateWindow(services().clock->now(), kUpdateWindowFromCommand)) {
-    say(serverUpdateMessage(kUpdateWindowFromCommand, kLockedOutConsequence), forms::kInformation);
+    closeWaitAndTell(serverUpdateMessage(kUpdateWindowFromCommand, kLockedOutConsequence), forms::kInformation);
     return false;
   }
   return true;
@@ -81,10 +75,9 @@ void frmData::bindManualUpdate() { on(Command6, forms::Event::Click, &frmData::C
 
 void frmData::Command6_Click() {
   clearWeightSelection();
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  if (commandAllowed()) prcShowFormAndWait(frmAddData::design().name);
-  g.gCommandBusy = 0;
+  runGuarded([] {
+    if (commandAllowed()) prcShowFormAndWait(frmAddData::design().name);
+  });
 }
 
 // --- the manual update window -------------------------------------------------------------------------
@@ -120,42 +113,30 @@ SixNumbers frmAddData::numbers() {
 }
 
 void frmAddData::Command1_Click() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  addDraw();
-  g.gCommandBusy = 0;
+  runGuarded([this] { addDraw(); });
 }
 
 void frmAddData::Command3_Click() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  overwriteDraw();
-  g.gCommandBusy = 0;
+  runGuarded([this] { overwriteDraw(); });
 }
 
 void frmAddData::Command4_Click() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  forms::doEvents();
-  showPageFailure(openPageOrCopyAddress(helpPageUrl()));
-  g.gCommandBusy = 0;
+  runGuarded([] {
+    forms::doEvents();
+    showPageFailure(openPageOrCopyAddress(helpPageUrl()));
+  });
 }
 
-void frmAddData::Command5_Click() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  prcOpenMemoWindow();
-  g.gCommandBusy = 0;
-}
+void frmAddData::Command5_Click() { runGuarded(&prcOpenMemoWindow); }
 
 void frmAddData::addDraw() {
   if (!commandAllowed()) return;
   const DateTime now = services().clock->now();
-  if (!inAddHours(now)) return say(kOutsideAddHoursMessage, forms::kInformation);
-  if (openedOverADayAgo(g.gManualUpdateOpenedAt, now)) return say(kOpenTooLongMessage, forms::kInformation);
+  if (!inAddHours(now)) return closeWaitAndTell(kOutsideAddHoursMessage, forms::kInformation);
+  if (openedOverADayAgo(g.gManualUpdateOpenedAt, now)) return closeWaitAndTell(kOpenTooLongMessage, forms::kInformation);
   const SixNumbers six = numbers();
   if (six == kDesignedNumbers && !confirmDesignedNumbers(kAddDesignedQuestion, kAddDesignedAgain)) return;
-  if (hasDuplicate(six)) return say(kDuplicateMessage, forms::kWarning);
+  if (hasDuplicate(six)) return closeWaitAndTell(kDuplicateMessage, forms::kWarning);
   const std::string record = drawRecordOf(six);
   closeWaitWindow();
   if (ask(numbersText(record) + " のデータを最新のデータとして追加しますか？") != MsgResult::Yes) return;
@@ -177,12 +158,12 @@ void frmAddData::addDraw() {
 
 void frmAddData::overwriteDraw() {
   if (inServerUpdateWindow(services().clock->now(), kUpdateWindowFromCommand))
-    return say(serverUpdateMessage(kUpdateWindowFromCommand, kLockedOutConsequence), forms::kInformation);
-  if (!prcCheckClock()) return say(kClockUnverifiedMessage, forms::kInformation);
+    return closeWaitAndTell(serverUpdateMessage(kUpdateWindowFromCommand, kLockedOutConsequence), forms::kInformation);
+  if (!prcCheckClock()) return closeWaitAndTell(kClockUnverifiedMessage, forms::kInformation);
   const SixNumbers six = numbers();
   if (six == kDesignedNumbers && !confirmDesignedNumbers(kOverwriteDesignedQuestion, kOverwriteDesignedAgain))
     return;
-  if (hasDuplicate(six)) return say(kDuplicateMessage, forms::kWarning);
+  if (hasDuplicate(six)) return closeWaitAndTell(kDuplicateMessage, forms::kWarning);
   const std::string record = drawRecordOf(six);
   closeWaitWindow();
   if (ask("一番最新の出目を " + numbersText(record) +
@@ -203,7 +184,7 @@ bool frmAddData::confirmDesignedNumbers(std::string_view question, std::string_v
 bool frmAddData::rereadHistory() {
   prcReadDrawHistory();
   if (g.gStopProcessing != 1 && g.gQuitRequested != 1) return true;
-  say(kFileFailedMessage, forms::kWarning);
+  closeWaitAndTell(kFileFailedMessage, forms::kWarning);
   g.gStopProcessing = 0;
   return false;
 }
@@ -226,7 +207,7 @@ bool frmAddData::saveHistory(std::string history, std::string_view saveFailedMes
   }
   if (!prcWriteDrawHistory()) {
     restore();
-    say(saveFailedMessage, forms::kWarning);
+    closeWaitAndTell(saveFailedMessage, forms::kWarning);
     return false;
   }
   return true;

@@ -55,14 +55,10 @@ constexpr NextStep kSumStep{"frmSosu", &ModuleState::gClosingSumWindow};
 constexpr NextStep kCountStep{"frmKosu", &ModuleState::gClosingCountWindow};
 
 // A refusal: the window stays as it is.
-void refuse(std::string_view message) {
-  closeWaitWindow();
-  tell(message, forms::kInformation);
-}
+void refuse(std::string_view message) { closeWaitAndTell(message, forms::kInformation); }
 
 void endProgramWith(std::string_view message) {
-  closeWaitWindow();
-  tell(message, forms::kInformation);
+  closeWaitAndTell(message, forms::kInformation);
   if (const auto& end = moduleHooks().endProgram) end();
 }
 
@@ -80,18 +76,17 @@ void frmData::Command1_Press() {
 }
 
 void frmData::prcDataWindowNext() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  try {
-    runNext();
-  } catch (const std::exception&) {
-    closeWaitWindow();
-    if (g.gProgramEnding != 1 && g.gReturningBack == 0) tell(kUnexpectedErrorMessage, forms::kWarning);
-    g.gStopProcessing = 0;
-    g.gReturningBack = 0;
-    goBack();
-  }
-  g.gCommandBusy = 0;
+  runGuarded([this] {
+    try {
+      runNext();
+    } catch (const std::exception&) {
+      closeWaitWindow();
+      if (g.gProgramEnding != 1 && g.gReturningBack == 0) tell(kUnexpectedErrorMessage, forms::kWarning);
+      g.gStopProcessing = 0;
+      g.gReturningBack = 0;
+      goBack();
+    }
+  });
 }
 
 bool frmData::runNext() {
@@ -197,8 +192,7 @@ bool frmData::cutToRange() {
   }
   // A from-draw above the newest draw holds no draw: refused like a history too short.
   if (!lines || !draws || !sums) {
-    closeWaitWindow();
-    tell(kBadRangeMessage, forms::kWarning);
+    closeWaitAndTell(kBadRangeMessage, forms::kWarning);
     goBack();
     return false;
   }
@@ -215,8 +209,7 @@ bool frmData::loadDigits() {
     if (quitting()) return false;
     if (g.gStopProcessing == 1) {
       g.gStopProcessing = 0;
-      closeWaitWindow();
-      tell(message, forms::kWarning);
+      closeWaitAndTell(message, forms::kWarning);
       goBack();
       return false;
     }

@@ -20,12 +20,10 @@
 #include "forms/runtime.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "shared_windows/frm_wait.h"
 
 namespace kz::data_window {
 
 using forms::Event;
-using shared_windows::closeWaitWindow;
 
 namespace {
 
@@ -233,8 +231,7 @@ void frmData::Check1_Click() {
   if (ignoreSum) {
     if (Check3->value() == 1) {
       Check3->setValue(0);
-      closeWaitWindow();
-      tell(kUnseenUntickedMessage, forms::kInformation);
+      closeWaitAndTell(kUnseenUntickedMessage, forms::kInformation);
     }
     Command1->setToolTipText(kToCountWindowTip);
     g.gTargetSum = 150;
@@ -334,8 +331,7 @@ void frmData::Text2_Change() {
   }
   forms::doEvents();
   if (!onlyAsciiDigits(Text2->text())) {
-    closeWaitWindow();
-    tell(kDigitsOnlyMessage, forms::kInformation);
+    closeWaitAndTell(kDigitsOnlyMessage, forms::kInformation);
     Text2->setText("");
   }
 }
@@ -347,35 +343,32 @@ void frmData::refreshWeightCounter(bool recolour) {
 }
 
 void frmData::Command5_Click() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  clearWeightSelection();
-  forms::doEvents();
-  const WeightVerdict verdict = judgeWeightEntry(Text2->text(), weightItems());
-  if (verdict.entry == WeightEntry::Accepted) {
-    List1->addItem(verdict.item);
-    Text2->setText("");
-  } else {
-    closeWaitWindow();
-    tell(weightEntryMessage(verdict.entry), forms::kInformation);
-  }
-  if (verdict.entry == WeightEntry::Accepted || verdict.entry == WeightEntry::ListFull) refreshWeightCounter(true);
-  g.gCommandBusy = 0;
+  runGuarded([this] {
+    clearWeightSelection();
+    forms::doEvents();
+    const WeightVerdict verdict = judgeWeightEntry(Text2->text(), weightItems());
+    if (verdict.entry == WeightEntry::Accepted) {
+      List1->addItem(verdict.item);
+      Text2->setText("");
+    } else {
+      closeWaitAndTell(weightEntryMessage(verdict.entry), forms::kInformation);
+    }
+    if (verdict.entry == WeightEntry::Accepted || verdict.entry == WeightEntry::ListFull) refreshWeightCounter(true);
+  });
 }
 
 // Acts on the item the last click on the list selected, so it keeps the selection.
 void frmData::Command9_Click() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  if (List1->listCount() == 0) {
-    tell(kEmptyListMessage, forms::kInformation);
-  } else if (List1->listIndex() < 0) {
-    tell(kNothingSelectedMessage, forms::kInformation);
-  } else {
-    List1->removeItem(List1->listIndex());
-    refreshWeightCounter(false);
-  }
-  g.gCommandBusy = 0;
+  runGuarded([this] {
+    if (List1->listCount() == 0) {
+      tell(kEmptyListMessage, forms::kInformation);
+    } else if (List1->listIndex() < 0) {
+      tell(kNothingSelectedMessage, forms::kInformation);
+    } else {
+      List1->removeItem(List1->listIndex());
+      refreshWeightCounter(false);
+    }
+  });
 }
 
 void frmData::Command4_Click() {
@@ -393,19 +386,13 @@ void frmData::List1_MouseDown() {
 
 void frmData::Command8_Click() {
   clearWeightSelection();
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  forms::doEvents();
-  showPageFailure(openPageOrCopyAddress(helpPageUrl()));
-  g.gCommandBusy = 0;
+  runGuarded([] {
+    forms::doEvents();
+    showPageFailure(openPageOrCopyAddress(helpPageUrl()));
+  });
 }
 
-void frmData::Command2_Click() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  prcOpenMemoWindow();
-  g.gCommandBusy = 0;
-}
+void frmData::Command2_Click() { runGuarded(&prcOpenMemoWindow); }
 
 // The main window's close runs the shutdown, with its question.
 void frmData::Command3_Click() {

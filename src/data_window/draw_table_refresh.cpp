@@ -11,6 +11,7 @@
 #include "core/web_access.h"
 #include "core/window_access.h"
 #include "data_window/draw_table_page.h"
+#include "data_window/load_rules.h"
 #include "forms/runtime.h"
 
 namespace kz::data_window {
@@ -46,7 +47,7 @@ void setDataWindowShown(bool shown) {
 void showDataWindowAgain() {
   setDataWindowShown(true);
   if (g.gLatestDrawNumber > 0) {
-    core::windowLabel(kDataWindow, "lblNewKaisu").setCaption("第" + std::to_string(g.gLatestDrawNumber) + "回");
+    core::windowLabel(kDataWindow, "lblNewKaisu").setCaption(drawNumberCaption(g.gLatestDrawNumber));
   }
 }
 

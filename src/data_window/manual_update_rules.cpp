@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/draw_schedule.h"
+#include "data_window/load_rules.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 
@@ -66,7 +67,7 @@ RaisedDraw raisedDrawCaption(std::string_view caption) {
   const std::size_t mark = text::inStr(caption, "回");
   if (mark == 0) return {};
   const int number = static_cast<int>(num::val(text::mid(caption, 2, mark - 2))) + 1;
-  return {"第" + std::to_string(number) + "回", number};
+  return {drawNumberCaption(number), number};
 }
 
 }  // namespace kz::data_window

@@ -8,6 +8,7 @@
 #include "main_window/frm_info.h"
 #include "main_window_fixture.h"
 #include "platform/files.h"
+#include "platform/test_doubles.h"
 
 namespace kz::testing {
 namespace {
@@ -377,6 +378,53 @@ TEST_F(MainWindowTest, CloseAnsweredYesSavesTheSettingsAndEnds) {
   prcLoadSettings();
   EXPECT_EQ(g.gRandomDegree, 321);
   EXPECT_EQ(g.gMemoAlwaysOnTop, 1);  // written back by the memo window's close
+}
+
+// The settings saved at the end on a disk that fails at any step: the program still ends,
+// without a word, and the settings file of the last run stays as it was.
+TEST_F(MainWindowTest, CloseOnAFailingDiskEndsAndKeepsTheOldSettings) {
+  prcSetDefaultSettings();
+  writeFile("AppData.dat", settingsLine());
+  const auto saved = files::readBytes(file("AppData.dat"));
+  for (files::SaveStep step :
+       {files::SaveStep::Open, files::SaveStep::Write, files::SaveStep::Flush, files::SaveStep::Rename}) {
+    forms::resetForms();
+    resetState();
+    forms::setFrontEnd(&front);
+    front.clearLogs();
+    start();
+    ua::setValue("frmMain", "UpDown2", "321");
+    FailingDisk disk(step, "AppData.dat");
+    answer(MsgResult::Yes);
+    ua::close("frmMain");
+    EXPECT_THAT(boxes(), ElementsAre(Box{35, kQuitQuestion}));
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(disk.failures, 1);
+    EXPECT_EQ(files::readBytes(file("AppData.dat")), saved);
+  }
+}
+
+// A notice acknowledged on a disk that cannot take the log: nothing is said, the old log
+// stays, and the next start shows the notice again.
+TEST_F(MainWindowTest, NoticeLogOnAFailingDiskKeepsTheOldLogAndShowsTheNoticeAgain) {
+  writeFile("InfoLog.txt", "前のお知らせ\r\n");
+  servers.dataServer.setPage("/memocopy/", "Kazusoraお知らせ：保守のお知らせ\r\n");
+  start();
+  {
+    FailingDisk disk(files::SaveStep::Write, "InfoLog.txt");
+    ASSERT_TRUE(click("frmInfo", "Check1"));
+    ASSERT_TRUE(click("frmInfo", "Command1"));
+    EXPECT_EQ(disk.failures, 1);
+  }
+  EXPECT_THAT(boxes(), IsEmpty());
+  EXPECT_TRUE(main().isShown());
+  EXPECT_EQ(fileText("InfoLog.txt"), "前のお知らせ\r\n");
+
+  forms::resetForms();
+  resetState();
+  forms::setFrontEnd(&front);
+  start();
+  EXPECT_TRUE(forms::isLoaded("frmInfo"));
 }
 
 TEST_F(MainWindowTest, QuitCommandAsksOnceAndUnloadsTheStepWindows) {

@@ -294,10 +294,7 @@ TEST_F(MainWindowTest, AcknowledgedNoticeIsLoggedAndNotShownAgain) {
   EXPECT_EQ(fileText("InfoLog.txt"), "保守のお知らせ\r\n\r\n");
 
   // The next run finds the notice in the log.
-  forms::resetForms();
-  resetState();
-  forms::setFrontEnd(&front);
-  start();
+  restart();
   EXPECT_FALSE(forms::isLoaded("frmInfo"));
   EXPECT_TRUE(main().isShown());
 }
@@ -388,11 +385,7 @@ TEST_F(MainWindowTest, CloseOnAFailingDiskEndsAndKeepsTheOldSettings) {
   const auto saved = files::readBytes(file("AppData.dat"));
   for (files::SaveStep step :
        {files::SaveStep::Open, files::SaveStep::Write, files::SaveStep::Flush, files::SaveStep::Rename}) {
-    forms::resetForms();
-    resetState();
-    forms::setFrontEnd(&front);
-    front.clearLogs();
-    start();
+    restart();
     ua::setValue("frmMain", "UpDown2", "321");
     FailingDisk disk(step, "AppData.dat");
     answer(MsgResult::Yes);
@@ -419,11 +412,7 @@ TEST_F(MainWindowTest, NoticeLogOnAFailingDiskKeepsTheOldLogAndShowsTheNoticeAga
   EXPECT_THAT(boxes(), IsEmpty());
   EXPECT_TRUE(main().isShown());
   EXPECT_EQ(fileText("InfoLog.txt"), "前のお知らせ\r\n");
-
-  forms::resetForms();
-  resetState();
-  forms::setFrontEnd(&front);
-  start();
+  restart();
   EXPECT_TRUE(forms::isLoaded("frmInfo"));
 }
 

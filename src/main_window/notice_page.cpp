@@ -35,6 +35,14 @@ std::string noticeFromPage(std::string_view page) {
   return notice;
 }
 
-bool noticeInLog(std::string_view log, std::string_view notice) { return text::inStr(log, notice) > 0; }
+bool noticeInLog(std::string_view log, std::string_view notice) {
+  // The log is kept in CP932, which writes a few characters of a UTF-8 page as their
+  // full-width look-alikes ("〜" comes back as "～", "¬" as "￢"): the notice is looked for as
+  // the log holds it, or a notice once acknowledged would be shown at every start.
+  if (const auto bytes = text::toCp932(notice)) {
+    if (const auto stored = text::fromCp932(*bytes)) return text::inStr(log, *stored) > 0;
+  }
+  return text::inStr(log, notice) > 0;
+}
 
 }  // namespace kz::main_window

@@ -17,7 +17,8 @@ bool pageHasNotice(std::string_view page);
 // The notice cut from the page: up to 500 characters after the keyword, trimmed, line-break
 // tags turned into line ends, every line ended by CR LF, and cut at the first empty line.
 std::string noticeFromPage(std::string_view page);
-// True when the notice log holds the notice, so that it is not shown again.
+// True when the notice log holds the notice, as the log's CP932 keeps it, so that it is not
+// shown again.
 bool noticeInLog(std::string_view log, std::string_view notice);
 
 }  // namespace kz::main_window

@@ -299,6 +299,20 @@ TEST_F(MainWindowTest, AcknowledgedNoticeIsLoggedAndNotShownAgain) {
   EXPECT_TRUE(main().isShown());
 }
 
+// A UTF-8 page's "〜" and "¬" are logged as CP932 keeps them ("～", "￢"), and the notice is
+// still found in the log at the next start.
+TEST_F(MainWindowTest, AcknowledgedNoticeWithCharactersCp932ChangesIsNotShownAgain) {
+  servers.dataServer.setPageBytes("/memocopy/", "Kazusoraお知らせ：10時〜11時は保守¬\r\n", "text/plain; charset=UTF-8");
+  start();
+  EXPECT_EQ(read("frmInfo", "Text1", "text"), "10時〜11時は保守¬\r\n");
+  ASSERT_TRUE(click("frmInfo", "Check1"));
+  ASSERT_TRUE(click("frmInfo", "Command1"));
+  EXPECT_EQ(fileText("InfoLog.txt"), "10時～11時は保守￢\r\n\r\n");
+  restart();
+  EXPECT_FALSE(forms::isLoaded("frmInfo"));
+  EXPECT_TRUE(main().isShown());
+}
+
 TEST_F(MainWindowTest, NoticeClosedUntickedIsNotLogged) {
   servers.dataServer.setPage("/memocopy/", "Kazusoraお知らせ：保守のお知らせ\r\n");
   start();

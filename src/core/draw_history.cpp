@@ -55,22 +55,29 @@ void prcReadDrawHistory() {
   const auto length = files::length(path);
   if (!length || *length == 0) return fail();
   g.gDrawHistoryText.clear();
-  const auto lines = files::readLines(path);
-  if (!lines) return fail();
+  const auto bytes = files::readBytes(path);
+  if (!bytes) return fail();
+  auto history = drawHistoryFromBytes(*bytes);
+  if (!history) return fail();
+  g.gDrawHistoryText = std::move(*history);
+}
 
+std::optional<std::string> drawHistoryFromBytes(std::string_view bytes) {
+  const auto lines = files::decodeLines(bytes);
+  if (!lines) return std::nullopt;
   std::string history;
   history.reserve(lines->size() * (kDrawRecordLength + kCrLf.size()));
   for (const auto& line : *lines) {
     forms::doEvents();
     // The first line that is not a record fails the whole read: a half history would
     // number its draws wrongly.
-    if (!isDrawRecord(line)) return fail();
+    if (!isDrawRecord(line)) return std::nullopt;
     history += line;
     history += kCrLf;
   }
   // Every accepted line is a record followed by one CR LF, so the text already ends with
   // exactly one line end, as the other Parts expect.
-  g.gDrawHistoryText = std::move(history);
+  return history;
 }
 
 bool prcWriteDrawHistory() {
@@ -83,9 +90,12 @@ bool prcWriteDrawHistory() {
 
 std::int16_t prcCountHistoryLines() {
   const auto bytes = files::readBytes(drawHistoryPath());
-  if (!bytes) return 0;
+  return bytes ? countHistoryLines(*bytes) : 0;
+}
+
+std::int16_t countHistoryLines(std::string_view bytes) {
   // CP932 trail bytes are never CR or LF, so the file splits into lines before decoding.
-  std::string_view rest = *bytes;
+  std::string_view rest = bytes;
   long count = 0;
   while (!rest.empty()) {
     forms::doEvents();

@@ -7,6 +7,7 @@
 // pending input once per line.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,13 @@ bool prcWriteDrawHistory();
 // Number of lines of the file holding two characters or more; 0 when the file is missing
 // or unreadable, or when the count would pass 32767.
 std::int16_t prcCountHistoryLines();
+
+// The two readers on a file's bytes (the procedures above read the file, then call these).
+// The history text the bytes give, each record followed by CR LF; nullopt when they are no
+// CP932 text or any line is not a record. Pumps once per line.
+std::optional<std::string> drawHistoryFromBytes(std::string_view bytes);
+// The count prcCountHistoryLines gives for a file of these bytes.
+std::int16_t countHistoryLines(std::string_view bytes);
 
 // Sets gDrawSumsText and gDrawSumList from gDrawHistoryText ("<BR>" counts as CR LF).
 // An empty or blank history, or one without CR LF: gStopProcessing 1 quietly. A sum that

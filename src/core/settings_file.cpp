@@ -234,9 +234,14 @@ void prcLoadSettings() {
     return;
   }
   forms::doEvents();
-  const auto line = files::readFirstLine(path);
-  if (line && readFields(*line)) return;
+  const auto bytes = files::readBytes(path);
+  if (bytes && readSettingsBytes(*bytes)) return;
   resetAfterBadFile();
+}
+
+bool readSettingsBytes(std::string_view bytes) {
+  const auto line = files::decodeFirstLine(bytes);
+  return line && readFields(*line);
 }
 
 void prcSaveSettings() {

@@ -45,6 +45,11 @@ std::string settingsLine();
 // After start-up (gStartupDone 1) a bad file ends the program through prcEndProgram.
 void prcLoadSettings();
 
+// The reader on the file's bytes: stores each field as soon as it is read, from the first
+// line decoded from CP932; false when the file is bad (the caller then resets). Pumps a few
+// times on the way.
+bool readSettingsBytes(std::string_view bytes);
+
 // Writes the current values, replacing the file atomically; failures are ignored silently
 // (the previous file then stays as it was).
 void prcSaveSettings();

@@ -49,10 +49,13 @@ bool missingOrEmpty(const std::string& path) {
   return length && *length <= 0;
 }
 
-// The first line without CR LF pairs; "" when the file cannot be read.
-std::string firstLine(const std::string& path) {
-  return text::replaceAll(files::readFirstLine(path).value_or(""), "\r\n", "");
+// The first line without CR LF pairs; "" when the bytes are no CP932 text.
+std::string firstLine(std::string_view bytes) {
+  return text::replaceAll(files::decodeFirstLine(bytes).value_or(""), "\r\n", "");
 }
+
+// The bytes of a file that is there; none when it cannot be read, which reads as an empty line.
+std::string fileBytes(const std::string& path) { return files::readBytes(path).value_or(""); }
 
 }  // namespace
 
@@ -104,19 +107,17 @@ void prcLoadTimeOut() {
     g.gHttpTimeoutMs = kDefaultHttpTimeoutMs;
     return;
   }
-  const std::string line = text::trim(firstLine(path));
-  if (text::len(line) >= 9) {
-    g.gHttpTimeoutMs = kMaxHttpTimeoutMs;
-    prcSaveTimeOut();
-    return;
-  }
+  const TimeOutSetting setting = timeOutFromFile(fileBytes(path));
+  g.gHttpTimeoutMs = setting.ms;
+  if (setting.repair) prcSaveTimeOut();
+}
+
+TimeOutSetting timeOutFromFile(std::string_view bytes) {
+  const std::string line = text::trim(firstLine(bytes));
+  if (text::len(line) >= 9) return {kMaxHttpTimeoutMs, true};
   const double value = num::val(line);
-  if (value < kMinHttpTimeoutMs || value > kMaxHttpTimeoutMs) {
-    g.gHttpTimeoutMs = kDefaultHttpTimeoutMs;
-    prcSaveTimeOut();
-    return;
-  }
-  g.gHttpTimeoutMs = num::toInt32(value).value_or(kDefaultHttpTimeoutMs);
+  if (value < kMinHttpTimeoutMs || value > kMaxHttpTimeoutMs) return {kDefaultHttpTimeoutMs, true};
+  return {num::toInt32(value).value_or(kDefaultHttpTimeoutMs), false};
 }
 
 void prcSaveTimeOut() {
@@ -126,12 +127,12 @@ void prcSaveTimeOut() {
 
 void prcLoadUserUrl() {
   const std::string path = programFile(kUserUrlFileName);
-  if (missingOrEmpty(path)) {
-    g.gUserDataUrl = kNoUserUrl;
-    return;
-  }
-  const std::string line = firstLine(path);
-  g.gUserDataUrl = line.find("(例：") != std::string::npos ? std::string(kNoUserUrl) : text::trim(line);
+  g.gUserDataUrl = missingOrEmpty(path) ? std::string(kNoUserUrl) : userUrlFromFile(fileBytes(path));
+}
+
+std::string userUrlFromFile(std::string_view bytes) {
+  const std::string line = firstLine(bytes);
+  return line.find("(例：") != std::string::npos ? std::string(kNoUserUrl) : text::trim(line);
 }
 
 }  // namespace kz

@@ -69,5 +69,14 @@ std::string chooseFetchedText(const HttpResult& answer);
 std::optional<DateTime> serverTimeFromDateHeader(std::string_view header);
 // The clock rule: the same date, and at most 15 minute boundaries apart.
 bool clockAgrees(DateTime pcNow, DateTime serverJapanTime);
+// What a TimeOut.txt of these bytes (a file that is there and not empty) gives: the time-out,
+// and whether the file is to be repaired.
+struct TimeOutSetting {
+  std::int32_t ms = kDefaultHttpTimeoutMs;
+  bool repair = false;
+};
+TimeOutSetting timeOutFromFile(std::string_view bytes);
+// gUserDataUrl from a user1.txt of these bytes (a file that is there and not empty).
+std::string userUrlFromFile(std::string_view bytes);
 
 }  // namespace kz

@@ -15,6 +15,7 @@
 #include "main_window/frm_info.h"
 #include "main_window/frm_main.h"
 #include "main_window/frm_menu.h"
+#include "main_window/notice_page.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/services.h"
@@ -31,10 +32,6 @@ namespace {
 
 constexpr std::size_t kMaxFolderLength = 230;
 constexpr std::int32_t kTimeOutQuestionAbove = 150000;
-constexpr std::string_view kRemoteStopKeyword = "Urgency stop：";
-constexpr std::string_view kNoticeKeyword = "Kazusoraお知らせ：";
-constexpr std::size_t kRemoteStopCodeLength = 10;
-constexpr std::size_t kNoticeMaxLength = 500;
 
 constexpr std::string_view kSecondInstanceMessage = "Kazusoraはすでに起動しています。";
 constexpr std::string_view kPathTooLongMessage = "パスが長すぎます。";
@@ -51,34 +48,6 @@ void unloadIfLoaded(std::string_view name) {
 }
 
 void unloadNoticesWindow() { unloadIfLoaded("frmInfo"); }
-
-// The text after "Urgency stop：" refuses the start when, without trailing blanks, it is the
-// remote-stop code.
-bool remoteStopRequested(const std::string& page) {
-  if (text::inStr(page, kRemoteStopKeyword) == 0) return false;
-  const std::size_t at = text::inStr(page, kRemoteStopKeyword, 1, true);
-  const std::string code = text::rtrim(text::mid(page, at + text::len(kRemoteStopKeyword), kRemoteStopCodeLength));
-  return code == remoteStopCode();
-}
-
-// The notice cut from the page: up to 500 characters after the keyword, trimmed, line-break
-// tags turned into line ends, every line ended by CR LF, and cut at the first empty line.
-std::string noticeFromPage(const std::string& page) {
-  const std::size_t at = text::inStr(page, kNoticeKeyword);
-  std::string notice = text::trim(text::mid(page, at + text::len(kNoticeKeyword), kNoticeMaxLength));
-  if (text::inStr(notice, "<BR>", 1, true) > 0) {
-    forms::doEvents();
-    notice = text::replaceAll(notice, "<BR>", "\n", true);
-  }
-  if (text::inStr(notice, "<BR />", 1, true) > 0) {
-    forms::doEvents();
-    notice = text::replaceAll(notice, "<BR />", "\n", true);
-  }
-  notice = text::replaceAll(notice, "\r\n", "\n");
-  notice = text::replaceAll(notice, "\n", "\r\n");
-  if (const std::size_t empty = text::inStr(notice, "\r\n\r\n"); empty > 0) notice = text::left(notice, empty + 1);
-  return notice;
-}
 
 }  // namespace
 
@@ -179,7 +148,7 @@ bool frmMain::runStartup() {
   }
   g.gNoticeText = g.gNoticePageText;
 
-  if (remoteStopRequested(g.gNoticePageText)) {
+  if (remoteStopRequested(g.gNoticePageText, remoteStopCode())) {
     closeWaitWindow();
     tell(kRemoteStopMessage, forms::kWarning);
     return end();
@@ -191,7 +160,7 @@ bool frmMain::runStartup() {
     if (!ensureDataFolder()) throw std::runtime_error("the data folder cannot be made");
   }
 
-  if (text::inStr(g.gNoticeText, kNoticeKeyword) > 0 && !showNoticeIfNew()) return false;
+  if (pageHasNotice(g.gNoticeText) && !showNoticeIfNew()) return false;
   if (startupEnds()) return false;
   if (g.gQuitRequested == 1) {
     closeWaitWindow();
@@ -239,7 +208,7 @@ bool frmMain::showNoticeIfNew() {
   if (files::exists(g.gAppFolder + std::string(kNoticeLogFileName))) {
     prcLoadInfoLog();
     if (startupEnds()) return false;
-    isNew = !(text::inStr(g.gLastNoticeText, g.gNoticeText) > 0 && g.gStopProcessing != 1);
+    isNew = !(noticeInLog(g.gLastNoticeText, g.gNoticeText) && g.gStopProcessing != 1);
   }
   if (isNew) {
     g.gStopProcessing = 0;

@@ -297,14 +297,13 @@ std::optional<DateTime> parseHttpDate(std::string_view text) {
       return std::nullopt;
     }
   }
+  // The year has two or four digits: anything longer is refused before it is read, since it
+  // would not fit the number it is read into.
   if (month < 0 || hh < 0 || numbers.size() != 2 || numbers[0].size() > 2) return std::nullopt;
+  if (numbers[1].size() != 2 && numbers[1].size() != 4) return std::nullopt;
   const int day = static_cast<int>(num::val(numbers[0]));
   int year = static_cast<int>(num::val(numbers[1]));
-  if (numbers[1].size() == 2) {
-    year += year < 70 ? 2000 : 1900;
-  } else if (numbers[1].size() != 4) {
-    return std::nullopt;
-  }
+  if (numbers[1].size() == 2) year += year < 70 ? 2000 : 1900;
   return DateTime::fromParts(year, month, day, hh, nn, ss);
 }
 

@@ -25,6 +25,20 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+SaveFault& saveFault() {
+  static SaveFault fault;
+  return fault;
+}
+
+bool stepFails(SaveStep step, const std::string& path) { return saveFault() && saveFault()(step, path); }
+
+// The bytes, or for a disk that fills up part-way only their first half, then the failure.
+bool writeStep(int fd, std::string_view bytes, const std::string& path) {
+  if (!stepFails(SaveStep::Write, path)) return writeAll(fd, bytes);
+  writeAll(fd, bytes.substr(0, bytes.size() / 2));
+  return false;
+}
+
 std::string folderOf(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -92,7 +106,19 @@ std::optional<std::string> readText(const std::string& path) {
 }
 
 std::optional<std::vector<std::string>> readLines(const std::string& path) {
-  const auto all = readText(path);
+  const auto bytes = readBytes(path);
+  if (!bytes) return std::nullopt;
+  return decodeLines(*bytes);
+}
+
+std::optional<std::string> readFirstLine(const std::string& path) {
+  const auto bytes = readBytes(path);
+  if (!bytes) return std::nullopt;
+  return decodeFirstLine(*bytes);
+}
+
+std::optional<std::vector<std::string>> decodeLines(std::string_view bytes) {
+  const auto all = text::fromCp932(bytes);
   if (!all) return std::nullopt;
   std::vector<std::string> lines;
   std::string_view rest = *all;
@@ -108,12 +134,10 @@ std::optional<std::vector<std::string>> readLines(const std::string& path) {
   return lines;
 }
 
-std::optional<std::string> readFirstLine(const std::string& path) {
-  const auto bytes = readBytes(path);
-  if (!bytes) return std::nullopt;
+std::optional<std::string> decodeFirstLine(std::string_view bytes) {
   // Only the first line is decoded: the rest of the file may be anything.
   // CP932 trail bytes are never CR (0x0D), so the split is safe before decoding.
-  std::string_view first = *bytes;
+  std::string_view first = bytes;
   const auto end = first.find("\r\n");
   if (end != std::string_view::npos) first = first.substr(0, end);
   return text::fromCp932(first);
@@ -127,6 +151,7 @@ bool writeText(const std::string& path, std::string_view utf8) {
 
 bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
   if (path.empty() || path.back() == '/') return false;
+  if (stepFails(SaveStep::Open, path)) return false;
   std::string temp = path + ".tmp-XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
@@ -135,9 +160,9 @@ bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = writeStep(fd, bytes, path) && !stepFails(SaveStep::Flush, path) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (ok) ok = !stepFails(SaveStep::Rename, path) && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {
     ::unlink(temp.c_str());
     return false;
@@ -145,5 +170,7 @@ bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
   syncFolder(folderOf(path));
   return true;
 }
+
+void setSaveFault(SaveFault fault) { saveFault() = std::move(fault); }
 
 }  // namespace kz::files

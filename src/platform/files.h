@@ -1,6 +1,7 @@
 // Whole-file access in the program's encoding (CP932) and atomic replacement.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,11 +21,23 @@ std::optional<std::string> readText(const std::string& path);
 std::optional<std::vector<std::string>> readLines(const std::string& path);
 // Only the first line is decoded, so later bytes may be anything; an empty file gives "".
 std::optional<std::string> readFirstLine(const std::string& path);
+// What readLines and readFirstLine make of a file's bytes, for readers that are handed the
+// bytes rather than a path.
+std::optional<std::vector<std::string>> decodeLines(std::string_view bytes);
+std::optional<std::string> decodeFirstLine(std::string_view bytes);
 
 // Writes the text converted to CP932, no line end added, replacing the file atomically
 // (temporary file beside it, flushed, renamed), so the old file survives a failed write.
 // False when the text holds a character CP932 cannot hold or the write fails.
 bool writeText(const std::string& path, std::string_view utf8);
 bool writeBytesAtomic(const std::string& path, std::string_view bytes);
+
+// The steps of every write above. A failing disk (platform/test_doubles.h) makes one of them
+// fail: the temporary file cannot be made, the disk fills up part-way through the bytes, the
+// flush to the disk fails, the rename fails.
+enum class SaveStep { Open, Write, Flush, Rename };
+// Asked at each step with the path being written; true makes the step fail. Empty: none fails.
+using SaveFault = std::function<bool(SaveStep, const std::string& path)>;
+void setSaveFault(SaveFault fault);
 
 }  // namespace kz::files

@@ -3,11 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/http_text.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -25,37 +25,9 @@ void globalInitOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
-
 bool isWebAddress(std::string_view url) {
-  const std::string head = lower(url.substr(0, 8));
+  const std::string head = text::toLower(url.substr(0, 8));
   return head.starts_with("http://") || head.starts_with("https://");
-}
-
-// The charset parameter of a Content-Type value, without quotes; "" when there is none.
-std::string charsetOf(std::string_view contentType) {
-  const std::string lc = lower(contentType);
-  const auto pos = lc.find("charset=");
-  if (pos == std::string::npos) return "";
-  std::string_view value = std::string_view(contentType).substr(pos + 8);
-  value = value.substr(0, value.find(';'));
-  value = trimmed(value);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) {
-    value.remove_prefix(1);
-    value.remove_suffix(1);
-  }
-  return std::string(value);
 }
 
 struct Transfer {
@@ -89,12 +61,10 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     t->contentType.clear();
     return n;
   }
-  const auto colon = line.find(':');
-  if (colon == std::string_view::npos) return n;
-  const std::string name = lower(trimmed(line.substr(0, colon)));
-  const std::string_view value = trimmed(line.substr(colon + 1));
-  if (name == "date") t->date = std::string(value);
-  else if (name == "content-type") t->contentType = std::string(value);
+  auto field = http::headerField(line);
+  if (!field) return n;
+  if (field->name == "date") t->date = std::move(field->value);
+  else if (field->name == "content-type") t->contentType = std::move(field->value);
   return n;
 }
 
@@ -108,15 +78,6 @@ std::string noProxyList() {
     }
   }
   return list;
-}
-
-std::string decodeText(const std::string& body, const std::string& charset) {
-  if (auto text = text::decode(body, charset)) return *text;
-  // Bad bytes in a UTF-8 page read as U+FFFD; a page in another charset that does not
-  // decode gives no text, and the caller falls back on its own decoding of the body.
-  const std::string cs = lower(charset);
-  if (cs.empty() || cs == "utf-8" || cs == "utf8") return text::fromU16(text::toU16(body));
-  return "";
 }
 
 class CurlHttp : public Http {
@@ -191,7 +152,7 @@ class CurlHttp : public Http {
       result.answered = true;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
       result.dateHeader = t.date;
-      result.text = decodeText(t.body, charsetOf(t.contentType));
+      result.text = http::bodyText(t.body, http::charsetOf(t.contentType));
       result.body = std::move(t.body);
     }
     curl_multi_remove_handle(multi, easy);

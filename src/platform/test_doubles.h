@@ -3,6 +3,9 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <string>
+
+#include "platform/files.h"
 
 #include "platform/services.h"
 
@@ -74,6 +77,25 @@ class FakeInstanceLock : public InstanceLock {
   bool acquire(const std::string&) override { return !otherInstanceRunning; }
   void release() override {}
   bool otherInstanceRunning = false;
+};
+
+// A disk on which every write fails at one step (platform/files.h), while the object lives:
+// the temporary file cannot be made, the disk fills up part-way, the flush or the rename
+// fails. Only paths holding `pathPart` fail (all when it is empty); the writes that failed are
+// counted.
+class FailingDisk {
+ public:
+  explicit FailingDisk(files::SaveStep step, std::string pathPart = "") {
+    files::setSaveFault([this, step, part = std::move(pathPart)](files::SaveStep at, const std::string& path) {
+      if (at != step || path.find(part) == std::string::npos) return false;
+      ++failures;
+      return true;
+    });
+  }
+  ~FailingDisk() { files::setSaveFault(nullptr); }
+  FailingDisk(const FailingDisk&) = delete;
+  FailingDisk& operator=(const FailingDisk&) = delete;
+  int failures = 0;
 };
 
 }  // namespace kz

@@ -263,6 +263,10 @@ TEST_F(DrawHistoryTest, RealHistoryRoundTrip) {
   prcReadDrawHistory();
   ASSERT_EQ(g.gStopProcessing, 0);
   EXPECT_EQ(g.gDrawHistoryText, history);
+  // Read and written again, the file is the same to the byte.
+  const auto bytes = files::readBytes(drawHistoryPath());
+  ASSERT_TRUE(prcWriteDrawHistory());
+  EXPECT_EQ(files::readBytes(drawHistoryPath()), bytes);
   prcComputeDrawSums();
   EXPECT_EQ(g.gDrawSumsText, sums);
   EXPECT_EQ(g.gDrawSumList, list);

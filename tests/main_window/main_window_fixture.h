@@ -3,6 +3,7 @@
 // notices page without a notice). The main window's forms and the please-wait window are the
 // real ones; the windows of other folders that the main window opens are stood in for.
 #pragma once
+#include "core/state.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "main_window/frm_main.h"
@@ -30,6 +31,15 @@ class MainWindowTest : public ProgramFixture {
 
   // Starts the program as a double-click does.
   void start() { main_window::mainForm().show(); }
+  // The program started again in the same folder, as a later run: no window, the start values
+  // of the state, no box shown yet.
+  void restart() {
+    forms::resetForms();
+    resetState();
+    front.clearLogs();
+    forms::setFrontEnd(&front);
+    start();
+  }
   bool ended() const { return forms::programEnding(); }
   main_window::frmMain& main() { return main_window::mainForm(); }
 };

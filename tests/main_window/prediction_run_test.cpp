@@ -16,6 +16,7 @@
 #include "main_window/prediction_run.h"
 #include "main_window_fixture.h"
 #include "platform/files.h"
+#include "platform/test_doubles.h"
 
 namespace kz::testing {
 namespace {
@@ -580,6 +581,28 @@ INSTANTIATE_TEST_SUITE_P(Answers, ResultFileWrite,
                                            SaveCase{"YesThenNo", {MsgResult::Yes, MsgResult::No}, false, 2, false},
                                            SaveCase{"YesAfterMakingRoom", {MsgResult::Yes}, true, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A disk that fails at any step of the save: the same question, and no file, whole or partial,
+// is left in the data folder when the user gives up.
+TEST_F(PredictionRunTest, ResultFileOnAFailingDiskAsksAndLeavesNoFile) {
+  for (files::SaveStep step :
+       {files::SaveStep::Open, files::SaveStep::Write, files::SaveStep::Flush, files::SaveStep::Rename}) {
+    const std::size_t shown = boxes().size();
+    FailingDisk disk(step);
+    answer(MsgResult::Yes);
+    answer(MsgResult::No);
+    setRuns(2);
+    predict();
+
+    const Box question{35, "結果データを保存中にエラーしました、再トライしますか？"};
+    const std::vector<Box> all = boxes();
+    EXPECT_EQ(std::vector<Box>(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end()),
+              std::vector<Box>(2, question));
+    EXPECT_EQ(disk.failures, 3);  // the first try, then two for the Yes
+    EXPECT_TRUE(std::filesystem::is_empty(file("DataFolder")));
+    expectIdle(kBlue);
+  }
+}
 
 struct ErrorCase {
   const char* name;

@@ -8,6 +8,7 @@
 #include "main_window/frm_info.h"
 #include "main_window_fixture.h"
 #include "platform/files.h"
+#include "platform/test_doubles.h"
 
 namespace kz::testing {
 namespace {
@@ -293,10 +294,21 @@ TEST_F(MainWindowTest, AcknowledgedNoticeIsLoggedAndNotShownAgain) {
   EXPECT_EQ(fileText("InfoLog.txt"), "保守のお知らせ\r\n\r\n");
 
   // The next run finds the notice in the log.
-  forms::resetForms();
-  resetState();
-  forms::setFrontEnd(&front);
+  restart();
+  EXPECT_FALSE(forms::isLoaded("frmInfo"));
+  EXPECT_TRUE(main().isShown());
+}
+
+// A UTF-8 page's "〜" and "¬" are logged as CP932 keeps them ("～", "￢"), and the notice is
+// still found in the log at the next start.
+TEST_F(MainWindowTest, AcknowledgedNoticeWithCharactersCp932ChangesIsNotShownAgain) {
+  servers.dataServer.setPageBytes("/memocopy/", "Kazusoraお知らせ：10時〜11時は保守¬\r\n", "text/plain; charset=UTF-8");
   start();
+  EXPECT_EQ(read("frmInfo", "Text1", "text"), "10時〜11時は保守¬\r\n");
+  ASSERT_TRUE(click("frmInfo", "Check1"));
+  ASSERT_TRUE(click("frmInfo", "Command1"));
+  EXPECT_EQ(fileText("InfoLog.txt"), "10時～11時は保守￢\r\n\r\n");
+  restart();
   EXPECT_FALSE(forms::isLoaded("frmInfo"));
   EXPECT_TRUE(main().isShown());
 }
@@ -377,6 +389,45 @@ TEST_F(MainWindowTest, CloseAnsweredYesSavesTheSettingsAndEnds) {
   prcLoadSettings();
   EXPECT_EQ(g.gRandomDegree, 321);
   EXPECT_EQ(g.gMemoAlwaysOnTop, 1);  // written back by the memo window's close
+}
+
+// The settings saved at the end on a disk that fails at any step: the program still ends,
+// without a word, and the settings file of the last run stays as it was.
+TEST_F(MainWindowTest, CloseOnAFailingDiskEndsAndKeepsTheOldSettings) {
+  prcSetDefaultSettings();
+  writeFile("AppData.dat", settingsLine());
+  const auto saved = files::readBytes(file("AppData.dat"));
+  for (files::SaveStep step :
+       {files::SaveStep::Open, files::SaveStep::Write, files::SaveStep::Flush, files::SaveStep::Rename}) {
+    restart();
+    ua::setValue("frmMain", "UpDown2", "321");
+    FailingDisk disk(step, "AppData.dat");
+    answer(MsgResult::Yes);
+    ua::close("frmMain");
+    EXPECT_THAT(boxes(), ElementsAre(Box{35, kQuitQuestion}));
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(disk.failures, 1);
+    EXPECT_EQ(files::readBytes(file("AppData.dat")), saved);
+  }
+}
+
+// A notice acknowledged on a disk that cannot take the log: nothing is said, the old log
+// stays, and the next start shows the notice again.
+TEST_F(MainWindowTest, NoticeLogOnAFailingDiskKeepsTheOldLogAndShowsTheNoticeAgain) {
+  writeFile("InfoLog.txt", "前のお知らせ\r\n");
+  servers.dataServer.setPage("/memocopy/", "Kazusoraお知らせ：保守のお知らせ\r\n");
+  start();
+  {
+    FailingDisk disk(files::SaveStep::Write, "InfoLog.txt");
+    ASSERT_TRUE(click("frmInfo", "Check1"));
+    ASSERT_TRUE(click("frmInfo", "Command1"));
+    EXPECT_EQ(disk.failures, 1);
+  }
+  EXPECT_THAT(boxes(), IsEmpty());
+  EXPECT_TRUE(main().isShown());
+  EXPECT_EQ(fileText("InfoLog.txt"), "前のお知らせ\r\n");
+  restart();
+  EXPECT_TRUE(forms::isLoaded("frmInfo"));
 }
 
 TEST_F(MainWindowTest, QuitCommandAsksOnceAndUnloadsTheStepWindows) {

@@ -189,6 +189,8 @@ TEST(DateTimeParse, HttpDate) {
       {"Thu, 01 Jan 2023 25:00:00 GMT", std::nullopt},
       {"Thu, 01 Jan 2023 12:00 GMT", std::nullopt},
       {"Thu, 01 Jan 2023", std::nullopt},
+      {"Wed Jan 10 05:00:00 333333332024", std::nullopt},  // a year too long to read
+      {"Wed, 10 Jan 024 05:00:00 GMT", std::nullopt},
       {"", std::nullopt},
       {"garbage", std::nullopt},
   };

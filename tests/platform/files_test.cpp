@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/test_doubles.h"
 #include "temp_folder.h"
 
 namespace kz::files {
@@ -48,6 +49,28 @@ TEST(Files, FailedReplaceOfAFolderLeavesItAndRemovesTheTemporaryFile) {
   EXPECT_FALSE(writeBytesAtomic(target, "replacement"));
   EXPECT_EQ(readText(target + "/inside.txt"), std::optional<std::string>("kept"));
   EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"busy"});
+}
+
+// Whichever step of the save fails, the old file stays byte for byte and no temporary or
+// half-written file is left beside it.
+TEST(Files, SaveThatFailsAtAnyStepLeavesTheOldFile) {
+  TempFolder dir;
+  const std::string path = dir.file("出目データ.txt");
+  const std::string old = "\x82\xA0old\r\n";
+  for (SaveStep step : {SaveStep::Open, SaveStep::Write, SaveStep::Flush, SaveStep::Rename}) {
+    ASSERT_TRUE(writeBytesAtomic(path, old));
+    FailingDisk disk(step);
+    EXPECT_FALSE(writeText(path, "新しい内容\r\n")) << static_cast<int>(step);
+    EXPECT_FALSE(writeBytesAtomic(path, "")) << static_cast<int>(step);
+    EXPECT_EQ(disk.failures, 2);
+    EXPECT_EQ(readBytes(path), std::optional(old));
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"出目データ.txt"});
+  }
+  // Only the paths the disk is told about fail.
+  FailingDisk disk(SaveStep::Write, "InfoLog");
+  EXPECT_TRUE(writeText(path, "new"));
+  EXPECT_FALSE(writeText(dir.file("InfoLog.txt"), "log"));
+  EXPECT_EQ(disk.failures, 1);
 }
 
 TEST(Files, WriteIntoAMissingFolderFails) {

@@ -140,6 +140,40 @@ TEST_F(HttpTest, OversizedBodyIsNoAnswer) {
   EXPECT_EQ(get("/big", 10000).body.size(), 1u << 20);
 }
 
+// Servers that misbehave: each is no answer, or the answer it is, within the bound the client
+// gives (the time-out for a silence, four times it for the whole request) and a margin.
+TEST_F(HttpTest, MisbehavingServersGiveNoAnswerWithinTheirBound) {
+  using Fault = DataServer::Fault;
+  constexpr long kTimeOutMs = 1000;
+  const std::string page(2000, 'x');
+  const struct {
+    const char* name;
+    Fault fault;
+    int dripIntervalMs;
+    long atLeastMs;
+    long atMostMs;
+  } cases[] = {
+      {"accepts and never answers", Fault::Silent, 0, kTimeOutMs, kTimeOutMs + 1000},
+      {"drips a byte a second", Fault::Drip, 1000, kTimeOutMs, 4 * kTimeOutMs + 1000},
+      {"drips faster than the time-out", Fault::Drip, 250, 4 * kTimeOutMs, 4 * kTimeOutMs + 1000},
+      {"closes in the middle of the body", Fault::CutBody, 0, 0, 1000},
+  };
+  for (const auto& c : cases) {
+    server.setPageBytes("/bad", page, "text/html");
+    server.setFault("/bad", c.fault, c.dripIntervalMs);
+    const auto start = SteadyClock::now();
+    const auto r = get("/bad", kTimeOutMs);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
+    EXPECT_FALSE(r.answered) << c.name;
+    EXPECT_TRUE(r.body.empty() && r.text.empty()) << c.name;
+    EXPECT_GE(elapsed, c.atLeastMs - 50) << c.name;
+    EXPECT_LE(elapsed, c.atMostMs) << c.name;
+  }
+  // The server itself is not stuck: the next request is answered.
+  server.setFault("/bad", Fault::None);
+  EXPECT_EQ(get("/bad", kTimeOutMs).body, page);
+}
+
 TEST_F(HttpTest, UnknownHostIsNoAnswerWithinTheTimeOut) {
   const auto start = SteadyClock::now();
   const auto r = http->get("http://kazusora-no-such-host.invalid/", 1000);

@@ -82,14 +82,20 @@ bool DataServer::listenOn(int port) {
   server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     Answer a = answerFor(req.path);
     if (a.delayMs > 0) waitDelay(a.delayMs);
+    if (a.fault == Fault::Silent) {
+      while (waitDelay(60000)) {
+      }
+    }
     res.status = a.status;
     if (a.date) res.set_header("Date", *a.date);
     for (const auto& [name, value] : a.headers) res.set_header(name.c_str(), value);
-    if (req.method == "GET" || req.method == "HEAD") {
-      res.set_content(std::move(a.bytes), a.contentType.c_str());
-    } else {
+    if (req.method != "GET" && req.method != "HEAD") {
       res.status = 405;
       res.set_content(errorPage(405), kShiftJisHtml);
+    } else if (a.fault == Fault::Drip || a.fault == Fault::CutBody) {
+      serveFaultyBody(res, std::move(a));
+    } else {
+      res.set_content(std::move(a.bytes), a.contentType.c_str());
     }
     return httplib::Server::HandlerResponse::Handled;
   });
@@ -126,9 +132,30 @@ void DataServer::takeDown() {
   if (thread_.joinable()) thread_.join();
 }
 
-void DataServer::waitDelay(int ms) {
+bool DataServer::waitDelay(int ms) {
   std::unique_lock lock(mutex_);
-  stopWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+  return !stopWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+}
+
+// The page announced whole: dripped one byte per interval, or cut after its first half (a
+// provider that gives up closes the connection).
+void DataServer::serveFaultyBody(httplib::Response& res, Answer a) {
+  auto body = std::make_shared<std::string>(std::move(a.bytes));
+  const bool drip = a.fault == Fault::Drip;
+  const int interval = a.dripIntervalMs;
+  res.set_content_provider(
+      body->size(), a.contentType,
+      [this, body, drip, interval](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+        if (drip) {
+          if (!waitDelay(interval)) return false;
+          sink.write(body->data() + offset, 1);
+          return true;
+        }
+        const std::size_t half = body->size() / 2;
+        if (offset >= half) return false;
+        sink.write(body->data() + offset, half - offset);
+        return true;
+      });
 }
 
 DataServer::Answer DataServer::answerFor(const std::string& path) {
@@ -136,6 +163,7 @@ DataServer::Answer DataServer::answerFor(const std::string& path) {
   bool found = false;
   DateSource date;
   int delay = 0;
+  FaultSetting fault;
   {
     std::lock_guard lock(mutex_);
     ++counts_[path];
@@ -145,10 +173,13 @@ DataServer::Answer DataServer::answerFor(const std::string& path) {
     }
     date = date_;
     if (auto d = delays_.find(path); d != delays_.end()) delay = d->second;
+    if (auto f = faults_.find(path); f != faults_.end()) fault = f->second;
   }
   Answer a;
   a.date = date ? date() : std::nullopt;
   a.delayMs = delay;
+  a.fault = fault.fault;
+  a.dripIntervalMs = fault.dripIntervalMs;
   if (!found) {
     a.bytes = errorPage(404);
     return a;
@@ -209,6 +240,12 @@ void DataServer::setDelay(const std::string& path, int ms) {
   else delays_.erase(path);
 }
 
+void DataServer::setFault(const std::string& path, Fault fault, int dripIntervalMs) {
+  std::lock_guard lock(mutex_);
+  if (fault == Fault::None) faults_.erase(path);
+  else faults_[path] = {fault, dripIntervalMs};
+}
+
 void DataServer::setHeader(const std::string& path, const std::string& name,
                            const std::string& value) {
   std::lock_guard lock(mutex_);
@@ -224,6 +261,7 @@ void DataServer::clearPages() {
   std::lock_guard lock(mutex_);
   pages_.clear();
   delays_.clear();
+  faults_.clear();
 }
 
 void DataServer::setDateNow() {

@@ -16,6 +16,7 @@
 
 namespace httplib {
 class Server;
+struct Response;
 }
 
 namespace kz::tools {
@@ -56,6 +57,16 @@ class DataServer {
   void setStatus(const std::string& path, int status);
   // Holds the answer back for ms milliseconds (a stop of the server ends the wait).
   void setDelay(const std::string& path, int ms);
+  // Ways an answer goes wrong, for the tests of the program's HTTP client and its callers.
+  // The rest of a misbehaving server (a page of 20 MiB, a wrong charset, bytes that are no
+  // CP932, a 301, 404 or 500) is made with setPageBytes, setStatus and setHeader.
+  enum class Fault {
+    None,
+    Silent,   // takes the request and never answers, until the server stops
+    Drip,     // sends the headers, then the page one byte per interval
+    CutBody,  // announces the whole page, sends its first half and closes the connection
+  };
+  void setFault(const std::string& path, Fault fault, int dripIntervalMs = 1000);
   // An extra header on the path's answers (a "Location" for a redirect, say).
   void setHeader(const std::string& path, const std::string& name, const std::string& value);
   void removePage(const std::string& path);
@@ -86,10 +97,18 @@ class DataServer {
     std::optional<std::string> date;
     std::map<std::string, std::string> headers;
     int delayMs = 0;
+    Fault fault = Fault::None;
+    int dripIntervalMs = 0;
+  };
+  struct FaultSetting {
+    Fault fault = Fault::None;
+    int dripIntervalMs = 0;
   };
   Answer answerFor(const std::string& path);
   bool listenOn(int port);
-  void waitDelay(int ms);
+  // False when the server stops during the wait.
+  bool waitDelay(int ms);
+  void serveFaultyBody(httplib::Response& res, Answer a);
 
   mutable std::mutex mutex_;
   std::condition_variable stopWake_;
@@ -97,6 +116,7 @@ class DataServer {
   std::map<std::string, Page> pages_;
   std::map<std::string, int> counts_;
   std::map<std::string, int> delays_;
+  std::map<std::string, FaultSetting> faults_;
   DateSource date_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;

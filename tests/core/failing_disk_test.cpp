@@ -1,0 +1,158 @@
+// Every writer of the shared module on a disk that fails at each step of a save: the files
+// already there stay byte for byte, no partly written or temporary file is left, and the
+// failure is reported as the writer's callers expect.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "core/csv_export.h"
+#include "core/draw_history.h"
+#include "core/settings_file.h"
+#include "core/small_files.h"
+#include "core/state.h"
+#include "core/web_access.h"
+#include "module_fixture.h"
+#include "platform/files.h"
+#include "platform/test_doubles.h"
+
+namespace kz {
+namespace {
+
+using files::SaveStep;
+using testing::Box;
+
+constexpr const char* kRecord1 = ",01,02,03,04,05,06,\r\n";
+constexpr const char* kRecord2 = ",07,12,20,23,27,29,\r\n";
+
+class FailingDiskTest;
+
+struct Writer {
+  const char* name;
+  // The call that writes, and the checks of what it reports.
+  std::function<void(FailingDiskTest&)> write;
+  std::function<void(FailingDiskTest&)> expectReport;
+};
+
+class FailingDiskTest : public testing::ModuleFixture,
+                        public ::testing::WithParamInterface<std::tuple<Writer, SaveStep>> {
+ protected:
+  void SetUp() override {
+    ModuleFixture::SetUp();
+    g.gAppFolder = folder.path();
+    // The files of a program that has run before, the ones the writers replace among them.
+    writeFile("AppData.dat", "1#0#old settings@");
+    writeFile("出目データ.txt", kRecord1);
+    writeFile("InfoLog.txt", "前のお知らせ\r\n");
+    writeFile("TimeOut.txt", "999");
+    ASSERT_TRUE(ensureDataFolder());
+    writeFile("DataFolder/結果データ24_01_09_20_00_00.txt", kRecord1);
+    writeFile("DataFolder/CSVデータ_A_24_01_09_20_00_00.csv", "回数,日付\r\n");
+  }
+
+  // Every file under the program folder with its bytes.
+  std::map<std::string, std::string> contents() const {
+    std::map<std::string, std::string> all;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+      const std::string path = entry.path().string();
+      all[path] = entry.is_regular_file() ? files::readBytes(path).value_or("<unreadable>") : "<folder>";
+    }
+    return all;
+  }
+
+ public:
+  void expectNoBoxAndNoStop() {
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(waitWindowCloses, 0);
+  }
+  void expectStopAndWaitWindowClosed() {
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(g.gStopProcessing, 1);
+    EXPECT_EQ(waitWindowCloses, 1);
+  }
+};
+
+const Writer kWriters[] = {
+    {"Settings",
+     [](FailingDiskTest&) {
+       g.gTargetSum = 200;
+       prcSaveSettings();
+     },
+     [](FailingDiskTest& t) { t.expectNoBoxAndNoStop(); }},
+    {"History",
+     [](FailingDiskTest&) {
+       g.gDrawHistoryText = std::string(kRecord2) + kRecord1;
+       EXPECT_FALSE(prcWriteDrawHistory());
+     },
+     [](FailingDiskTest& t) { t.expectStopAndWaitWindowClosed(); }},
+    {"NoticeLog",
+     [](FailingDiskTest&) {
+       g.gLastNoticeText = "前のお知らせ\r\n新しいお知らせ\r\n";
+       prcSaveInfoLog();
+     },
+     [](FailingDiskTest& t) { t.expectNoBoxAndNoStop(); }},
+    {"TimeOutRepair",
+     [](FailingDiskTest&) { prcLoadTimeOut(); },
+     [](FailingDiskTest& t) {
+       t.expectNoBoxAndNoStop();
+       EXPECT_EQ(g.gHttpTimeoutMs, kDefaultHttpTimeoutMs);
+     }},
+    {"ResultFile",
+     [](FailingDiskTest&) {
+       g.gResultText = kRecord2;
+       prcSaveResultFile();
+     },
+     [](FailingDiskTest& t) { t.expectStopAndWaitWindowClosed(); }},
+    {"CsvExport",
+     [](FailingDiskTest&) {
+       const CsvResult r = writeCsvExport(kSumTableCsvPrefix, "回数,日付\r\n2037,24/01/08");
+       EXPECT_EQ(r.outcome, CsvOutcome::Failed);
+     },
+     [](FailingDiskTest& t) { t.expectNoBoxAndNoStop(); }},
+};
+
+std::string stepName(SaveStep step) {
+  static const char* const kNames[] = {"Open", "Write", "Flush", "Rename"};
+  return kNames[static_cast<int>(step)];
+}
+
+TEST_P(FailingDiskTest, LeavesEveryFileAsItWasAndReports) {
+  const auto& [writer, step] = GetParam();
+  const auto before = contents();
+  {
+    FailingDisk disk(step);
+    writer.write(*this);
+    EXPECT_EQ(disk.failures, 1);
+  }
+  writer.expectReport(*this);
+  EXPECT_EQ(contents(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WritersAndSteps, FailingDiskTest,
+    ::testing::Combine(::testing::ValuesIn(kWriters),
+                       ::testing::Values(SaveStep::Open, SaveStep::Write, SaveStep::Flush, SaveStep::Rename)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + stepName(std::get<1>(info.param)); });
+
+// A bad settings file at start-up empties the history; when the disk refuses that, the
+// program says so and ends, and the history file is left whole.
+TEST_F(FailingDiskTest, BadSettingsFileWhoseHistoryCannotBeEmptiedEndsTheProgram) {
+  for (SaveStep step : {SaveStep::Open, SaveStep::Write, SaveStep::Flush, SaveStep::Rename}) {
+    resetState();
+    resetModuleHooks();
+    moduleHooks().closeWaitWindow = [this] { ++waitWindowCloses; };
+    front.clearLogs();
+    g.gAppFolder = folder.path();
+    FailingDisk disk(step, "出目データ");
+    prcLoadSettings();
+    EXPECT_EQ(boxes(), (std::vector<Box>{{48, "アプリケーションデータを開けませんでした、デフォルトの値を設定します。"},
+                                         {48, "データ保存の際にエラーしました、終了します。"}}));
+    EXPECT_EQ(g.gQuitRequested, 1);
+    EXPECT_TRUE(moduleHooks().mainWindowUnloadRequested);
+    EXPECT_EQ(fileText("出目データ.txt"), kRecord1);
+  }
+}
+
+}  // namespace
+}  // namespace kz

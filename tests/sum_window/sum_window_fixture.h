@@ -1,8 +1,8 @@
 // The sum window on the common fixture base: the real sum and please-wait windows, the
 // windows of other folders it reaches by name stood in for (main window pools, data-count
 // window, details window, pop-up menu), the clock on the Friday afternoon after the newest
-// bundled draw (Thursday 2025/09/25). buildTable() builds the table of a range of the bundled
-// history with the window's own procedures, as the window's load does, and shows the window.
+// bundled draw (Thursday 2025/09/25). buildTable() loads the window on a range of the bundled
+// history.
 #pragma once
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@
 #include "core/draw_attributes.h"
 #include "core/draw_history.h"
 #include "core/next_draw_row.h"
+#include "core/small_files.h"
 #include "core/state.h"
 #include "core/window_access.h"
 #include "forms/form.h"
@@ -53,28 +54,16 @@ class SumWindowTest : public ProgramFixture {
     g.gWorkingSumsText = sums.substr(0, end);
   }
 
-  // The table of the range, its statistics, head rows and status line, as the load builds
-  // them for both weekdays; then the window is shown.
+  // The window's load on the range, as the data-count window's "次へ(&U)" starts it: the
+  // table for both weekdays (or the day set of gWeekdayData), statistics, pools, head rows and
+  // status line; then the window is shown.
   void buildTable(int range = -1) {
     setRange(range);
     g.gWorkflowStep = 1;
-    g.gSumWindowState = 2;
-    sum().prcFillSumColumn();
-    sum().prcShowSumStatistics();
-    prcBuildDrawAttributeLists();
-    prcFillRokuyo();
-    prcFillMoonAge();
+    g.gSumWindowState = 0;
+    ASSERT_TRUE(prcShowFormAndWait("frmSosu"));
     ASSERT_EQ(g.gStopProcessing, 0);
-    for (const auto& c : sum_window::frmSosu::tableColumns()) {
-      const forms::ListBox& list = core::windowList("frmSosu", c.design.list);
-      core::windowLabel("frmSosu", c.design.newestLabel).setCaption(" " + list.list(0));
-      core::windowLabel("frmSosu", c.design.previousLabel).setCaption(" " + list.list(1));
-    }
-    prcShowNextDrawInfo();
-    sum().placeStatusLine("月木データ", g.gListedDrawCount);
-    g.gWorkflowStep = 2;
-    g.gSumWindowState = 1;
-    sum().show();
+    ASSERT_EQ(g.gSumWindowState, 1);
   }
 
   forms::ListBox& list(std::string_view id) { return core::windowList("frmSosu", id); }

@@ -66,6 +66,12 @@ class SumWindowTest : public ProgramFixture {
     ASSERT_EQ(g.gSumWindowState, 1);
   }
 
+  // The window unloaded as the program unloads it, so that the next buildTable() loads it anew.
+  void closeWindow() {
+    g.gClosingSumWindow = 1;
+    sum().unload();
+  }
+
   forms::ListBox& list(std::string_view id) { return core::windowList("frmSosu", id); }
   forms::Label& label(std::string_view id) { return core::windowLabel("frmSosu", id); }
   std::vector<std::string> items(std::string_view id) {

@@ -1,6 +1,6 @@
 // The sum window on the common fixture base: the real sum and please-wait windows, the
 // windows of other folders it reaches by name stood in for (main window pools, data-count
-// window, details window, pop-up menu), the clock on the Friday afternoon after the newest
+// window, details window, pop-up menu, count window), the clock on the Friday afternoon after the newest
 // bundled draw (Thursday 2025/09/25). buildTable() loads the window on a range of the bundled
 // history.
 #pragma once
@@ -35,11 +35,13 @@ class SumWindowTest : public ProgramFixture {
     forms::registerForm<StandInDataWindow>();
     forms::registerForm<StandInDetailsWindow>();
     forms::registerForm<StandInMenuWindow>();
+    forms::registerForm<StandInCountWindow>();
     moduleHooks().closeWaitWindow = [] { shared_windows::closeWaitWindow(); };
     setClock(2025, 9, 26, 14, 0);
   }
 
   sum_window::frmSosu& sum() { return sum_window::sumForm(); }
+  StandInDataWindow& dataWindow() { return forms::instance<StandInDataWindow>(); }
   StandInDetailsWindow& details() { return forms::instance<StandInDetailsWindow>(); }
 
   // The working texts of the newest `range` bundled draws (all when range < 0).
@@ -64,6 +66,26 @@ class SumWindowTest : public ProgramFixture {
     ASSERT_TRUE(prcShowFormAndWait("frmSosu"));
     ASSERT_EQ(g.gStopProcessing, 0);
     ASSERT_EQ(g.gSumWindowState, 1);
+  }
+
+  // The data-count window's "次へ(&U)" around this window's load on the range set, as far as
+  // this window sees it: the data-count window loaded and hidden while the load runs; a load that stopped
+  // unloads this window and shows the data-count window again. False when the load stopped.
+  bool nextFromDataWindow() {
+    auto& data = forms::instance<StandInDataWindow>();
+    if (!data.loaded()) g.gWorkflowStep = 1;  // as "条件設定(&A)" opens it
+    data.show();
+    data.hide();
+    prcShowFormAndWait("frmSosu");
+    if (g.gStopProcessing != 1) return true;
+    g.gStopProcessing = 0;
+    closeWindow();
+    if (data.loaded()) {
+      data.show();
+    } else {
+      prcShowFormAndWait("frmData");
+    }
+    return false;
   }
 
   // The window unloaded as the program unloads it, so that the next buildTable() loads it anew.

@@ -24,7 +24,6 @@ using shared_windows::closeWaitWindow;
 
 namespace {
 
-constexpr std::string_view kDataWindow = "frmData";
 constexpr std::string_view kSearchWindow = "frmSearch";
 constexpr std::string_view kSumDistributionWindow = "frmSdata";
 constexpr std::string_view kAppearanceTableWindow = "frmDmh";
@@ -33,13 +32,9 @@ constexpr std::string_view kAppearanceTableWindow = "frmDmh";
 // closes.
 enum class Guard { Release, HeldByWindow };
 
-void unloadIfLoaded(std::string_view formName) {
-  if (forms::Form* f = forms::findLoadedForm(formName)) f->unload();
-}
-
 Guard showDataWindow() {
   // Its load unloads this window and the count window.
-  prcShowFormAndWait(kDataWindow);
+  prcShowFormAndWait(kDataWindowName);
   return Guard::Release;
 }
 

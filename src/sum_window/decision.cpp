@@ -40,7 +40,6 @@ constexpr std::string_view kWaitMessage =
     "「キャンセル」をクリックして条件を変えてみて下さい。また、データ数によって待ち時間が変動します。";
 constexpr std::string_view kFailureMessage = "「総数決定画面」から次へのコマンドの際エラーまたは中止しました。";
 constexpr std::string_view kNextToolTip = "「個数決定画面」へ移動します";
-constexpr std::string_view kDataWindow = "frmData";
 constexpr int kFixedSumMode = 7;
 
 bool quitting() { return g.gQuitRequested == 1; }
@@ -165,7 +164,7 @@ void frmSosu::decisionFailed() {
     prcReseedRandom();
   }
   g.gStopProcessing = 0;
-  if (g.gIgnoreSum == 1 && prcShowFormAndWait(kDataWindow)) return;
+  if (g.gIgnoreSum == 1 && prcShowFormAndWait(kDataWindowName)) return;
   // Never no window at all: this window comes back wherever the data-count window does not.
   showAgain();
   setEnabled(true);

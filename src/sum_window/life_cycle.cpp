@@ -32,18 +32,17 @@ using shared_windows::closeWaitWindow;
 
 namespace {
 
-constexpr std::string_view kDataWindow = "frmData";
 // The windows this window opens, unloaded with it.
 constexpr std::string_view kToolWindows[] = {"frmSearch", "frmSdata", "frmJkn", "frmTk", "frmEst"};
 
 // The cover's height reaches over the loop-count frame below the mode panel.
 constexpr int kCoverHeight = 5295;
 
+}  // namespace
+
 void unloadIfLoaded(std::string_view formName) {
   if (forms::Form* f = forms::findLoadedForm(formName)) f->unload();
 }
-
-}  // namespace
 
 void unloadCountWindow() {
   g.gClosingCountWindow = 1;
@@ -90,9 +89,9 @@ void frmSosu::Form_Load() {
   if (g.gStopProcessing == 1) return;
   // The data-count window's "次へ(&U)" is still waiting for this load; its window goes once the
   // handler has returned.
-  if (forms::isLoaded(kDataWindow)) {
+  if (forms::isLoaded(kDataWindowName)) {
     g.gClosingDataWindow = 1;
-    unloadIfLoaded(kDataWindow);
+    unloadIfLoaded(kDataWindowName);
   }
   showAgain();
   Command14->setFocus();
@@ -162,8 +161,8 @@ void frmSosu::loadGoBack() {
   unloadCountWindow();
   g.gStopProcessing = 1;
   // A data-count window still loaded is waiting in its "次へ(&U)", which takes over from here.
-  if (forms::isLoaded(kDataWindow)) return;
-  prcShowFormAndWait(kDataWindow);
+  if (forms::isLoaded(kDataWindowName)) return;
+  prcShowFormAndWait(kDataWindowName);
 }
 
 void frmSosu::fillHeadRows() {

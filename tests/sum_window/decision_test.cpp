@@ -56,6 +56,16 @@ class SumDecision : public SumWindowTest {
       if (forms::isLoaded("frmWait") && !sum().isShown() && g.gSumWindowState == 0) action();
     });
   }
+  // A step that fails (throws) at the first pump once the decision has hidden the sum window
+  // under the please-wait window, after `before`.
+  void failWhileHidden(std::function<void()> before = {}) {
+    front.setPumpHook([this, thrown = false, before]() mutable {
+      if (thrown || !forms::isLoaded("frmWait") || sum().isShown()) return;
+      thrown = true;
+      if (before) before();
+      throw std::runtime_error("a failing step");
+    });
+  }
 };
 
 TEST_F(SumDecision, TheFixedSumIsDecidedAndTheCountWindowOpensForTheWeekdaySetShown) {
@@ -177,13 +187,7 @@ TEST_F(SumDecision, QuitDuringTheDrawEndsTheProgram) {
 
 TEST_F(SumDecision, AFailureWarnsAndBringsTheSumWindowBack) {
   selectMode(7);
-  bool thrown = false;
-  duringTheDraw([&thrown] {
-    if (!thrown) {
-      thrown = true;
-      throw std::runtime_error("a failing step");
-    }
-  });
+  failWhileHidden();
   answer(MsgResult::Yes);
   ASSERT_TRUE(click("frmSosu", "Command1"));
   front.setPumpHook({});
@@ -193,14 +197,7 @@ TEST_F(SumDecision, AFailureWarnsAndBringsTheSumWindowBack) {
 
 TEST_F(SumDecision, AFailureAfterALaterStepWentBackNeverLeavesNoWindow) {
   selectMode(7);
-  bool thrown = false;
-  duringTheDraw([&thrown] {
-    if (!thrown) {
-      thrown = true;
-      g.gReturningBack = 1;
-      throw std::runtime_error("a failing step");
-    }
-  });
+  failWhileHidden([] { g.gReturningBack = 1; });
   answer(MsgResult::Yes);
   ASSERT_TRUE(click("frmSosu", "Command1"));
   front.setPumpHook({});
@@ -211,17 +208,12 @@ TEST_F(SumDecision, AFailureAfterALaterStepWentBackNeverLeavesNoWindow) {
 
 TEST_F(SumDecision, AFailureWithoutTheSumRestrictedGoesBackToTheDataWindow) {
   ASSERT_TRUE(click("frmSosu", "Check1"));
-  bool thrown = false;
-  front.setPumpHook([&thrown] {
-    if (!thrown && forms::isLoaded("frmWait")) {
-      thrown = true;
-      throw std::runtime_error("a failing step");
-    }
-  });
-  ASSERT_TRUE(click("frmSosu", "Command1"));
+  failWhileHidden();
+  clickNext();
   front.setPumpHook({});
   EXPECT_EQ(boxes().back(), (Box{48, "「総数決定画面」から次へのコマンドの際エラーまたは中止しました。"}));
   EXPECT_TRUE(dataWindow().isShown());
+  EXPECT_FALSE(sum().isShown());
   EXPECT_FALSE(forms::isLoaded("frmKosu"));
   EXPECT_EQ(g.gCommandBusy, 0);
 }

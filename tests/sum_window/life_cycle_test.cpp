@@ -17,6 +17,14 @@ const RealDraw& newest(int i = 0) { return realDraws()[realDraws().size() - 1 - 
 class SumWindowLoad : public SumWindowTest {
  protected:
   int count(std::string_view mainList) { return core::windowList("frmMain", mainList).listCount(); }
+  // A load that stopped: this window discarded, the data-count window up again with the
+  // table still to be built.
+  void expectBackAtTheDataWindow() {
+    EXPECT_FALSE(forms::isLoaded("frmSosu"));
+    EXPECT_FALSE(forms::isLoaded("frmWait"));
+    EXPECT_TRUE(dataWindow().isShown());
+    EXPECT_EQ(g.gWorkflowStep, 1);
+  }
 };
 
 TEST_F(SumWindowLoad, BuildsTheRangeShowsItAndTakesOverFromTheDataWindow) {
@@ -117,10 +125,7 @@ TEST_F(SumWindowLoad, AFailedStepStopsTheLoadAndTheDataWindowTakesOverAgain) {
   g.gWorkingSumsText = "150";
   EXPECT_FALSE(nextFromDataWindow());
   EXPECT_EQ(boxes(), (std::vector<Box>{{48, "奇数偶数のデータを生成中にエラーしました。"}}));
-  EXPECT_FALSE(forms::isLoaded("frmSosu"));
-  EXPECT_FALSE(forms::isLoaded("frmWait"));
-  EXPECT_TRUE(dataWindow().isShown());
-  EXPECT_EQ(g.gWorkflowStep, 1);
+  expectBackAtTheDataWindow();
 
   // The next "次へ(&U)" builds the table.
   setRange(20);
@@ -136,8 +141,7 @@ TEST_F(SumWindowLoad, ACancelOnThePleaseWaitWindowStopsTheLoadAtTheNextStepCheck
   EXPECT_FALSE(nextFromDataWindow());
   front.setPumpHook({});
   EXPECT_TRUE(boxes().empty());
-  EXPECT_FALSE(forms::isLoaded("frmSosu"));
-  EXPECT_TRUE(dataWindow().isShown());
+  expectBackAtTheDataWindow();
 }
 
 TEST_F(SumWindowLoad, QuitDuringTheLoadEndsTheProgram) {
@@ -156,10 +160,7 @@ TEST_F(SumWindowLoad, ALoadTimeFilterThatGoesBackLeavesTheTableToBeBuiltOnTheNex
   answer(MsgResult::No);
   EXPECT_FALSE(nextFromDataWindow());
   EXPECT_EQ(boxes(), (std::vector<Box>{{35, "月曜データ取得中にエラーしました、再試行しますか？"}}));
-  EXPECT_FALSE(forms::isLoaded("frmSosu"));
-  EXPECT_FALSE(forms::isLoaded("frmWait"));
-  EXPECT_TRUE(dataWindow().isShown());
-  EXPECT_EQ(g.gWorkflowStep, 1);
+  expectBackAtTheDataWindow();
 
   g.gWeekdayData = 0;
   setRange(30);
@@ -179,10 +180,7 @@ TEST_F(SumWindowLoad, ALoadTimeFilterCancelledUnloadsTheWindowDuringItsOwnLoad) 
   EXPECT_FALSE(nextFromDataWindow());
   front.setPumpHook({});
   EXPECT_EQ(boxes(), (std::vector<Box>{{35, "中止が行われました、再試行しますか？"}}));
-  EXPECT_FALSE(forms::isLoaded("frmSosu"));
-  EXPECT_FALSE(forms::isLoaded("frmWait"));
-  EXPECT_TRUE(dataWindow().isShown());
-  EXPECT_EQ(g.gWorkflowStep, 1);
+  expectBackAtTheDataWindow();
 }
 
 TEST_F(SumWindowLoad, TheSystemsCloseIsRefusedYetTheToolWindowsCloseAndTheStateDrops) {

@@ -1,5 +1,6 @@
 #include "core/csv_export.h"
 
+#include "core/messages.h"
 #include "core/small_files.h"
 #include "core/state.h"
 #include "core/window_access.h"
@@ -79,10 +80,7 @@ bool exportTableCsv(const TableCsvExport& table) {
   }
 
   const CsvResult result = writeCsvExport(table.prefix, csvText(table.header, rows, table.lastRow));
-  if (result.outcome == CsvOutcome::Failed) {
-    if (const auto& close = moduleHooks().closeWaitWindow) close();
-    if (!quitting()) forms::msgBox(table.failureMessage, forms::kWarning);
-  }
+  if (result.outcome == CsvOutcome::Failed) closeWaitAndTell(table.failureMessage, forms::kWarning);
   return result.outcome == CsvOutcome::Written;
 }
 

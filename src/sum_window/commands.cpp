@@ -10,17 +10,16 @@
 
 #include "core/csv_export.h"
 #include "core/help_page.h"
+#include "core/messages.h"
 #include "core/small_files.h"
 #include "core/state.h"
 #include "forms/runtime.h"
-#include "shared_windows/frm_wait.h"
 #include "sum_window/frm_sosu.h"
 #include "sum_window/sum_pools.h"
 
 namespace kz::sum_window {
 
 using forms::Event;
-using shared_windows::closeWaitWindow;
 
 namespace {
 
@@ -114,14 +113,10 @@ void frmSosu::bindCommands() {
 
 void frmSosu::Command12_Click() {
   g.gDrillDownBusy = 0;
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  prcExportSumTableCsv();
-  if (mCsvWritten == 1) {
-    closeWaitWindow();
-    if (g.gQuitRequested != 1) forms::msgBox("CSVファイルを日付時間のファイル名で出力しました。", forms::kInformation);
-  }
-  g.gCommandBusy = 0;
+  runGuarded([this] {
+    prcExportSumTableCsv();
+    if (mCsvWritten == 1) closeWaitAndTell("CSVファイルを日付時間のファイル名で出力しました。", forms::kInformation);
+  });
 }
 
 void frmSosu::prcExportSumTableCsv() {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/draw_attributes.h"
+#include "core/messages.h"
 #include "core/random_stirring.h"
 #include "core/small_files.h"
 #include "core/state.h"
@@ -32,9 +33,6 @@ namespace {
 
 constexpr std::string_view kQuestion =
     "総数が今、決定されますがよろしいですか？、総数は後で設定を無効にできます。";
-constexpr std::string_view kClockMessage =
-    "PCの時間が15分以上ずれているまたはインターネットの未接続、タイムアウト、セキュリティソフトによるブロックなどの"
-    "可能性があります。";
 constexpr std::string_view kWaitMessage =
     "この画面から次へ進まない場合は過去のデータに無い総数や確率の低い総数などの条件になっています。しばらく待つか"
     "「キャンセル」をクリックして条件を変えてみて下さい。また、データ数によって待ち時間が変動します。";
@@ -43,10 +41,6 @@ constexpr std::string_view kNextToolTip = "「個数決定画面」へ移動し�
 constexpr int kFixedSumMode = 7;
 
 bool quitting() { return g.gQuitRequested == 1; }
-
-void tell(std::string_view text, int style) {
-  if (!quitting()) forms::msgBox(text, style);
-}
 
 bool countWindowLoaded() { return forms::isLoaded(kCountWindowName); }
 
@@ -66,9 +60,8 @@ void frmSosu::Command1_Press() {
   g.gDrillDownBusy = 0;
   // A count window left from an earlier pass is built afresh.
   unloadCountWindow();
-  do {
-    forms::doEvents();
-  } while (countWindowLoaded() && !quitting() && g.gStopProcessing != 1 && !forms::programEnding());
+  forms::doEvents();
+  prcPumpWhile([] { return countWindowLoaded() && g.gStopProcessing != 1; });
   prcDecideTargetSum();
 }
 
@@ -79,11 +72,8 @@ void frmSosu::prcDecideTargetSum() {
   g.gCommandBusy = 1;
   g.gStopProcessing = 0;
 
-  prcCheckClockWithServer();
-  if (g.gClockVerified == 0) prcCheckClockWithPortal();
-  if (g.gClockVerified == 0) {
-    closeWaitWindow();
-    tell(kClockMessage, forms::kInformation);
+  if (!prcCheckClock()) {
+    closeWaitAndTell(kClockUnverifiedMessage, forms::kInformation);
     g.gCommandBusy = 0;
     return;
   }
@@ -103,8 +93,7 @@ void frmSosu::prcDecideTargetSum() {
       if (shuffleBeforeDraw(walk)) {
         const TargetSumDraw draw = drawTargetSum(selectedMode(), g, readSumPoolLists(), walk);
         if (draw.end == TargetSumDraw::End::Refused) {
-          closeWaitWindow();
-          tell(draw.refusal, forms::kInformation);
+          closeWaitAndTell(draw.refusal, forms::kInformation);
           showAgain();
           g.gCommandBusy = 0;
           return;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/random_stirring.h"
 #include "core/small_files.h"
 #include "core/state.h"
@@ -26,10 +27,6 @@ namespace {
 
 // The control name of an id: "lblMtb" of "lblMtb(3)".
 std::string_view baseName(std::string_view id) { return id.substr(0, id.find('(')); }
-
-void tell(std::string_view text) {
-  if (g.gQuitRequested != 1) forms::msgBox(text, forms::kInformation);
-}
 
 }  // namespace
 
@@ -56,13 +53,12 @@ void frmSosu::bindDigitMarks() {
   for (std::size_t i = 0; i < kDigitGroups.size(); ++i) {
     on(kDigitGroups[i].clearButton, Event::Click, [this, i] {
       g.gDrillDownBusy = 0;
-      if (g.gCommandBusy == 1) return;
-      g.gCommandBusy = 1;
-      prcResetHoverColours();
-      clearMarks(i);
-      g.gCommandBusy = 0;
+      runGuarded([this, i] {
+        prcResetHoverColours();
+        clearMarks(i);
+      });
     });
-    onPressCommand(kDigitGroups[i].lotteryButton, [this, i] { runSingleLottery(i); });
+    onPressCommand(kDigitGroups[i].lotteryButton, [this, i] { runGuarded([this, i] { runSingleLottery(i); }); });
   }
 }
 
@@ -77,9 +73,6 @@ void frmSosu::clearMarks(std::size_t group) {
 
 void frmSosu::runSingleLottery(std::size_t groupIndex) {
   const DigitGroup& group = kDigitGroups[groupIndex];
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-
   setEnabled(false);
   auto& wait = forms::instance<shared_windows::frmWait>();
   wait.show();
@@ -97,13 +90,11 @@ void frmSosu::runSingleLottery(std::size_t groupIndex) {
       core::windowLabel(name(), draw.label).setBackColor(kMarked);
       break;
     case LotteryDraw::End::NoData:
-      closeWaitWindow();
-      tell(kNoDataMessage);
+      closeWaitAndTell(kNoDataMessage, forms::kInformation);
       break;
     case LotteryDraw::End::Cancelled:
       g.gStopProcessing = 0;
-      closeWaitWindow();
-      tell(group.cancelMessage);
+      closeWaitAndTell(group.cancelMessage, forms::kInformation);
       break;
   }
 
@@ -111,7 +102,6 @@ void frmSosu::runSingleLottery(std::size_t groupIndex) {
   setEnabled(true);
   closeWaitWindow();
   g.gStopProcessing = 0;
-  g.gCommandBusy = 0;
 }
 
 }  // namespace kz::sum_window

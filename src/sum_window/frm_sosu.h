@@ -333,7 +333,8 @@ class frmSosu : public forms::Form {
   void handOver();
   void decisionFailed();
 
-  // digit marks and single lotteries (the group's index in kDigitGroups)
+  // digit marks and single lotteries (the group's index in kDigitGroups); the lottery runs
+  // under the caller's gCommandBusy
   void clearMarks(std::size_t group);
   void runSingleLottery(std::size_t group);
 

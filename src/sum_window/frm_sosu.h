@@ -7,7 +7,10 @@
 //
 // The table's behaviour (shared selection, marks, hover, drill-downs, pop-up) is the shared
 // past-draw table of core/past_draw_table.h, driven by this window's column table
-// (frm_sosu_design.cpp); the table build, statistics and day filters are table_build.cpp.
+// (frm_sosu_design.cpp); the table build, statistics and day filters are table_build.cpp; the
+// load and close life_cycle.cpp, the mode panel mode_panel.cpp, the command column
+// commands.cpp, "次へ(&L)" decision.cpp, the digit marks and lotteries digit_marks.cpp. The
+// values behind them are sum_pools.h, target_sum.h and single_lottery.h.
 #pragma once
 #include <cstdint>
 #include <span>

@@ -2,12 +2,9 @@
 // attribute columns, then the rokuyō and moon-age columns, as each window's load does.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
 
+#include "bundled_history.h"
 #include "core/draw_attributes.h"
 #include "core/draw_history.h"
 #include "core/next_draw_row.h"
@@ -21,38 +18,26 @@
 
 namespace {
 
-// The bundled history (copied next to the executables), newest first, as the history text.
-std::string bundledHistoryText(int& draws) {
-  std::ifstream in(kz::executableFolder() + "loto6-draws.csv");
-  std::vector<std::string> records;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::stringstream s(line);
-    std::string field, record = ",";
-    std::getline(s, field, ',');  // draw number
-    std::getline(s, field, ',');  // date
-    for (int k = 0; k < 6; ++k) {
-      std::getline(s, field, ',');
-      record += kz::num::format00(std::stoi(field)) + ",";
-    }
-    records.push_back(record);
-  }
-  draws = static_cast<int>(records.size());
-  std::string text;
-  for (auto it = records.rbegin(); it != records.rend(); ++it) text += *it + "\r\n";
-  return text;
-}
+// A window's table without the window: its design and no handler, so that its own load (the
+// sum window builds everything there) stays out of the figures.
+template <class Window>
+class TableOnly : public kz::forms::Form {
+ public:
+  TableOnly() : Form(design()) {}
+  static const kz::forms::FormDesign& design() { return Window::design(); }
+};
+using SumTable = TableOnly<kz::sum_window::frmSosu>;
+using CountTable = TableOnly<kz::count_window::frmKosu>;
 
 void setUp() {
   static bool done = false;
   if (done) return;
   done = true;
-  kz::forms::registerForm<kz::sum_window::frmSosu>();
-  kz::forms::registerForm<kz::count_window::frmKosu>();
+  kz::forms::registerForm<SumTable>();
+  kz::forms::registerForm<CountTable>();
   kz::services().clock = std::make_shared<kz::TestClock>(*kz::DateTime::fromParts(2025, 9, 26, 14, 0));
   int draws = 0;
-  kz::g.gDrawHistoryText = bundledHistoryText(draws);
+  kz::g.gDrawHistoryText = kz::bench::bundledHistoryText(draws);
   kz::prcComputeDrawSums();
   kz::g.gWorkingDrawText = kz::g.gDrawHistoryText;
   kz::g.gTotalDrawCount = static_cast<std::int16_t>(draws);
@@ -74,10 +59,10 @@ void buildTable(benchmark::State& state, bool countWindow) {
   state.counters["rows"] = kz::g.gListedDrawCount;
 }
 
-void BM_SumWindowTable(benchmark::State& state) { buildTable<kz::sum_window::frmSosu>(state, false); }
+void BM_SumWindowTable(benchmark::State& state) { buildTable<SumTable>(state, false); }
 BENCHMARK(BM_SumWindowTable)->Unit(benchmark::kMillisecond);
 
-void BM_CountWindowTable(benchmark::State& state) { buildTable<kz::count_window::frmKosu>(state, true); }
+void BM_CountWindowTable(benchmark::State& state) { buildTable<CountTable>(state, true); }
 BENCHMARK(BM_CountWindowTable)->Unit(benchmark::kMillisecond);
 
 // The prediction engine flags the numbers over the whole range before its test.

@@ -1,7 +1,9 @@
 #include "core/csv_export.h"
 
+#include "core/messages.h"
 #include "core/small_files.h"
 #include "core/state.h"
+#include "core/window_access.h"
 #include "forms/frontend.h"
 #include "forms/runtime.h"
 #include "platform/files.h"
@@ -61,6 +63,25 @@ CsvResult writeCsvExport(std::string_view prefix, std::string_view text) {
   }
   result.outcome = files::writeText(result.path, text) ? CsvOutcome::Written : CsvOutcome::Failed;
   return result;
+}
+
+bool exportTableCsv(const TableCsvExport& table) {
+  forms::doEvents();
+  std::vector<forms::ListBox*> lists;
+  for (std::string_view id : table.lists) lists.push_back(&core::windowList(table.form, id));
+  const int rowCount = lists.empty() ? 0 : lists.front()->listCount();
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(static_cast<std::size_t>(rowCount));
+  for (int i = 0; i < rowCount; ++i) {
+    forms::doEvents();
+    std::vector<std::string>& row = rows.emplace_back();
+    for (const forms::ListBox* list : lists) row.push_back(list->list(i));
+    if (quitting()) return false;
+  }
+
+  const CsvResult result = writeCsvExport(table.prefix, csvText(table.header, rows, table.lastRow));
+  if (result.outcome == CsvOutcome::Failed) closeWaitAndTell(table.failureMessage, forms::kWarning);
+  return result.outcome == CsvOutcome::Written;
 }
 
 }  // namespace kz

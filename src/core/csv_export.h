@@ -64,4 +64,21 @@ struct CsvResult {
 // written file is ever left.
 CsvResult writeCsvExport(std::string_view prefix, std::string_view text);
 
+// A window's past-draw table as it shows it: its lists' rows, field by field in list order,
+// under the header, written by writeCsvExport. The first list's item count is the row count.
+struct TableCsvExport {
+  std::string_view form;
+  std::span<const std::string_view> lists;
+  std::span<const std::string_view> header;
+  std::string_view prefix;
+  CsvLastRow lastRow = CsvLastRow::Bare;
+  std::string_view failureMessage;  // the warning of a failed export
+};
+
+// Reads the rows, pumping before each one, and writes the file. A quit request while the rows
+// are read, or while the export waits for a free name, ends it without a file or a message. A
+// failure closes the please-wait window and shows the failure message as a warning (unless the
+// program is ending). True when the file was written.
+bool exportTableCsv(const TableCsvExport& table);
+
 }  // namespace kz

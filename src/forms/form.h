@@ -331,6 +331,10 @@ class Form {
   void onPressCommand(const SlotBase& target, Fn&& fn) {
     bindPressCommand(target.name(), adapt(std::forward<Fn>(fn)));
   }
+  template <class Fn>
+  void onPressCommand(std::string_view controlName, Fn&& fn) {
+    bindPressCommand(controlName, adapt(std::forward<Fn>(fn)));
+  }
 
  private:
   friend class SlotBase;

@@ -51,6 +51,12 @@ void frmSosu::bind() {
 
   // Day filters.
   for (const DayFilter& f : kDayFilters) on(f.button, Event::Click, [this, &f] { dayButton_Click(f); });
+
+  bindLifeCycle();
+  bindModePanel();
+  bindCommands();
+  bindDecision();
+  bindDigitMarks();
 }
 
 }  // namespace kz::sum_window

@@ -7,11 +7,16 @@
 //
 // The table's behaviour (shared selection, marks, hover, drill-downs, pop-up) is the shared
 // past-draw table of core/past_draw_table.h, driven by this window's column table
-// (frm_sosu_design.cpp); the table build, statistics and day filters are table_build.cpp.
+// (frm_sosu_design.cpp); the table build, statistics and day filters are table_build.cpp; the
+// load and close life_cycle.cpp, the mode panel mode_panel.cpp, the command column
+// commands.cpp, "次へ(&L)" decision.cpp, the digit marks and lotteries digit_marks.cpp. The
+// values behind them are sum_pools.h, target_sum.h and single_lottery.h.
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/past_draw_table.h"
 #include "forms/form.h"
@@ -265,14 +270,77 @@ class frmSosu : public forms::Form {
   // Label109 after Label108 with the weekday set, Label122 after it with the row count.
   void placeStatusLine(std::string_view weekdaySet, int rows);
 
+  // --- mode panel (mode_panel.cpp) ---------------------------------------------------------------------
+  // One mode's row: the controls that are black while the mode is selected and grey otherwise
+  // (the option's own caption apart), and those whose Click selects the mode.
+  struct ModeRowControls {
+    std::vector<std::string> shaded;
+    std::vector<std::string> selecting;
+  };
+  static std::span<const ModeRowControls> modeRowControls();
+  // The stored sum settings into the panel, each replaced by its default when out of range,
+  // and the loop count. Selecting the rows' values on the way selects their modes: the caller
+  // puts gSumMode back afterwards (restoreSumMode).
+  void prcShowSumSettings();
+  void restoreSumMode(std::uint8_t mode);
+  // The index of the selected mode button, -1 when none is selected. The decision reads this,
+  // not gSumMode.
+  int selectedMode();
+
+  // --- life cycle and commands (life_cycle.cpp, commands.cpp) --------------------------------------------
+  // The table's rows as CSV, "CSVデータ_A_" in the data folder; mCsvWritten says whether it was written.
+  void prcExportSumTableCsv();
+
+  // --- the target-sum decision of "次へ(&L)" (decision.cpp) ------------------------------------------------
+  void prcDecideTargetSum();
+
   // Window-level variables of the load and the day filters (kept while the window is hidden).
   std::uint8_t mDayFilterFromLoad = 0;  // the load runs the day filter: no message, gWeekdayData kept
   std::int16_t mShownRowCount = 0;      // rows the last day filter left
+  std::uint8_t mCsvWritten = 0;         // the last CSV export wrote its file
 
  protected:
   void bind() override;
 
  private:
+  // Binders, one per area, called by bind().
+  void bindModePanel();
+  void bindLifeCycle();
+  void bindCommands();
+  void bindDecision();
+  void bindDigitMarks();
+
+  // mode panel
+  void Option1_Click();
+  void selectMode(int mode);
+
+  // life cycle
+  void Form_Load();
+  enum class LoadEnd { Built, Stopped, GoBack };
+  LoadEnd loadSteps();
+  bool stepCheck();  // false when the load ends at this step
+  void loadGoBack();
+  void fillHeadRows();
+  void showRangeText();
+  void Form_QueryUnload(forms::EventArgs& e);
+  void Check1_Click();
+  // The window visible again (shown and waited for when it is not loaded), gSumWindowState 1.
+  void showAgain();
+
+  // commands
+  void Command12_Click();
+  void Command8_Press();
+
+  // the decision
+  void Command1_Press();
+  void handOver();
+  void decisionFailed();
+
+  // digit marks and single lotteries (the group's index in kDigitGroups); the lottery runs
+  // under the caller's gCommandBusy
+  void clearMarks(std::size_t group);
+  void runSingleLottery(std::size_t group);
+
   // The eleven table lists, in column order.
   ListBox& column(std::size_t i);
   void clearColumns();
@@ -287,5 +355,13 @@ class frmSosu : public forms::Form {
 
 // The sum window's one instance.
 frmSosu& sumForm();
+
+// The data-count window, which shows this window and which this window goes back to.
+inline constexpr std::string_view kDataWindowName = "frmData";
+
+// The window of that name unloaded when it is loaded.
+void unloadIfLoaded(std::string_view formName);
+// gClosingCountWindow = 1, then the count window unloaded when it is loaded.
+void unloadCountWindow();
 
 }  // namespace kz::sum_window

@@ -351,6 +351,31 @@ std::vector<ControlDesign> windowControls() {
 
 std::span<const core::PastDrawColumn> frmSosu::tableColumns() { return kColumns; }
 
+std::span<const frmSosu::ModeRowControls> frmSosu::modeRowControls() {
+  // Every label of a row and the odd/even pair take the row's colour and select its mode; the
+  // pair's options select it through their own Click, its frame and picture box directly.
+  static const std::vector<ModeRowControls> rows = [] {
+    std::vector<ModeRowControls> out;
+    for (const ModeRow& row : modeRows()) {
+      ModeRowControls& r = out.emplace_back();
+      for (const RowItem& item : row.items) {
+        if (item.type == T::Label) {
+          r.shaded.emplace_back(item.name);
+          r.selecting.emplace_back(item.name);
+        } else if (item.type == T::Frame) {
+          for (const auto& p : kPairOptions)
+            if (std::string_view(p[0]) == item.name)
+              for (int i = 0; i < 2; ++i) r.shaded.push_back(std::string(p[1]) + "(" + std::to_string(i) + ")");
+          r.selecting.emplace_back(item.name);
+          r.selecting.emplace_back(item.caption);
+        }
+      }
+    }
+    return out;
+  }();
+  return rows;
+}
+
 const forms::FormDesign& frmSosu::design() {
   // Client area 15420 x 9708 twips inside a fixed single border and caption bar.
   static const forms::FormDesign d{"frmSosu",

@@ -155,7 +155,7 @@ void frmSosu::runDayFilter(const DayFilter& filter) {
   // During the window's own load the table is still to be built: the data-count window's next
   // "次へ(&U)" must load this window again rather than find step 2 and show it empty.
   if (mDayFilterFromLoad != 1) g.gWorkflowStep = 2;
-  prcShowFormAndWait("frmData");
+  prcShowFormAndWait(kDataWindowName);
 }
 
 frmSosu::FilterEnd frmSosu::dayFilterSteps(const DayFilter& filter) {

@@ -26,7 +26,8 @@ class DrawAttributes : public testing::ModuleFixture {
  protected:
   void SetUp() override {
     ModuleFixture::SetUp();
-    forms::registerForm<sum_window::frmSosu>();
+    // The sum window's table without the window's own load.
+    forms::registerForm<testing::DesignOf<sum_window::frmSosu>>();
     forms::registerForm<count_window::frmKosu>();
     // A Friday afternoon after the newest bundled draw (Thursday 2025/09/25) was published.
     clock->set(*DateTime::fromParts(2025, 9, 26, 14, 0));

@@ -7,6 +7,7 @@
 
 #include "core/draw_attributes.h"
 #include "core/lunar_calendar.h"
+#include "core/window_access.h"
 #include "count_window/frm_kosu.h"
 #include "module_fixture.h"
 #include "sum_window/frm_sosu.h"
@@ -26,14 +27,18 @@ class NextDrawRow : public testing::ModuleFixture {
  protected:
   void SetUp() override {
     ModuleFixture::SetUp();
-    forms::registerForm<sum_window::frmSosu>();
+    forms::registerForm<SumTable>();
     forms::registerForm<count_window::frmKosu>();
   }
-  sum_window::frmSosu& sum() { return forms::instance<sum_window::frmSosu>(); }
+  // The sum window's table and head rows, without the window's own load.
+  using SumTable = testing::DesignOf<sum_window::frmSosu>;
+  forms::Form& sum() { return forms::instance<SumTable>(); }
+  static forms::Label& sumLabel(std::string_view id) { return core::windowLabel("frmSosu", id); }
+  static forms::ListBox& sumList(std::string_view id) { return core::windowList("frmSosu", id); }
   count_window::frmKosu& count() { return forms::instance<count_window::frmKosu>(); }
   void newestRow(const char* number, const char* branch) {
-    sum().Label115->setCaption(number);
-    sum().Label121->setCaption(branch);
+    sumLabel("Label115").setCaption(number);
+    sumLabel("Label121").setCaption(branch);
   }
 };
 
@@ -75,17 +80,17 @@ TEST_F(NextDrawRow, FillsTheSumWindowsNextDrawLabels) {
   newestRow(" 1234", " 未");
   prcShowNextDrawInfo();
   ASSERT_EQ(g.gStopProcessing, 0);
-  EXPECT_EQ(sum().Label136->caption(), " 1235");
-  EXPECT_EQ(sum().Label137->caption(), " 24/01/04");
-  EXPECT_EQ(sum().Label138->caption(), " 木");
-  EXPECT_EQ(sum().Label139->caption(), " 寅");  // 未 (8) + 7 = 15 -> 3
-  EXPECT_EQ(sum().Label140->caption(), " " + rokuyoOn(2024, 1, 4));
-  EXPECT_EQ(sum().Label141->caption(), " " + moonAgeOn(2024, 1, 4));
+  EXPECT_EQ(sumLabel("Label136").caption(), " 1235");
+  EXPECT_EQ(sumLabel("Label137").caption(), " 24/01/04");
+  EXPECT_EQ(sumLabel("Label138").caption(), " 木");
+  EXPECT_EQ(sumLabel("Label139").caption(), " 寅");  // 未 (8) + 7 = 15 -> 3
+  EXPECT_EQ(sumLabel("Label140").caption(), " " + rokuyoOn(2024, 1, 4));
+  EXPECT_EQ(sumLabel("Label141").caption(), " " + moonAgeOn(2024, 1, 4));
   EXPECT_EQ(g.gNextDrawTarget, 0);
   EXPECT_TRUE(boxes().empty());
   // The count window and the table columns stay as they were.
   EXPECT_EQ(count().Label68->caption(), "");
-  EXPECT_EQ(sum().List5->listCount(), 0);
+  EXPECT_EQ(sumList("List5").listCount(), 0);
 }
 
 TEST_F(NextDrawRow, BranchMovesOnFromTheNewestRowBySpan) {
@@ -109,7 +114,7 @@ TEST_F(NextDrawRow, BranchMovesOnFromTheNewestRowBySpan) {
     newestRow(" 10", c.newestBranch);
     prcShowNextDrawInfo();
     EXPECT_EQ(g.gStopProcessing, 0);
-    EXPECT_EQ(sum().Label139->caption(), c.next) << c.newestBranch << " " << ymd(c.now);
+    EXPECT_EQ(sumLabel("Label139").caption(), c.next) << c.newestBranch << " " << ymd(c.now);
   }
 }
 
@@ -138,13 +143,13 @@ TEST_F(NextDrawRow, ANewestRowWithoutANumberIsReported) {
 TEST_F(NextDrawRow, ARokuyoFailureSkipsTheMoonAgeSilently) {
   clock->set(at(2050, 1, 5));  // Wednesday: D = 2050/01/06, beyond the lunar table
   newestRow(" 2000", " 子");
-  sum().Label141->setCaption(" 9");
+  sumLabel("Label141").setCaption(" 9");
   prcShowNextDrawInfo();
   EXPECT_EQ(g.gStopProcessing, 1);
   EXPECT_EQ(g.gNextDrawTarget, 0);
-  EXPECT_EQ(sum().Label137->caption(), " 50/01/06");
-  EXPECT_EQ(sum().Label140->caption(), "");
-  EXPECT_EQ(sum().Label141->caption(), " 9");
+  EXPECT_EQ(sumLabel("Label137").caption(), " 50/01/06");
+  EXPECT_EQ(sumLabel("Label140").caption(), "");
+  EXPECT_EQ(sumLabel("Label141").caption(), " 9");
   EXPECT_EQ(waitWindowCloses, 1);
   EXPECT_TRUE(boxes().empty());
 }
@@ -157,7 +162,7 @@ TEST_F(NextDrawRow, CountWindowLabelsAtTargetTwo) {
   EXPECT_EQ(g.gStopProcessing, 0);
   EXPECT_EQ(count().Label68->caption(), " " + rokuyoOn(2024, 5, 16));
   EXPECT_EQ(count().Label69->caption(), " " + moonAgeOn(2024, 5, 16));
-  EXPECT_EQ(sum().Label140->caption(), "");
+  EXPECT_EQ(sumLabel("Label140").caption(), "");
 
   // Without a lunar date the rokuyō is left alone and the moon age shows 0.
   count().Label65->setCaption(" 50/01/06");
@@ -199,7 +204,7 @@ TEST_F(ColumnFills, EachFillChoosesItsWindowByItsOwnFlag) {
     SCOPED_TRACE(std::to_string(c.sumState) + "/" + std::to_string(c.countState));
     sum().unload();
     count().unload();
-    setItems(*sum().List8, dates);
+    setItems(sumList("List8"), dates);
     setItems(*count().List5, dates);
     g.gSumWindowState = c.sumState;
     g.gCountWindowState = c.countState;
@@ -207,41 +212,41 @@ TEST_F(ColumnFills, EachFillChoosesItsWindowByItsOwnFlag) {
     prcFillRokuyo();
     prcFillMoonAge();
     EXPECT_EQ(g.gStopProcessing, 0);
-    EXPECT_EQ(items(*sum().List5), c.rokuyoInSum ? rokuyo() : std::vector<std::string>{});
+    EXPECT_EQ(items(sumList("List5")), c.rokuyoInSum ? rokuyo() : std::vector<std::string>{});
     EXPECT_EQ(items(*count().List10), c.rokuyoInSum ? std::vector<std::string>{} : rokuyo());
     EXPECT_EQ(items(*count().List11), c.moonInCount ? ages() : std::vector<std::string>{});
-    EXPECT_EQ(items(*sum().List9), c.moonInCount ? std::vector<std::string>{} : ages());
+    EXPECT_EQ(items(sumList("List9")), c.moonInCount ? std::vector<std::string>{} : ages());
   }
 }
 
 TEST_F(ColumnFills, WalkOnlyTheListedRowsAndOverwriteInPlace) {
-  setItems(*sum().List8, dates);
-  setItems(*sum().List5, {"x", "y", "z", "w"});
+  setItems(sumList("List8"), dates);
+  setItems(sumList("List5"), {"x", "y", "z", "w"});
   g.gSumWindowState = 1;
   g.gListedDrawCount = 2;
   prcFillRokuyo();
-  EXPECT_EQ(items(*sum().List5), (std::vector<std::string>{rokuyo()[0], rokuyo()[1], "z", "w"}));
+  EXPECT_EQ(items(sumList("List5")), (std::vector<std::string>{rokuyo()[0], rokuyo()[1], "z", "w"}));
 
   g.gListedDrawCount = 0;
-  sum().List9->clear();
+  sumList("List9").clear();
   prcFillRokuyo();
   prcFillMoonAge();
   EXPECT_EQ(g.gStopProcessing, 0);
-  EXPECT_EQ(sum().List9->listCount(), 0);
+  EXPECT_EQ(sumList("List9").listCount(), 0);
 }
 
 TEST_F(ColumnFills, ADateBeyondTheCalendarStopsTheRokuyoButNotTheMoonAge) {
-  setItems(*sum().List8, {"49/12/30", "50/01/03", "49/12/23"});
-  setItems(*sum().List5, {"a", "b", "c"});
+  setItems(sumList("List8"), {"49/12/30", "50/01/03", "49/12/23"});
+  setItems(sumList("List5"), {"a", "b", "c"});
   g.gSumWindowState = 1;
   g.gListedDrawCount = 3;
   prcFillRokuyo();
   EXPECT_EQ(g.gStopProcessing, 1);
-  EXPECT_EQ(items(*sum().List5), (std::vector<std::string>{rokuyoOn(2049, 12, 30), "b", "c"}));
+  EXPECT_EQ(items(sumList("List5")), (std::vector<std::string>{rokuyoOn(2049, 12, 30), "b", "c"}));
   g.gStopProcessing = 0;
   prcFillMoonAge();
   EXPECT_EQ(g.gStopProcessing, 1);
-  EXPECT_EQ(items(*sum().List9), (std::vector<std::string>{moonAgeOn(2049, 12, 30), "0", moonAgeOn(2049, 12, 23)}));
+  EXPECT_EQ(items(sumList("List9")), (std::vector<std::string>{moonAgeOn(2049, 12, 30), "0", moonAgeOn(2049, 12, 23)}));
   EXPECT_EQ(waitWindowCloses, 2);
   EXPECT_TRUE(boxes().empty());
 }

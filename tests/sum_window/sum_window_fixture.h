@@ -1,8 +1,8 @@
 // The sum window on the common fixture base: the real sum and please-wait windows, the
 // windows of other folders it reaches by name stood in for (main window pools, data-count
-// window, details window, pop-up menu), the clock on the Friday afternoon after the newest
-// bundled draw (Thursday 2025/09/25). buildTable() builds the table of a range of the bundled
-// history with the window's own procedures, as the window's load does, and shows the window.
+// window, details window, pop-up menu, count window), the clock on the Friday afternoon after the newest
+// bundled draw (Thursday 2025/09/25). buildTable() loads the window on a range of the bundled
+// history.
 #pragma once
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@
 #include "core/draw_attributes.h"
 #include "core/draw_history.h"
 #include "core/next_draw_row.h"
+#include "core/small_files.h"
 #include "core/state.h"
 #include "core/window_access.h"
 #include "forms/form.h"
@@ -34,11 +35,13 @@ class SumWindowTest : public ProgramFixture {
     forms::registerForm<StandInDataWindow>();
     forms::registerForm<StandInDetailsWindow>();
     forms::registerForm<StandInMenuWindow>();
+    forms::registerForm<StandInCountWindow>();
     moduleHooks().closeWaitWindow = [] { shared_windows::closeWaitWindow(); };
     setClock(2025, 9, 26, 14, 0);
   }
 
   sum_window::frmSosu& sum() { return sum_window::sumForm(); }
+  StandInDataWindow& dataWindow() { return forms::instance<StandInDataWindow>(); }
   StandInDetailsWindow& details() { return forms::instance<StandInDetailsWindow>(); }
 
   // The working texts of the newest `range` bundled draws (all when range < 0).
@@ -53,28 +56,42 @@ class SumWindowTest : public ProgramFixture {
     g.gWorkingSumsText = sums.substr(0, end);
   }
 
-  // The table of the range, its statistics, head rows and status line, as the load builds
-  // them for both weekdays; then the window is shown.
+  // The window's load on the range, as the data-count window's "次へ(&U)" starts it: the
+  // table for both weekdays (or the day set of gWeekdayData), statistics, pools, head rows and
+  // status line; then the window is shown.
   void buildTable(int range = -1) {
     setRange(range);
     g.gWorkflowStep = 1;
-    g.gSumWindowState = 2;
-    sum().prcFillSumColumn();
-    sum().prcShowSumStatistics();
-    prcBuildDrawAttributeLists();
-    prcFillRokuyo();
-    prcFillMoonAge();
+    g.gSumWindowState = 0;
+    ASSERT_TRUE(prcShowFormAndWait("frmSosu"));
     ASSERT_EQ(g.gStopProcessing, 0);
-    for (const auto& c : sum_window::frmSosu::tableColumns()) {
-      const forms::ListBox& list = core::windowList("frmSosu", c.design.list);
-      core::windowLabel("frmSosu", c.design.newestLabel).setCaption(" " + list.list(0));
-      core::windowLabel("frmSosu", c.design.previousLabel).setCaption(" " + list.list(1));
+    ASSERT_EQ(g.gSumWindowState, 1);
+  }
+
+  // The data-count window's "次へ(&U)" around this window's load on the range set, as far as
+  // this window sees it: the data-count window loaded and hidden while the load runs; a load that stopped
+  // unloads this window and shows the data-count window again. False when the load stopped.
+  bool nextFromDataWindow() {
+    auto& data = forms::instance<StandInDataWindow>();
+    if (!data.loaded()) g.gWorkflowStep = 1;  // as "条件設定(&A)" opens it
+    data.show();
+    data.hide();
+    prcShowFormAndWait("frmSosu");
+    if (g.gStopProcessing != 1) return true;
+    g.gStopProcessing = 0;
+    closeWindow();
+    if (data.loaded()) {
+      data.show();
+    } else {
+      prcShowFormAndWait("frmData");
     }
-    prcShowNextDrawInfo();
-    sum().placeStatusLine("月木データ", g.gListedDrawCount);
-    g.gWorkflowStep = 2;
-    g.gSumWindowState = 1;
-    sum().show();
+    return false;
+  }
+
+  // The window unloaded as the program unloads it, so that the next buildTable() loads it anew.
+  void closeWindow() {
+    g.gClosingSumWindow = 1;
+    sum().unload();
   }
 
   forms::ListBox& list(std::string_view id) { return core::windowList("frmSosu", id); }

@@ -14,7 +14,7 @@ namespace kz::testing {
 
 // --- for the shared module's procedures ------------------------------------------------------------
 
-// The main window's hidden pool lists (frmMain).
+// The main window's hidden lists: the number pool, the sorted scratch list and the sum pools (frmMain).
 class StandInMainWindow : public forms::Form {
  public:
   StandInMainWindow() : Form(design()) {}
@@ -22,6 +22,7 @@ class StandInMainWindow : public forms::Form {
     using T = forms::ControlType;
     static const forms::FormDesign d{"frmMain", "Kazusora", 0, 0, 9000, 6000, {},
                                      {{T::ListBox, "List1", -1, "", 0, 0, 1000, 1000, ""},
+                                      {T::ListBox, "List2", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}},
                                       {T::ListBox, "lst1All", -1, "", 0, 0, 1000, 1000, ""},
                                       {T::ListBox, "lst2All", -1, "", 0, 0, 1000, 1000, ""},
                                       {T::ListBox, "lst3All", -1, "", 0, 0, 1000, 1000, ""},
@@ -29,6 +30,7 @@ class StandInMainWindow : public forms::Form {
     return d;
   }
   forms::Ctl<forms::ListBox> List1{this, "List1"};
+  forms::Ctl<forms::ListBox> List2{this, "List2"};
   forms::Ctl<forms::ListBox> lst1All{this, "lst1All"};
   forms::Ctl<forms::ListBox> lst2All{this, "lst2All"};
   forms::Ctl<forms::ListBox> lst3All{this, "lst3All"};
@@ -46,6 +48,17 @@ class StandInNoticesWindow : public forms::Form {
 };
 
 // --- for the past-draw tables of the sum and count windows --------------------------------------------
+
+// A window of another folder reduced to its design: every control where the window lays it
+// out, no handler (no load sequence, no close rule), for procedures that only write and read
+// the window's controls by name. Registered under the window's own name.
+template <class Window>
+class DesignOf : public forms::Form {
+ public:
+  DesignOf() : Form(design()) {}
+  static const forms::FormDesign& design() { return Window::design(); }
+};
+
 
 // The details window (frmJkn): records each details request its load receives, and asks to be
 // closed again (gDetailsCloseRequest 1) when told to, as a load that failed does. Its grid

@@ -1,0 +1,170 @@
+// The sum window on the whole bundled history ("総データ", 2,037 draws) at randomness degree 1:
+// opening it as the data-count window's "次へ(&U)" does (its whole load, and under the Qt front
+// end its widgets drawn once), with the unseen sums off and on, and one target-sum decision of
+// "次へ(&L)" with the default shuffle passes (random draw, one to nine passes) and the default
+// mode (range 75 to 190), each under the headless and the Qt front end (offscreen unless
+// QT_QPA_PLATFORM says otherwise). Pi and Fibonacci digits are loaded from the program folder;
+// the clock check gets its Date header from a canned answer.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <memory>
+
+#include "bundled_history.h"
+#include "core/draw_history.h"
+#include "core/random_stirring.h"
+#include "core/small_files.h"
+#include "core/state.h"
+#include "core/window_access.h"
+#include "forms/frontend.h"
+#include "forms/runtime.h"
+#include "gui_qt/qt_front_end.h"
+#include "platform/endpoints.h"
+#include "platform/services.h"
+#include "platform/test_doubles.h"
+#include "qt_application.h"
+#include "shared_windows/frm_wait.h"
+#include "sum_window/frm_sosu.h"
+
+namespace {
+
+// The main window's hidden lists, which the load fills and the decision draws from; the real
+// main window would run the program's start-up when first reached.
+class MainLists : public kz::forms::Form {
+ public:
+  MainLists() : Form(design()) {}
+  static const kz::forms::FormDesign& design() {
+    using T = kz::forms::ControlType;
+    static const kz::forms::FormDesign d{
+        "frmMain", "Kazusora", 0, 0, 9000, 6000, {},
+        {{T::ListBox, "List2", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}},
+         {T::ListBox, "lst1All", -1, "", 0, 0, 1000, 1000, ""},
+         {T::ListBox, "lst2All", -1, "", 0, 0, 1000, 1000, ""},
+         {T::ListBox, "lst3All", -1, "", 0, 0, 1000, 1000, ""},
+         {T::ListBox, "lstTempAll", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}}}};
+    return d;
+  }
+};
+
+kz::sum_window::frmSosu& sum() { return kz::sum_window::sumForm(); }
+
+enum Front { kHeadless = 0, kQt = 1 };
+
+// The front end the windows draw with; switching starts the windows anew.
+struct Fronts {
+  kz::forms::HeadlessFrontEnd headless;
+  std::unique_ptr<kz::gui::QtFrontEnd> qt;
+  int current = -1;
+
+  void use(int front) {
+    if (front == current) return;
+    qt.reset();
+    kz::forms::resetForms();
+    if (front == kQt) {
+      kz::bench::ensureQtApplication();
+      qt = std::make_unique<kz::gui::QtFrontEnd>();
+    } else {
+      kz::forms::setFrontEnd(&headless);
+    }
+    current = front;
+  }
+  // Everything shown so far on screen.
+  void draw() {
+    if (!qt) return;
+    qt->flush();
+    QCoreApplication::processEvents();
+  }
+  ~Fronts() {
+    // At exit Qt's own statics may be gone already: the front end goes with the process.
+    kz::forms::setFrontEnd(nullptr);
+    (void)qt.release();
+  }
+};
+
+Fronts& fronts() {
+  static Fronts f;
+  return f;
+}
+
+void setUp() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  kz::forms::registerForm<kz::shared_windows::frmWait>();
+  kz::forms::registerForm<kz::sum_window::frmSosu>();
+  kz::forms::registerForm<MainLists>();
+  auto& s = kz::services();
+  s.clock = std::make_shared<kz::TestClock>(*kz::DateTime::fromParts(2025, 9, 26, 14, 0));
+  s.random = kz::makeSystemRandom();
+  auto http = std::make_shared<kz::FakeHttp>();
+  kz::HttpResult date;
+  date.answered = true;
+  date.dateHeader = "Fri, 26 Sep 2025 05:00:00 GMT";
+  http->answers[kz::endpoints::dataServer() + "/"] = date;
+  s.http = http;
+
+  kz::prcSetDefaultSettings();
+  kz::prcInitAppFolder();
+  kz::prcLoadPiDigits();
+  kz::prcLoadFiboDigits();
+  kz::g.gRandomDegree = 1;
+  kz::g.gDataRangeMode = 0;
+  int draws = 0;
+  kz::g.gDrawHistoryText = kz::bench::bundledHistoryText(draws);
+  kz::prcComputeDrawSums();
+  kz::g.gWorkingDrawText = kz::g.gDrawHistoryText;
+  kz::g.gWorkingSumsText = kz::g.gDrawSumsText;
+  kz::g.gTotalDrawCount = static_cast<std::int16_t>(draws);
+}
+
+// The load from scratch: the window unloaded as the program unloads it, no count window (as
+// the data-count window's load leaves it), then shown.
+bool openSumWindow() {
+  kz::g.gClosingSumWindow = 1;
+  sum().unload();
+  kz::g.gCountWindowState = 0;
+  kz::g.gWorkflowStep = 1;
+  kz::g.gSumWindowState = 0;
+  kz::g.gStopProcessing = 0;
+  kz::prcShowFormAndWait("frmSosu");
+  fronts().draw();
+  return kz::g.gSumWindowState == 1;
+}
+
+void BM_OpenSumWindow(benchmark::State& state) {
+  setUp();
+  fronts().use(static_cast<int>(state.range(0)));
+  kz::g.gAddUnseenSums = static_cast<std::uint8_t>(state.range(1));
+  for (auto _ : state)
+    if (!openSumWindow()) state.SkipWithError("the load stopped");
+  state.counters["rows"] = kz::g.gListedDrawCount;
+  state.counters["pool"] = kz::core::windowList("frmMain", "lst1All").listCount();
+  kz::g.gAddUnseenSums = 0;
+}
+BENCHMARK(BM_OpenSumWindow)
+    ->ArgNames({"qt", "unseen"})
+    ->Args({kHeadless, 0})
+    ->Args({kHeadless, 1})
+    ->Args({kQt, 0})
+    ->Args({kQt, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DecideTargetSum(benchmark::State& state) {
+  setUp();
+  fronts().use(static_cast<int>(state.range(0)));
+  if (!openSumWindow()) state.SkipWithError("the load stopped");
+  for (auto _ : state) {
+    state.PauseTiming();
+    sum().show();
+    kz::g.gSumWindowState = 1;
+    kz::g.gCountWindowState = 0;
+    kz::g.gTargetSum = 0;
+    state.ResumeTiming();
+    sum().prcDecideTargetSum();
+  }
+  if (kz::g.gTargetSum == 0) state.SkipWithError("no sum was decided");
+  state.counters["sum"] = kz::g.gTargetSum;
+}
+BENCHMARK(BM_DecideTargetSum)->ArgName("qt")->Arg(kHeadless)->Arg(kQt)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -44,12 +44,19 @@ std::string bundledHistoryText(int& draws) {
   return text;
 }
 
+// The count window's design without its handlers: the table is built here as its load builds
+// it, without the rest of the load.
+class CountTable : public kz::count_window::frmKosu {
+ protected:
+  void bind() override {}
+};
+
 void setUp() {
   static bool done = false;
   if (done) return;
   done = true;
   kz::forms::registerForm<kz::sum_window::frmSosu>();
-  kz::forms::registerForm<kz::count_window::frmKosu>();
+  kz::forms::registerForm<CountTable>();
   kz::services().clock = std::make_shared<kz::TestClock>(*kz::DateTime::fromParts(2025, 9, 26, 14, 0));
   int draws = 0;
   kz::g.gDrawHistoryText = bundledHistoryText(draws);
@@ -77,7 +84,7 @@ void buildTable(benchmark::State& state, bool countWindow) {
 void BM_SumWindowTable(benchmark::State& state) { buildTable<kz::sum_window::frmSosu>(state, false); }
 BENCHMARK(BM_SumWindowTable)->Unit(benchmark::kMillisecond);
 
-void BM_CountWindowTable(benchmark::State& state) { buildTable<kz::count_window::frmKosu>(state, true); }
+void BM_CountWindowTable(benchmark::State& state) { buildTable<CountTable>(state, true); }
 BENCHMARK(BM_CountWindowTable)->Unit(benchmark::kMillisecond);
 
 // The prediction engine flags the numbers over the whole range before its test.

@@ -27,7 +27,7 @@ class DrawAttributes : public testing::ModuleFixture {
   void SetUp() override {
     ModuleFixture::SetUp();
     forms::registerForm<sum_window::frmSosu>();
-    forms::registerForm<count_window::frmKosu>();
+    forms::registerForm<testing::WithoutHandlers<count_window::frmKosu>>();
     // A Friday afternoon after the newest bundled draw (Thursday 2025/09/25) was published.
     clock->set(*DateTime::fromParts(2025, 9, 26, 14, 0));
   }

@@ -27,10 +27,10 @@ class NextDrawRow : public testing::ModuleFixture {
   void SetUp() override {
     ModuleFixture::SetUp();
     forms::registerForm<sum_window::frmSosu>();
-    forms::registerForm<count_window::frmKosu>();
+    forms::registerForm<testing::WithoutHandlers<count_window::frmKosu>>();
   }
   sum_window::frmSosu& sum() { return forms::instance<sum_window::frmSosu>(); }
-  count_window::frmKosu& count() { return forms::instance<count_window::frmKosu>(); }
+  count_window::frmKosu& count() { return forms::instance<testing::WithoutHandlers<count_window::frmKosu>>(); }
   void newestRow(const char* number, const char* branch) {
     sum().Label115->setCaption(number);
     sum().Label121->setCaption(branch);

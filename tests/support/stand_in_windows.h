@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,14 @@
 namespace kz::testing {
 
 // --- for the shared module's procedures ------------------------------------------------------------
+
+// A real window of a window folder with none of its handlers: its design, for the procedures
+// that fill its controls by name, without its load (or anything else of its own) running.
+template <class Window>
+class WithoutHandlers : public Window {
+ protected:
+  void bind() override {}
+};
 
 // The main window's hidden pool lists (frmMain).
 class StandInMainWindow : public forms::Form {
@@ -196,14 +205,26 @@ class StandInSumWindow : public StandInStepWindow<&ModuleState::gClosingSumWindo
   }
 };
 
-// The memo window (frmMemo): writes back a setting when it closes, which the shutdown must save.
+// The memo window (frmMemo): writes back a setting when it closes, which the shutdown must save;
+// its 43 number buttons cmdD(0) to cmdD(42) are white (a number is marked in light green).
 class StandInMemoWindow : public forms::Form {
  public:
   StandInMemoWindow() : Form(design()) {}
   static const forms::FormDesign& design() {
-    static const forms::FormDesign d{"frmMemo", "メモ", 0, 0, 6000, 4000, {}, {}};
+    static const forms::FormDesign d = [] {
+      std::vector<forms::ControlDesign> c;
+      for (int i = 0; i < 43; ++i)
+        c.emplace_back(forms::ControlType::CommandButton, "cmdD", i, "", 0, 0, 400, 300, "",
+                       std::vector<forms::Setting>{{"BackColor", 0xFFFFFF}});
+      return forms::FormDesign{"frmMemo", "メモ", 0, 0, 6000, 4000, {}, std::move(c)};
+    }();
     return d;
   }
+  // Marks the numbers (1 to 43) in the memo, as its load restores them or a user clicks them.
+  void mark(std::initializer_list<int> numbers) {
+    for (int n : numbers) cmdD(n - 1)->setBackColor(0xC0FFC0);
+  }
+  forms::CtlArray<forms::CommandButton> cmdD{this, "cmdD"};
 
  protected:
   void bind() override {

@@ -4,7 +4,9 @@
 // "次へ(&U)" shows it: the please-wait window up, gCommandBusy held for the whole load, the
 // previous step window hidden. The data-count, sum and memo windows are stood in for.
 #pragma once
+#include <source_location>
 #include <string>
+#include <string_view>
 
 #include "core/draw_history.h"
 #include "core/small_files.h"
@@ -65,12 +67,38 @@ class CountWindowTest : public ProgramFixture {
     open(forms::instance<StandInDataWindow>(), 1);
   }
 
+  // --- the user's input on the window, each of which must reach its control -------------------------
+  // A value as the user changes it (a check box "0"/"1", an option "True", a text, a combo
+  // text, a tab page).
+  bool set(std::string_view control, std::string_view value,
+           std::source_location where = std::source_location::current()) {
+    return reached(ua::setValue("frmKosu", control, value), control, where);
+  }
+  // Turns of a spin button's arrows: up for steps > 0.
+  bool spin(std::string_view control, int steps, std::source_location where = std::source_location::current()) {
+    forms::Control* c = ua::findControl("frmKosu", control);
+    return reached(c ? ua::spin(*c, steps) : ua::Result{ua::Outcome::Failed, "no such control"}, control, where);
+  }
+  bool showPage(int page, std::source_location where = std::source_location::current()) {
+    return set("SSTab1", std::to_string(page), where);
+  }
+  // A property of the count window as the automation surface reads it.
+  std::string kosu(std::string_view control, std::string_view property) const {
+    return read("frmKosu", control, property);
+  }
+
   count_window::frmKosu& count() { return count_window::countForm(); }
   main_window::frmMain& main() { return main_window::mainForm(); }
   StandInMemoWindow& memo() { return forms::instance<StandInMemoWindow>(); }
   bool loaded() const { return forms::isLoaded("frmKosu"); }
 
  private:
+  bool reached(const ua::Result& r, std::string_view control, const std::source_location& where) {
+    if (!r.done())
+      ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "frmKosu." << control << ": " << r.message;
+    return r.done();
+  }
+
   // The opener's side of a load; a workflow already at step 3 (after "戻る(&Q)") stays there.
   void open(forms::Form& previous, std::uint8_t step) {
     g.gCommandBusy = 1;

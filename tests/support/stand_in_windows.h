@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -221,13 +220,15 @@ class StandInMemoWindow : public forms::Form {
     return d;
   }
   // Marks the numbers (1 to 43) in the memo, as its load restores them or a user clicks them.
-  void mark(std::initializer_list<int> numbers) {
+  void mark(const std::vector<int>& numbers) {
     for (int n : numbers) cmdD(n - 1)->setBackColor(0xC0FFC0);
   }
   forms::CtlArray<forms::CommandButton> cmdD{this, "cmdD"};
+  std::vector<int> savedMarks;  // the marks its load restores from its file
 
  protected:
   void bind() override {
+    on(forms::Event::Load, [this] { mark(savedMarks); });
     on(forms::Event::QueryUnload, [] { g.gMemoAlwaysOnTop = 1; });
   }
 };

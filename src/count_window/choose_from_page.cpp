@@ -5,6 +5,7 @@
 // seven are ticked. The select-all box ticks or clears them all; the memo import ticks the
 // numbers marked in the memo window (its buttons' back colour).
 #include "core/condition_codes.h"
+#include "core/messages.h"
 #include "core/small_files.h"
 #include "core/state.h"
 #include "count_window/frm_kosu.h"
@@ -55,9 +56,9 @@ void frmKosu::Check11_Click() {
   Check10->setValue(0);
 }
 
-void frmKosu::Command16_Click() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
+void frmKosu::Command16_Click() { runGuarded([this] { importMemoMarks(); }); }
+
+void frmKosu::importMemoMarks() {
   if (!prcIsFormLoaded(kMemoWindow)) prcShowFormAndWait(kMemoWindow);
   forms::doEvents();
   bool anyTicked = false, anyMarked = false;
@@ -65,12 +66,7 @@ void frmKosu::Command16_Click() {
     anyTicked = anyTicked || Check9(i)->value() == 1;
     anyMarked = anyMarked || markedInMemo(i);
   }
-  if (!anyMarked) {
-    shared_windows::closeWaitWindow();
-    tell("「メモ」に数値のチェックが一つもありません。", forms::kInformation);
-    g.gCommandBusy = 0;
-    return;
-  }
+  if (!anyMarked) return closeWaitAndTell("「メモ」に数値のチェックが一つもありません。", forms::kInformation);
   if (anyTicked && g.gQuitRequested == 0) {
     shared_windows::closeWaitWindow();
     if (ask("チェックがすでに入っていますが、すべてチェックを外しますか？") == forms::MsgResult::Yes) {
@@ -82,7 +78,6 @@ void frmKosu::Command16_Click() {
   for (int i = 0; i < kNumbers; ++i)
     if (markedInMemo(i)) Check9(i)->setValue(1);
   Check10->setValue(1);
-  g.gCommandBusy = 0;
 }
 
 // Load steps 22 to 24. An adjacency code beyond the items falls back to 0 like the other

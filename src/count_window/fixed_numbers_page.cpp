@@ -76,10 +76,7 @@ void frmKosu::selectCountOption(int element) {
 }
 
 void frmKosu::lblI_Click(int index) {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  selectCountOption(index);
-  g.gCommandBusy = 0;
+  runGuarded([this, index] { selectCountOption(index); });
 }
 
 void frmKosu::uPd_Change(int index) {

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "core/state.h"
 #include "count_window/window_parts.h"
 #include "platform/numbers.h"
 
@@ -21,15 +20,6 @@ void frmKosu::bind() {
   bindPageControls();
   bindNextCommand();
   bindMouseForwarders();
-}
-
-void tell(std::string_view text, int style) {
-  if (g.gQuitRequested != 1) forms::msgBox(text, style);
-}
-
-forms::MsgResult ask(std::string_view question) {
-  if (g.gQuitRequested == 1) return forms::MsgResult::Cancel;
-  return forms::msgBox(question, forms::kYesNoCancel);
 }
 
 namespace {

@@ -274,6 +274,7 @@ class frmKosu : public forms::Form {
   void loadErrorExit();
   void Form_QueryUnload(forms::EventArgs& e);
   void Command3_Click();
+  void goBackOneStep();
   void Command4_Click();
   void SSTab1_Click();
   void Form_Click();
@@ -308,6 +309,7 @@ class frmKosu : public forms::Form {
   void Check9_Click(int index);
   void Check11_Click();
   void Command16_Click();
+  void importMemoMarks();
   void loadChooseFromPage();  // load steps 22 to 24
 
   // --- 設定4 (carry_over_page.cpp; its combo boxes' handler is page_controls') ----------------------------
@@ -334,8 +336,8 @@ class frmKosu : public forms::Form {
   bool runFeasibilityChecks();
   void leaveForMainWindow();
   void nextErrorHandler();
-  // A refusal: the please-wait window closed, the message (style 64) unless the program is
-  // ending, gCommandBusy 0. Always false, for `return refuse(...)`.
+  // A refusal: the please-wait window closed and the message (style 64) unless the program is
+  // ending; the command's guard gives gCommandBusy back. Always false, for `return refuse(...)`.
   bool refuse(std::string_view message);
   // A quiet stop: the same without a message; gStopProcessing back to 0.
   bool stopQuietly();

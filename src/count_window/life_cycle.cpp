@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/draw_attributes.h"
+#include "core/messages.h"
 #include "core/next_draw_row.h"
 #include "core/small_files.h"
 #include "core/state.h"
@@ -247,9 +248,9 @@ void frmKosu::Form_QueryUnload(forms::EventArgs& e) {
 
 // --- 戻る(&Q), 終了(&Z), the tab page, the surface ------------------------------------------------
 
-void frmKosu::Command3_Click() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
+void frmKosu::Command3_Click() { runGuarded([this] { goBackOneStep(); }); }
+
+void frmKosu::goBackOneStep() {
   g.gWorkflowStep = 3;
   forms::doEvents();
   if (Text1->text().empty()) Check4->setValue(0);
@@ -289,7 +290,6 @@ void frmKosu::Command3_Click() {
     g.gClosingCountWindow = 1;
     unload();
   }
-  g.gCommandBusy = 0;
 }
 
 void frmKosu::Command4_Click() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/condition_codes.h"
+#include "core/messages.h"
 #include "core/settings_file.h"
 #include "core/small_files.h"
 #include "core/state.h"
@@ -52,30 +53,28 @@ int tickedNumbers() {
 
 void frmKosu::bindNextCommand() { on(Command1, Event::Click, &frmKosu::Command1_Click); }
 
+// Every way out gives gCommandBusy back (the guard); a refusal ends the command there.
 void frmKosu::Command1_Click() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  try {
-    if (!checkRareSum() || !checkChooseFromPool() || !checkFixedNumbers() || !checkRemainingPages() ||
-        !runFeasibilityChecks())
-      return;
-    leaveForMainWindow();
-  } catch (const std::exception&) {
-    nextErrorHandler();
-  }
+  runGuarded([this] {
+    try {
+      if (!checkRareSum() || !checkChooseFromPool() || !checkFixedNumbers() || !checkRemainingPages() ||
+          !runFeasibilityChecks())
+        return;
+      leaveForMainWindow();
+    } catch (const std::exception&) {
+      nextErrorHandler();
+    }
+  });
 }
 
 bool frmKosu::refuse(std::string_view message) {
-  closeWaitWindow();
-  tell(message, forms::kInformation);
-  g.gCommandBusy = 0;
+  closeWaitAndTell(message, forms::kInformation);
   return false;
 }
 
 bool frmKosu::stopQuietly() {
   closeWaitWindow();
   g.gStopProcessing = 0;
-  g.gCommandBusy = 0;
   return false;
 }
 
@@ -94,9 +93,7 @@ bool frmKosu::checkRareSum() {
   if (g.gRareSumWarning != 1 || g.gIgnoreSum != 0 || (g.gTargetSum >= kRareBelow && g.gTargetSum <= kRareAbove))
     return true;
   closeWaitWindow();
-  if (ask("総数が極めて稀な値ですがよろしいですか？") == forms::MsgResult::Yes) return true;
-  g.gCommandBusy = 0;
-  return false;
+  return ask("総数が極めて稀な値ですがよろしいですか？") == forms::MsgResult::Yes;
 }
 
 bool frmKosu::checkChooseFromPool() {
@@ -187,11 +184,8 @@ bool frmKosu::checkRemainingPages() {
 bool frmKosu::checkExclusionCrossing() {
   prcCheckExclusionTotals();
   if (g.gStopProcessing == 1) {
-    closeWaitWindow();
-    g.gStopProcessing = 0;
     g.gExcludedCount = 0;
-    g.gCommandBusy = 0;
-    return false;
+    return stopQuietly();
   }
   bool overlap = false;
   if (g.gChooseFromOn == 1 && g.gExcludeOn == 1) {
@@ -232,15 +226,12 @@ bool frmKosu::runFeasibilityChecks() {
   // A cancel brings the window back; the program's end leaves it hidden.
   auto ended = [this] {
     if (g.gStopProcessing == 1) {
-      closeWaitWindow();
+      stopQuietly();
       backToWindow();
-      g.gStopProcessing = 0;
-      g.gCommandBusy = 0;
       return true;
     }
     if (g.gQuitRequested == 1) {
       closeWaitWindow();
-      g.gCommandBusy = 0;
       return true;
     }
     return false;
@@ -260,7 +251,6 @@ bool frmKosu::runFeasibilityChecks() {
   closeWaitWindow();
   if (mFeasible == 0) {
     backToWindow();
-    g.gCommandBusy = 0;
     return false;
   }
   mFeasible = 0;
@@ -284,15 +274,12 @@ void frmKosu::leaveForMainWindow() {
     if (g.gMainAlwaysOnTop != 1) main->setTopmost(false);
     main->bringToFront();
   }
-  g.gCommandBusy = 0;
 }
 
 void frmKosu::nextErrorHandler() {
   scratchList().clear();
-  closeWaitWindow();
-  tell("「次へ」ボタンを処理中にエラーしました。", forms::kWarning);
+  closeWaitAndTell("「次へ」ボタンを処理中にエラーしました。", forms::kWarning);
   backToWindow();
-  g.gCommandBusy = 0;
 }
 
 }  // namespace kz::count_window

@@ -1,6 +1,6 @@
 // What the count window's files share: the main window's controls reached by name (each write
-// runs the main window's own handler), its sort scratch list, the window's message boxes,
-// which stay quiet while the program ends, and the reading of a value label.
+// runs the main window's own handler), its sort scratch list, the table's columns, the combo
+// boxes' filling and the reading of a value label.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -27,11 +27,6 @@ T& mainControl(std::string_view id) {
 
 // The main window's hidden sorted list that the windows sort short texts in (SortScratchList).
 inline forms::ListBox& scratchList() { return core::windowList(kMainWindow, "List2"); }
-
-// Shows the message (style 64 or 48) unless the program is ending.
-void tell(std::string_view text, int style);
-// Asks (style 35); Cancel, without a box, while the program is ending.
-forms::MsgResult ask(std::string_view question);
 
 // The past-draw table's columns as the design lays them out: list, caption and head labels.
 std::span<const core::PastDrawColumnDesign> pastDrawColumns();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <stdexcept>
 
+#include "core/condition_codes.h"
 #include "core/random_stirring.h"
 #include "core/state.h"
 #include "forms/list_box.h"
@@ -41,13 +43,9 @@ int poolIndex(double r, int size) {
 FixedNumbers fixedNumbersInForce(const ModuleState& s) {
   FixedNumbers f;
   if (s.gFixedNumbersOn != 1) return f;
-  struct Group {
-    int first, count;
-  };
-  static constexpr Group kGroups[] = {{0, 1}, {1, 2}, {3, 3}, {6, 4}};
-  const Group grp = kGroups[std::min<int>(s.gFixedNumbersMode, 3)];
-  f.count = grp.count;
-  for (int k = 0; k < grp.count; ++k) f.values[k] = s.gFixedNumbers[grp.first + k];
+  const std::span<const int> group = fixedNumberGroup(std::min<int>(s.gFixedNumbersMode, 3));
+  f.count = static_cast<int>(group.size());
+  for (std::size_t k = 0; k < group.size(); ++k) f.values[k] = s.gFixedNumbers[group[k]];
   return f;
 }
 

@@ -2,9 +2,9 @@
 // conditions over. The main window returns to its state before the hand-over, and the count
 // window's condition controls are written back from the condition variables; each write runs
 // the control's own handler there, which keeps the variable and the control in step.
-#include <span>
 #include <string>
 
+#include "core/condition_codes.h"
 #include "core/state.h"
 #include "core/window_access.h"
 #include "forms/runtime.h"
@@ -26,61 +26,11 @@ forms::OptionButton& option(std::string_view name, int index) {
   return countControl<forms::OptionButton>(std::string(name) + "(" + std::to_string(index) + ")");
 }
 
-// A value forced into its range; `fallback` stands in for one outside it.
-std::uint8_t inRange(std::uint8_t& v, int lo, int hi, int fallback) {
-  if (v < lo || v > hi) v = static_cast<std::uint8_t>(fallback);
-  return v;
-}
-
 // A spin button of the count window and the label that shows its value.
 void writeSpin(std::string_view updown, std::string_view label, int value) {
   countControl<forms::UpDown>(updown).setValue(value);
   countControl<forms::Label>(label).setCaption(num::str(std::int64_t{value}));
 }
-
-// The interval-sum values each mode writes: variable, range, value for one outside it, spin, label.
-struct IntervalValue {
-  std::uint8_t ModuleState::*variable;
-  int lo, hi, fallback;
-  const char* updown;  // "" when only the label shows the value
-  const char* label;
-};
-struct IntervalMode {
-  int mode;
-  IntervalValue values[2];
-  int count;
-};
-const IntervalMode kIntervalModes[] = {
-    {1, {{&ModuleState::gIntervalSumFixed, 5, 42, 5, "UpDown13", "Label15"}}, 1},
-    {2,
-     {{&ModuleState::gIntervalSumLow, 5, 41, 5, "UpDown14", "Label17"},
-      {&ModuleState::gIntervalSumHigh, 6, 42, 6, "UpDown15", "Label19"}},
-     2},
-    {5,
-     {{&ModuleState::gIntervalSumOddLow, 5, 39, 5, "UpDown11", "Label12"},
-      {&ModuleState::gIntervalSumOddHigh, 7, 41, 7, "UpDown12", "Label14"}},
-     2},
-    {6,
-     {{&ModuleState::gIntervalSumEvenLow, 6, 40, 6, "UpDown16", "Label20"},
-      {&ModuleState::gIntervalSumEvenHigh, 8, 42, 8, "UpDown17", "Label22"}},
-     2},
-    {7, {{&ModuleState::gIntervalSumOnesDigit, 0, 9, 2, "UpDown2", "Label10"}}, 1},
-    {8, {{&ModuleState::gIntervalSumTensDigit, 0, 4, 2, "", "Label32"}}, 1},
-};
-
-// The items of the count window's condition combo boxes, by code.
-constexpr const char* kCarryOverItems[] = {
-    "伝承するかどうか決めない", "一つも伝承しない",   "少なくとも一つ伝承する", "少なくとも二つ伝承する",
-    "少なくとも三つ伝承する",   "少なくとも四つ伝承する", "少なくとも五つ伝承する", "確実に一つ伝承する",
-    "確実に二つ伝承する",       "確実に三つ伝承する", "確実に四つ伝承する",     "確実に五つ伝承する"};
-constexpr const char* kAverageItems[] = {
-    "平均上下で決めない", "U6D0",    "U5D1",    "U4D2",    "U3D3",    "U2D4",    "U1D5",    "U0D6",
-    "U5以上",             "U4以上",  "U3以上",  "U2以上",  "U1以上",  "U1以下",  "U2以下",  "U3以下",
-    "U4以下",             "U5以下",  "Uが奇数", "Uが偶数", "U1～U5", "U1～U4", "U1～U3", "U1～U2",
-    "U2～U5",             "U2～U4", "U2～U3", "U3～U5", "U3～U4", "U4～U5"};
-constexpr const char* kAdjacencyItems[] = {
-    "隣接するかどうか決めない", "一つも隣接しない", "一つ隣接する",     "二つ隣接する",       "三つ隣接する",
-    "四つ隣接する",             "五つ隣接する",     "一つ以上隣接する", "確率で一つ隣接する", "確率で一つも隣接しない"};
 
 bool isBlank(std::string_view s) { return text::trim(s).empty(); }
 
@@ -102,14 +52,8 @@ void writeConditions() {
   }
 
   // Odd/even: the splits that cannot give the sum's parity are not offered.
-  if (g.gIgnoreSum != 1) {
-    // An odd sum of six numbers has an odd count of odd numbers, an even sum an even count.
-    static constexpr int kEvenOddCounts[] = {1, 3, 5, 7};  // all, two, four and no odd numbers
-    static constexpr int kOddOddCounts[] = {2, 4, 6};      // one, three and five odd numbers
-    const bool oddSum = g.gTargetSum % 2 != 0;
-    for (int i : oddSum ? std::span<const int>(kEvenOddCounts) : std::span<const int>(kOddOddCounts))
-      option("Option3", i).setEnabled(false);
-  }
+  if (g.gIgnoreSum != 1)
+    for (int i : oddEvenCodesRuledOut(g.gTargetSum)) option("Option3", i).setEnabled(false);
   option("Option3", g.gOddEvenMode > 15 ? 16 : g.gOddEvenMode).setValue(true);
   forms::doEvents();
   if (g.gOddEvenMode <= 16) {
@@ -117,27 +61,18 @@ void writeConditions() {
     (chosen.enabled() ? chosen : option("Option3", 0)).setValue(true);
   }
 
-  // Interval sum.
+  // Interval sum: the option of the mode, then its values. The tens digit goes to its label
+  // only; its spin keeps what it showed.
   if (g.gIntervalSumMode != 0) g.gIntervalSumMode = g.gSavedIntervalSumMode;
-  const int mode = g.gIntervalSumMode;
-  bool written = mode == 0 || mode == 3 || mode == 4;
-  if (written) option("Option4", mode).setValue(true);
-  for (const IntervalMode& m : kIntervalModes) {
-    if (m.mode != mode) continue;
-    option("Option4", mode).setValue(true);
-    for (int i = 0; i < m.count; ++i) {
-      const IntervalValue& v = m.values[i];
-      const int value = inRange(g.*v.variable, v.lo, v.hi, v.fallback);
-      if (*v.updown) {
-        writeSpin(v.updown, v.label, value);
-      } else {
-        countControl<forms::Label>(v.label).setCaption(num::str(std::int64_t{value}));
-      }
-    }
-    written = true;
+  const int mode = g.gIntervalSumMode < kIntervalSumListMode ? g.gIntervalSumMode : kIntervalSumListMode;
+  option("Option4", mode).setValue(true);
+  for (const IntervalSumValue& v : intervalSumValues()) {
+    if (v.mode != mode) continue;
+    const int value = corrected(g.*v.variable, v.range);
+    if (v.variable != &ModuleState::gIntervalSumTensDigit) countControl<forms::UpDown>(v.spin).setValue(value);
+    countControl<forms::Label>(v.label).setCaption(num::str(std::int64_t{value}));
   }
-  if (!written) {
-    option("Option4", 9).setValue(true);
+  if (mode == kIntervalSumListMode) {
     forms::TextBox& list = countControl<forms::TextBox>("Text2");
     const std::string& listText = g.gIntervalSumListText.str();
     list.setText(listText);
@@ -145,15 +80,15 @@ void writeConditions() {
   }
 
   // Carry-over and above/below average.
-  if (g.gCarryOverMode < std::size(kCarryOverItems))
+  if (g.gCarryOverMode < kCarryOverItems.size())
     countControl<forms::ComboBox>("Combo1").setText(kCarryOverItems[g.gCarryOverMode]);
   countControl<forms::ComboBox>("Combo3")
-      .setText(kAverageItems[std::min<std::size_t>(g.gAverageUpDownMode, std::size(kAverageItems) - 1)]);
+      .setText(kAverageUpDownItems[std::min<std::size_t>(g.gAverageUpDownMode, kAverageUpDownItems.size() - 1)]);
 
   // Gaps.
-  writeSpin("UpDown18", "Label33", inRange(g.gMinGap, 1, 8, 1));
+  writeSpin("UpDown18", "Label33", corrected(g.gMinGap, kMinGapRange));
   countControl<forms::CheckBox>("Check1").setValue(g.gMinGapOn == 1 ? 1 : 0);
-  writeSpin("UpDown19", "Label34", inRange(g.gMaxGap, 10, 38, 38));
+  writeSpin("UpDown19", "Label34", corrected(g.gMaxGap, kMaxGapRange));
   countControl<forms::CheckBox>("Check2").setValue(g.gMaxGapOn == 1 ? 1 : 0);
 
   // Excluded numbers.
@@ -163,14 +98,14 @@ void writeConditions() {
 
   // Adjacency.
   forms::ComboBox& adjacency = countControl<forms::ComboBox>("Combo2");
-  if (g.gAdjacencyMode < std::size(kAdjacencyItems)) adjacency.setText(kAdjacencyItems[g.gAdjacencyMode]);
+  if (g.gAdjacencyMode < kAdjacencyItems.size()) adjacency.setText(kAdjacencyItems[g.gAdjacencyMode]);
   adjacency.setSelLength(0);
-  if (g.gAdjacencyMode < 8) {
+  if (g.gAdjacencyMode < kFirstRolledAdjacency) {
     countControl<forms::Label>("lblPrb").setEnabled(false);
     countControl<forms::UpDown>("UpDown1").setEnabled(false);
     countControl<forms::Label>("Label1").setEnabled(false);
   }
-  const int percent = inRange(g.gAdjacencyPercent, 1, 100, 50);
+  const int percent = corrected(g.gAdjacencyPercent, kAdjacencyPercentRange);
   countControl<forms::Label>("lblPrb").setCaption(num::str(std::int64_t{percent}));
   countControl<forms::UpDown>("UpDown1").setValue(percent);
 

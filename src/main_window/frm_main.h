@@ -6,7 +6,6 @@
 // List1 (the number pool), List2 (sorted scratch list), lst1All/lst2All/lst3All (the sum
 // pools) and lstTempAll (the sums sorted).
 #pragma once
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -244,10 +243,6 @@ frmMain& mainForm();
 
 // The twelve condition switches of the summary, by name.
 extern const char* const kSummarySwitches[12];
-
-// The elements of gFixedNumbers that hold the fixed numbers of a mode: {0} for mode 0,
-// {1, 2} for 1, {3, 4, 5} for 2, {6, 7, 8, 9} for 3; empty for any other mode.
-std::span<const int> fixedNumberElements(int mode);
 
 // Registers the four forms of this folder and installs the shared module's hooks into the
 // main window (close the please-wait window, unload the main window, end the program).

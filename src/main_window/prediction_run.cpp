@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/candidate_draw.h"
+#include "core/condition_codes.h"
 #include "core/conditions.h"
 #include "core/list_shuffles.h"
 #include "core/random_stirring.h"
@@ -457,7 +458,7 @@ void prcShowFixedNumbers() {
     }
     return;
   }
-  const std::span<const int> elements = fixedNumberElements(g.gFixedNumbersMode);
+  const std::span<const int> elements = fixedNumberGroup(g.gFixedNumbersMode);
   if (elements.empty()) return;  // a layout the window does not know: leave the labels
   for (int i = 0; i < 6; ++i) {
     const bool fixed = i < static_cast<int>(elements.size());

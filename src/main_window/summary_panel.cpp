@@ -2,6 +2,7 @@
 // value, switching it on puts back the value the count window handed over.
 #include <string>
 
+#include "core/condition_codes.h"
 #include "core/state.h"
 #include "main_window/frm_main.h"
 #include "platform/numbers.h"
@@ -67,8 +68,8 @@ const SummarySwitch kSwitchTable[] = {
 
 // The fixed numbers of the switch's layout: mode 3 and any unknown mode show four.
 std::span<const int> switchLayout() {
-  const std::span<const int> elements = fixedNumberElements(g.gFixedNumbersMode);
-  return elements.empty() ? fixedNumberElements(3) : elements;
+  const std::span<const int> elements = fixedNumberGroup(g.gFixedNumbersMode);
+  return elements.empty() ? fixedNumberGroup(3) : elements;
 }
 
 std::string fixedNumbersText() {
@@ -78,18 +79,6 @@ std::string fixedNumbersText() {
 }
 
 }  // namespace
-
-std::span<const int> fixedNumberElements(int mode) {
-  static constexpr int kElements[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-  const std::span<const int> all(kElements);
-  switch (mode) {
-    case 0: return all.subspan(0, 1);
-    case 1: return all.subspan(1, 2);
-    case 2: return all.subspan(3, 3);
-    case 3: return all.subspan(6, 4);
-    default: return {};
-  }
-}
 
 void frmMain::summarySwitch_Click(std::string_view name) {
   for (const SummarySwitch& row : kSwitchTable) {

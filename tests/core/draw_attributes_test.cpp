@@ -26,9 +26,9 @@ class DrawAttributes : public testing::ModuleFixture {
  protected:
   void SetUp() override {
     ModuleFixture::SetUp();
-    // The sum window's table without the window's own load.
-    forms::registerForm<testing::DesignOf<sum_window::frmSosu>>();
-    forms::registerForm<count_window::frmKosu>();
+    // The windows' designs without their own loads.
+    forms::registerForm<testing::WithoutHandlers<sum_window::frmSosu>>();
+    forms::registerForm<testing::WithoutHandlers<count_window::frmKosu>>();
     // A Friday afternoon after the newest bundled draw (Thursday 2025/09/25) was published.
     clock->set(*DateTime::fromParts(2025, 9, 26, 14, 0));
   }

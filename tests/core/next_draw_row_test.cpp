@@ -28,14 +28,15 @@ class NextDrawRow : public testing::ModuleFixture {
   void SetUp() override {
     ModuleFixture::SetUp();
     forms::registerForm<SumTable>();
-    forms::registerForm<count_window::frmKosu>();
+    forms::registerForm<CountTable>();
   }
   // The sum window's table and head rows, without the window's own load.
-  using SumTable = testing::DesignOf<sum_window::frmSosu>;
+  using SumTable = testing::WithoutHandlers<sum_window::frmSosu>;
   forms::Form& sum() { return forms::instance<SumTable>(); }
   static forms::Label& sumLabel(std::string_view id) { return core::windowLabel("frmSosu", id); }
   static forms::ListBox& sumList(std::string_view id) { return core::windowList("frmSosu", id); }
-  count_window::frmKosu& count() { return forms::instance<count_window::frmKosu>(); }
+  using CountTable = testing::WithoutHandlers<count_window::frmKosu>;
+  count_window::frmKosu& count() { return forms::instance<CountTable>(); }
   void newestRow(const char* number, const char* branch) {
     sumLabel("Label115").setCaption(number);
     sumLabel("Label121").setCaption(branch);

@@ -14,6 +14,14 @@ namespace kz::testing {
 
 // --- for the shared module's procedures ------------------------------------------------------------
 
+// A real window of a window folder with none of its handlers: its design, for the procedures
+// that fill its controls by name, without its load (or anything else of its own) running.
+template <class Window>
+class WithoutHandlers : public Window {
+ protected:
+  void bind() override {}
+};
+
 // The main window's hidden lists: the number pool, the sorted scratch list and the sum pools (frmMain).
 class StandInMainWindow : public forms::Form {
  public:
@@ -48,16 +56,6 @@ class StandInNoticesWindow : public forms::Form {
 };
 
 // --- for the past-draw tables of the sum and count windows --------------------------------------------
-
-// A window of another folder reduced to its design: every control where the window lays it
-// out, no handler (no load sequence, no close rule), for procedures that only write and read
-// the window's controls by name. Registered under the window's own name.
-template <class Window>
-class DesignOf : public forms::Form {
- public:
-  DesignOf() : Form(design()) {}
-  static const forms::FormDesign& design() { return Window::design(); }
-};
 
 
 // The details window (frmJkn): records each details request its load receives, and asks to be
@@ -209,17 +207,31 @@ class StandInSumWindow : public StandInStepWindow<&ModuleState::gClosingSumWindo
   }
 };
 
-// The memo window (frmMemo): writes back a setting when it closes, which the shutdown must save.
+// The memo window (frmMemo): writes back a setting when it closes, which the shutdown must save;
+// its 43 number buttons cmdD(0) to cmdD(42) are white (a number is marked in light green).
 class StandInMemoWindow : public forms::Form {
  public:
   StandInMemoWindow() : Form(design()) {}
   static const forms::FormDesign& design() {
-    static const forms::FormDesign d{"frmMemo", "メモ", 0, 0, 6000, 4000, {}, {}};
+    static const forms::FormDesign d = [] {
+      std::vector<forms::ControlDesign> c;
+      for (int i = 0; i < 43; ++i)
+        c.emplace_back(forms::ControlType::CommandButton, "cmdD", i, "", 0, 0, 400, 300, "",
+                       std::vector<forms::Setting>{{"BackColor", 0xFFFFFF}});
+      return forms::FormDesign{"frmMemo", "メモ", 0, 0, 6000, 4000, {}, std::move(c)};
+    }();
     return d;
   }
+  // Marks the numbers (1 to 43) in the memo, as its load restores them or a user clicks them.
+  void mark(const std::vector<int>& numbers) {
+    for (int n : numbers) cmdD(n - 1)->setBackColor(0xC0FFC0);
+  }
+  forms::CtlArray<forms::CommandButton> cmdD{this, "cmdD"};
+  std::vector<int> savedMarks;  // the marks its load restores from its file
 
  protected:
   void bind() override {
+    on(forms::Event::Load, [this] { mark(savedMarks); });
     on(forms::Event::QueryUnload, [] { g.gMemoAlwaysOnTop = 1; });
   }
 };

@@ -136,5 +136,57 @@ TEST_F(CsvExport, FailureLeavesNoFile) {
   EXPECT_FALSE(files::exists(dataFolderPath()));
 }
 
+// A window with a two-column table, for the table export.
+class TableWindow : public forms::Form {
+ public:
+  TableWindow() : Form(design()) {}
+  static const forms::FormDesign& design() {
+    using T = forms::ControlType;
+    static const forms::FormDesign d{"frmTable", "表", 0, 0, 6000, 4000, {},
+                                     {{T::ListBox, "ListA", -1, "", 0, 0, 1000, 1000, ""},
+                                      {T::ListBox, "ListB", -1, "", 0, 0, 1000, 1000, ""}}};
+    return d;
+  }
+  forms::Ctl<forms::ListBox> ListA{this, "ListA"};
+  forms::Ctl<forms::ListBox> ListB{this, "ListB"};
+};
+
+class TableCsvExportTest : public CsvExport {
+ protected:
+  void SetUp() override {
+    CsvExport::SetUp();
+    forms::registerForm<TableWindow>();
+    auto& w = forms::instance<TableWindow>();
+    setItems(*w.ListA, {"1900", "1899", "1898"});
+    setItems(*w.ListB, {"常", "N", "常"});
+  }
+  bool exportTable(CsvLastRow lastRow) {
+    return exportTableCsv({"frmTable", kLists, kHeader, kCountTableCsvPrefix, lastRow, "CSV出力に失敗しました。"});
+  }
+  static constexpr std::string_view kLists[] = {"ListA", "ListB"};
+  static constexpr std::string_view kHeader[] = {"回数", "新規"};
+};
+
+TEST_F(TableCsvExportTest, TheListsRowsUnderTheHeaderEndedAsAsked) {
+  EXPECT_TRUE(exportTable(CsvLastRow::CrLf));
+  EXPECT_EQ(files::readText(exportPath(kCountTableCsvPrefix)), "回数,新規\r\n1900,常\r\n1899,N\r\n1898,常\r\n");
+  EXPECT_GE(pumps(), 3u);  // one before each row
+  EXPECT_TRUE(front.messageBoxes().empty());
+}
+
+TEST_F(TableCsvExportTest, AQuitWhileTheRowsAreReadWritesNothingAndSaysNothing) {
+  front.setPumpHook([] { g.gQuitRequested = 1; });
+  EXPECT_FALSE(exportTable(CsvLastRow::Bare));
+  EXPECT_TRUE(dataFiles().empty());
+  EXPECT_TRUE(front.messageBoxes().empty());
+}
+
+TEST_F(TableCsvExportTest, AFailureClosesThePleaseWaitWindowAndWarns) {
+  std::filesystem::remove_all(dataFolderPath());
+  EXPECT_FALSE(exportTable(CsvLastRow::Bare));
+  EXPECT_EQ(waitWindowCloses, 1);
+  EXPECT_EQ(boxes(), (std::vector<testing::Box>{{48, "CSV出力に失敗しました。"}}));
+}
+
 }  // namespace
 }  // namespace kz

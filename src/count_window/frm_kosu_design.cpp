@@ -1,6 +1,7 @@
 // The count window's design: the five condition pages (one builder each, in page order), the
 // analysis frame, the past-draw table, the command row and the status line. Positions are
 // twips; a control on a page is placed in the tab control, whose tab strip takes its top.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,7 +102,9 @@ void listsAndGapsPage(Builder& b) {
     std::vector<Setting> settings;
     if (mode == 0) settings.push_back({"Value", true});
     if (mode == kIntervalSumListMode) settings.push_back({"ToolTipText", "複数の間隔合計を決定してその中から選びます"});
-    b.add(T::OptionButton, "Option4", mode, "Frame4", 120, row(mode), 1860, 270,
+    const bool hasValues = std::any_of(intervalSumValues().begin(), intervalSumValues().end(),
+                                       [mode](const IntervalSumValue& v) { return v.mode == mode; });
+    b.add(T::OptionButton, "Option4", mode, "Frame4", 120, row(mode), hasValues ? 1860 : 4215, 270,
           std::string(kIntervalSumCaptions[static_cast<std::size_t>(mode)]), std::move(settings));
   }
   // The first values of the spins, and the captions their labels are designed with.
@@ -266,7 +269,8 @@ void statusLine(Builder& b) {
 std::vector<ControlDesign> windowControls() {
   std::vector<ControlDesign> out;
   Builder b(out);
-  b.add(T::TabControl, "SSTab1", -1, "", 120, 120, 4695, 8655, "設定１(&A)|設定２(&B)|設定３(&C)|設定4(&D)|設定5(&E)");
+  b.add(T::TabControl, "SSTab1", -1, "", 120, 120, 4695, 8655, "設定１(&A)|設定２(&B)|設定３(&C)|設定4(&D)|設定5(&E)",
+        {{"FontSize", kHintFontSize}});
   fixedNumbersPage(b);
   listsAndGapsPage(b);
   chooseFromPage(b);

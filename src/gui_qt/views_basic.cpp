@@ -318,13 +318,43 @@ void SpinView::applyOwn(Prop p) {
 
 // --- tab control -----------------------------------------------------------------------------------------
 
+namespace {
+
+// The windows' tab controls show every page's tab in one row, all of one width: the row is
+// divided among the visible tabs however wide their captions are, never scrolled.
+class EqualTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  QSize tabSizeHint(int index) const override { return shared(QTabBar::tabSizeHint(index)); }
+  QSize minimumTabSizeHint(int index) const override { return shared(QTabBar::minimumTabSizeHint(index)); }
+
+ private:
+  QSize shared(QSize hint) const {
+    int visible = 0;
+    for (int i = 0; i < count(); ++i) visible += isTabVisible(i) ? 1 : 0;
+    if (visible > 0 && width() > 0) hint.setWidth(width() / visible);
+    return hint;
+  }
+};
+
+}  // namespace
+
 TabView::TabView(FormWindow& window, forms::TabControl& tabs, QWidget* parent) : ControlView(window, tabs) {
   auto* box = new QWidget(parent);
   box->setFocusPolicy(Qt::StrongFocus);
-  bar_ = new QTabBar(box);
+  bar_ = new EqualTabBar(box);
   bar_->setDrawBase(false);
   bar_->setExpanding(true);
+  bar_->setUsesScrollButtons(false);
   bar_->setElideMode(Qt::ElideNone);
+  // Narrow side padding, so that a caption fits its share of the row.
+  bar_->setStyleSheet(
+      "QTabBar::tab { padding: 3px 2px; border: 1px solid palette(mid); border-bottom: none;"
+      " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
+      " QTabBar::tab:selected { background: palette(window); }"
+      " QTabBar::tab:!selected { margin-top: 2px; }");
   bar_->setFocusPolicy(Qt::NoFocus);
   panel_ = new QFrame(box);
   panel_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);

@@ -100,7 +100,9 @@ void PastDrawTable::bind(const Binder& on) {
     // Head labels with a drill-down: hover, double-click, pop-up; the others only clear.
     const std::pair<const char*, HeadRow> heads[] = {
         {d.nextLabel, HeadRow::Next}, {d.newestLabel, HeadRow::Newest}, {d.previousLabel, HeadRow::Previous}};
-    for (const auto& [id, row] : heads) {
+    for (const auto& head : heads) {
+      const char* id = head.first;
+      const HeadRow row = head.second;  // a plain copy: lambdas below capture it
       const bool drill = r.drillDown && (row != HeadRow::Next || r.companion);
       if (!drill) {
         on(id, Event::Click, clear);

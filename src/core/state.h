@@ -87,7 +87,7 @@ struct ModuleState {
   // --- Workflow and window states
   std::uint8_t gWorkflowStep = 0;        // 1 data-count window, 2 sum table built, 3 count window, 5 handed over
   std::uint8_t gSumWindowState = 0;      // 2 loading, 1 shown, 0 hidden or unloaded
-  std::uint8_t gCountWindowState = 0;    // 1 shown, 0 hidden or unloaded
+  std::uint8_t gCountWindowState = 0;    // 2 while its load runs, 1 shown, 0 hidden or unloaded
   std::uint8_t gClosingDataWindow = 0;   // 1 = the program itself unloads the data-count window
   std::uint8_t gClosingSumWindow = 0;
   std::uint8_t gClosingCountWindow = 0;

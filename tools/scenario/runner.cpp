@@ -225,7 +225,7 @@ class ScriptFrontEnd : public forms::HeadlessFrontEnd {
 class Scenario;
 using Handler = void (Scenario::*)(Args);
 
-struct CommandSpec {
+struct CommandEntry {
   std::string_view key;  // the command word, or "expect X", "print X", "server X" ("*": a form)
   std::size_t minArgs;
   std::size_t maxArgs;
@@ -236,7 +236,7 @@ struct CommandSpec {
 enum Role { kNoServer = -1, kDataServer = 0, kPortal = 1, kMirror1 = 2, kMirror2 = 3 };
 
 struct Resolved {
-  const CommandSpec* entry = nullptr;
+  const CommandEntry* entry = nullptr;
   Args args;
   Role role = kNoServer;
 };
@@ -251,7 +251,7 @@ class Scenario {
 
   // True when every expectation held.
   bool run(const Script& script, const std::string& keepDir);
-  static const std::vector<CommandSpec>& specs();
+  static const std::vector<CommandEntry>& commandTable();
 
  private:
   static std::optional<Resolved> resolve(const Command& cmd, ScriptError* error);
@@ -378,9 +378,9 @@ class Scenario {
   std::vector<PumpTrigger> triggers_;
 };
 
-const std::vector<CommandSpec>& Scenario::specs() {
+const std::vector<CommandEntry>& Scenario::commandTable() {
   constexpr std::size_t kAny = 1u << 20;
-  static const std::vector<CommandSpec> table = {
+  static const std::vector<CommandEntry> table = {
       {"clock", 2, 2, &Scenario::clock},
       {"advance", 1, 1, &Scenario::advance},
       {"seed", 1, 1, &Scenario::seed},
@@ -449,8 +449,8 @@ const std::vector<CommandSpec>& Scenario::specs() {
 }
 
 std::optional<Resolved> Scenario::resolve(const Command& cmd, ScriptError* error) {
-  auto find = [](std::string_view key) -> const CommandSpec* {
-    for (const auto& s : specs())
+  auto find = [](std::string_view key) -> const CommandEntry* {
+    for (const auto& s : commandTable())
       if (s.key == key) return &s;
     return nullptr;
   };
@@ -1184,7 +1184,7 @@ bool Runner::runText(const std::string& name, std::string_view text, const std::
 
 std::vector<std::string> commandNames() {
   std::vector<std::string> names;
-  for (const CommandSpec& spec : Scenario::specs()) names.emplace_back(spec.key);
+  for (const CommandEntry& command : Scenario::commandTable()) names.emplace_back(command.key);
   return names;
 }
 

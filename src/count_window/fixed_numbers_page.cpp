@@ -29,13 +29,6 @@ void frmKosu::bindFixedNumbersPage() {
 
 namespace {
 
-// The index of the first selected option of an array, -1 when none is.
-int firstSelected(const forms::CtlArray<forms::OptionButton>& options, int count) {
-  for (int i = 0; i < count; ++i)
-    if (options(i)->value()) return i;
-  return -1;
-}
-
 constexpr int kFixedCounts = static_cast<int>(kFixedCountCaptions.size());
 
 }  // namespace
@@ -47,12 +40,12 @@ void frmKosu::Option1_Click() {
   } else if (Option1(1)->value()) {
     g.gFixedNumbersOn = 1;
     if (g.gFixedNumbersMode < kFixedCounts) Option2(g.gFixedNumbersMode)->setValue(true);
-    if (firstSelected(Option2, kFixedCounts) < 0) Option2(0)->setValue(true);
+    if (firstSelected(Option2, 0, kFixedCounts) < 0) Option2(0)->setValue(true);
   }
 }
 
 void frmKosu::Option2_Click() {
-  const int k = firstSelected(Option2, kFixedCounts);
+  const int k = firstSelected(Option2, 0, kFixedCounts);
   if (k < 0) return;
   g.gFixedNumbersMode = static_cast<std::uint8_t>(k);
   if (!Option1(0)->value()) return;
@@ -66,7 +59,7 @@ void frmKosu::Option2_Click() {
 }
 
 void frmKosu::Option3_Click() {
-  const int k = firstSelected(Option3, static_cast<int>(kOddEvenCaptions.size()));
+  const int k = firstSelected(Option3, 0, static_cast<int>(kOddEvenCaptions.size()));
   if (k >= 0) g.gOddEvenMode = static_cast<std::uint8_t>(k);
 }
 
@@ -129,7 +122,7 @@ void frmKosu::loadOddEven() {
 // "次へ(&P)" step 12: the count and the group's numbers from its labels, whether or not the
 // numbers are switched on; the other groups keep their values.
 void frmKosu::readFixedNumbers() {
-  const int k = firstSelected(Option2, kFixedCounts);
+  const int k = firstSelected(Option2, 0, kFixedCounts);
   if (k < 0) return;
   g.gFixedNumbersMode = static_cast<std::uint8_t>(k);
   for (int element : fixedNumberGroup(k)) g.gFixedNumbers[element] = labelByte(*lblI(element));

@@ -299,7 +299,11 @@ class frmKosu : public forms::Form {
   void loadExclusion();                           // load step 21
   bool readIntervalSum();                         // "次へ(&P)" step 4; false: refused
   void readGaps();                                // step 6
+  // The check of either list box in "次へ(&P)": passed, refused with a message, or stopped quietly.
   enum class ListStep { Passed, Refused, Stopped };
+  struct ListRules;
+  ListStep checkList(const ListRules& rules);
+  // Step 7 goes on to the cross-checks, skips them (the switch went off), or ended the command.
   enum class ExclusionRead { CrossCheck, SkipCrossCheck, Ended };
   ExclusionRead readExclusion();                  // step 7
   void storeExcludedListOnClose();                // the close's tidying and storing of a box
@@ -341,14 +345,11 @@ class frmKosu : public forms::Form {
   bool refuse(std::string_view message);
   // A quiet stop: the same without a message; gStopProcessing back to 0.
   bool stopQuietly();
+  // Hidden while loaded, out of use (gCountWindowState 0); back: visible and in use again.
+  void hideWindow();
   void backToWindow();
-  struct ListRules;
-  ListStep checkList(const ListRules& rules);
 
   // --- hand-over (hand_over.cpp) -------------------------------------------------------------------------
-  enum class FieldState { On, Off, Unchanged };
-  struct SwitchedField;
-  std::string handOverField(const SwitchedField& field, FieldState state, std::string_view caption);
   void handOverSum();
 };
 

@@ -143,11 +143,6 @@ void frmKosu::prcHandOverConditions() {
   g.gSummaryOddEvenText = showField(kOddEven, onWhen(oddEven != 0), Option3(oddEven)->caption(), true);
 
   // Numbers decided in advance: the group's labels as the page shows them.
-  auto firstSelected = [](const CtlArray<OptionButton>& options, int from, int count) {
-    for (int k = from; k < count; ++k)
-      if (options(k)->value()) return k;
-    return -1;
-  };
   if (Option1(0)->value()) {
     g.gSummaryFixedNumbersText = showField(kFixedNumbers, Field::Off, Option1(0)->caption(), true);
   } else {

@@ -205,10 +205,7 @@ void frmKosu::stepBack(Checkpoint at) {
   closeWaitWindow();
   if (at == Checkpoint::B) tell("過去データを取得中にエラーまたは中止されました。", forms::kWarning);
   if (g.gIgnoreSum != 0) {
-    if (at != Checkpoint::A && loaded()) {
-      hide();
-      g.gCountWindowState = 0;
-    }
+    if (at != Checkpoint::A) hideWindow();
     showStepWindow(kDataWindow);
     return;
   }

@@ -20,11 +20,8 @@ using forms::Event;
 void frmKosu::bindListsAndGapsPage() { on(Option4, Event::Click, &frmKosu::Option4_Click); }
 
 void frmKosu::Option4_Click() {
-  for (int k = 0; k < static_cast<int>(kIntervalSumCaptions.size()); ++k) {
-    if (!Option4(k)->value()) continue;
-    g.gIntervalSumMode = static_cast<std::uint8_t>(k);
-    return;
-  }
+  const int k = firstSelected(Option4, 0, static_cast<int>(kIntervalSumCaptions.size()));
+  if (k >= 0) g.gIntervalSumMode = static_cast<std::uint8_t>(k);
 }
 
 // --- load -----------------------------------------------------------------------------------------
@@ -118,12 +115,8 @@ frmKosu::ListStep frmKosu::checkList(const ListRules& rules) {
 // the values of the code from their labels, a range whose right end is not above its left
 // refused, the list checked; the values are stored before they are compared.
 bool frmKosu::readIntervalSum() {
-  int mode = kIntervalSumListMode;
-  for (int k = 0; k < kIntervalSumListMode; ++k) {
-    if (!Option4(k)->value()) continue;
-    mode = k;
-    break;
-  }
+  const int selected = firstSelected(Option4, 0, kIntervalSumListMode);
+  const int mode = selected >= 0 ? selected : kIntervalSumListMode;
   g.gIntervalSumMode = static_cast<std::uint8_t>(mode);
   constexpr int kOnesDigit = 7, kTensDigit = 8;  // kept current by their spins
   if (mode != kOnesDigit && mode != kTensDigit) {

@@ -78,6 +78,12 @@ bool frmKosu::stopQuietly() {
   return false;
 }
 
+void frmKosu::hideWindow() {
+  if (!loaded()) return;
+  hide();
+  g.gCountWindowState = 0;
+}
+
 // Visible again (shown, and so loaded again, when it is no longer loaded).
 void frmKosu::backToWindow() {
   const bool wasLoaded = loaded();
@@ -219,10 +225,7 @@ bool frmKosu::runFeasibilityChecks() {
   g.gSkipFeasibilityCheck = 0;
   g.gSkipCheckPressed = 0;
   waitWithSkip();
-  if (loaded()) {
-    hide();
-    g.gCountWindowState = 0;
-  }
+  hideWindow();
   // A cancel brings the window back; the program's end leaves it hidden.
   auto ended = [this] {
     if (g.gStopProcessing == 1) {
@@ -261,10 +264,7 @@ bool frmKosu::runFeasibilityChecks() {
 
 void frmKosu::leaveForMainWindow() {
   g.gCountWindowTab = static_cast<std::uint8_t>(SSTab1->tab());
-  if (loaded()) {
-    hide();
-    g.gCountWindowState = 0;
-  }
+  hideWindow();
   prcHandOverConditions();
   prcSaveSettings();
   // In front of every window: topmost, and unless the main window always stays on top, an

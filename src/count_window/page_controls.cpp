@@ -142,6 +142,12 @@ void frmKosu::valueLabel_Click(std::string_view label) {
   }
 }
 
+int firstSelected(const forms::CtlArray<forms::OptionButton>& options, int from, int to) {
+  for (int i = from; i < to; ++i)
+    if (options(i)->value()) return i;
+  return -1;
+}
+
 void showComboCode(forms::ComboBox& combo, std::span<const std::string_view> items, std::uint8_t& code) {
   for (std::string_view item : items) combo.addItem(item);
   if (code >= items.size()) code = 0;

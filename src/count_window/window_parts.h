@@ -28,6 +28,9 @@ T& mainControl(std::string_view id) {
 // The main window's hidden sorted list that the windows sort short texts in (SortScratchList).
 inline forms::ListBox& scratchList() { return core::windowList(kMainWindow, "List2"); }
 
+// The first selected option of an array from index `from` up to `to` (excluded); -1 for none.
+int firstSelected(const forms::CtlArray<forms::OptionButton>& options, int from, int to);
+
 // The past-draw table's columns as the design lays them out: list, caption and head labels.
 std::span<const core::PastDrawColumnDesign> pastDrawColumns();
 

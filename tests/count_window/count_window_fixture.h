@@ -35,8 +35,7 @@ class CountWindowTest : public ProgramFixture {
     forms::registerForm<StandInSumWindow>();
     forms::registerForm<StandInMemoWindow>();
     ASSERT_NO_FATAL_FAILURE(useLoopbackServers());
-    servers.dataServer.setPage("/", "data server");
-    servers.portal.setPage("/", "portal");
+    serveBundledSites();
     main_window::mainForm().show();
     ASSERT_TRUE(main_window::mainForm().isShown()) << "the start-up did not finish";
     g.gDrawHistoryText = historyText();
@@ -116,6 +115,17 @@ class CountWindowTest : public ProgramFixture {
       g.gStopProcessing = 0;
     }
     g.gCommandBusy = 0;
+  }
+};
+
+// The count window as the sum window opens it with the sum 130, nothing logged yet.
+class OpenCountWindow : public CountWindowTest {
+ protected:
+  void SetUp() override {
+    CountWindowTest::SetUp();
+    openFromSumWindow(130);
+    ASSERT_TRUE(count().isShown());
+    front.clearLogs();
   }
 };
 

@@ -11,13 +11,8 @@
 namespace kz::testing {
 namespace {
 
-class HandOver : public CountWindowTest {
+class HandOver : public OpenCountWindow {
  protected:
-  void SetUp() override {
-    CountWindowTest::SetUp();
-    openFromSumWindow(130);
-    ASSERT_TRUE(count().isShown());
-  }
   void handOver() {
     front.clearLogs();
     ASSERT_TRUE(click("frmKosu", "Command1"));
@@ -48,9 +43,13 @@ TEST_P(Fields, TheSummaryShowsTheFieldAndKeepsItsText) {
   if (*c.box) {
     EXPECT_EQ(read("frmMain", c.box, "visible"), c.inForce ? "True" : "False");
     EXPECT_EQ(read("frmMain", c.box, "enabled"), c.inForce ? "True" : "False");
-    if (c.inForce) EXPECT_EQ(read("frmMain", c.box, "value"), "1");
+    if (c.inForce) {
+      EXPECT_EQ(read("frmMain", c.box, "value"), "1");
+    }
   }
-  if (c.kept) EXPECT_EQ(c.kept(), c.shown);
+  if (c.kept) {
+    EXPECT_EQ(c.kept(), c.shown);
+  }
 }
 
 std::string kept(const std::string& s) { return text::rtrim(s); }

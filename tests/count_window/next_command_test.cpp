@@ -16,14 +16,8 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Next : public CountWindowTest {
+class Next : public OpenCountWindow {
  protected:
-  void SetUp() override {
-    CountWindowTest::SetUp();
-    openFromSumWindow(130);
-    ASSERT_TRUE(count().isShown());
-    front.clearLogs();
-  }
   bool pressNext() { return click("frmKosu", "Command1"); }
   bool handedOver() const { return g.gWorkflowStep == 5 && !count_window::countForm().isShown(); }
   // The refusal as the user meets it: one information box, the window unchanged.

@@ -15,14 +15,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Pages : public CountWindowTest {
+class Pages : public OpenCountWindow {
  protected:
-  void SetUp() override {
-    CountWindowTest::SetUp();
-    openFromSumWindow(130);
-    ASSERT_TRUE(count().isShown());
-    front.clearLogs();
-  }
   std::vector<int> tickedNumbers() const {
     std::vector<int> out;
     for (int i = 0; i < 43; ++i)

@@ -6,15 +6,12 @@
 #include <QDir>
 #include <string>
 
-#include "core/calendar_procs.h"
 #include "core/state.h"
 #include "count_window/frm_kosu.h"
 #include "forms/automation.h"
 #include "main_window/frm_main.h"
-#include "platform/files.h"
 #include "program_fixture.h"
 #include "screenshot.h"
-#include "../support/program_fixture.h"
 
 namespace kz::testing {
 namespace {
@@ -26,8 +23,7 @@ class CountWindowScreenshot : public ProgramUnderQt {
   void SetUp() override {
     ProgramUnderQt::SetUp();
     QDir().mkpath(KZ_SCREENSHOT_DIR);
-    prcExpectedLatestDrawNumber();
-    ASSERT_TRUE(files::writeText(folder_ + "出目データ.txt", bundledHistory(g.gExpectedLatestDraw)));
+    ASSERT_NO_FATAL_FAILURE(writeCurrentHistory());
   }
 };
 

@@ -27,8 +27,7 @@ class DataWindowsScreenshot : public ProgramUnderQt {
   void SetUp() override {
     ProgramUnderQt::SetUp();
     QDir().mkpath(KZ_SCREENSHOT_DIR);
-    prcExpectedLatestDrawNumber();
-    ASSERT_TRUE(files::writeText(folder_ + "出目データ.txt", bundledHistory(g.gExpectedLatestDraw)));
+    ASSERT_NO_FATAL_FAILURE(writeCurrentHistory());
   }
 };
 

@@ -9,12 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "../support/program_fixture.h"
+#include "core/calendar_procs.h"
 #include "core/state.h"
 #include "forms/runtime.h"
 #include "gui_qt/qt_front_end.h"
 #include "main_window/frm_main.h"
 #include "program/program.h"
 #include "platform/endpoints.h"
+#include "platform/files.h"
 #include "platform/services.h"
 #include "platform/test_doubles.h"
 
@@ -55,6 +58,13 @@ class ProgramUnderQt : public ::testing::Test {
     resetModuleHooks();
     resetState();
     QDir(QString::fromStdString(folder_)).removeRecursively();
+  }
+
+  // A history file holding the draws the schedule expects out at the clock's time, so that
+  // the data-count window's load reads it rather than refresh it.
+  void writeCurrentHistory() {
+    prcExpectedLatestDrawNumber();
+    ASSERT_TRUE(files::writeText(folder_ + "出目データ.txt", bundledHistory(g.gExpectedLatestDraw)));
   }
 
   std::unique_ptr<gui::QtFrontEnd> frontEnd_;

@@ -19,6 +19,12 @@ HelpOutcome openPageOrCopyAddress(std::string_view url) {
   return cleared && desktop->clipboardSetText(url) ? HelpOutcome::Copied : HelpOutcome::ClipboardFailed;
 }
 
+const char* helpButtonToolTip(bool inBrowser) {
+  return inBrowser ? "ヘルプＨＰをＩＥで開きます" : "ヘルプＨＰのＵＲＬをクリップボードにコピーします";
+}
+
+const char* helpButtonToolTip() { return helpButtonToolTip(g.gHelpInBrowser == 1); }
+
 void showPageFailure(HelpOutcome outcome) {
   if (g.gQuitRequested == 1) return;
   if (outcome == HelpOutcome::BrowserFailed) forms::msgBox("ＩＥを起動の際にエラーしました。", forms::kWarning);

@@ -16,6 +16,11 @@ enum class HelpOutcome { Opened, Copied, BrowserFailed, ClipboardFailed };
 // the address on it. Shows no message (see showPageFailure).
 HelpOutcome openPageOrCopyAddress(std::string_view url);
 
+// The tooltip of a help button: what a click on it does under the help-page setting
+// (browser: gHelpInBrowser 1).
+const char* helpButtonToolTip(bool inBrowser);
+const char* helpButtonToolTip();  // under the setting as it stands
+
 // The warning of a failed outcome ("ＩＥを起動の際にエラーしました。" or
 // "クリップボードにコピーする際にエラーしました。"), unless the program is ending; nothing for a success.
 void showPageFailure(HelpOutcome outcome);

@@ -175,4 +175,8 @@ void prcShuffleAllListsRiffle() {
   shuffleLists(kSumPoolLists, riffle, "シャッフル4中にエラーしました。終了します。");
 }
 
+const char* shuffleMethodToolTip(int method) {
+  return method == 0 ? "タイミングによる完全ランダムなシャッフルです" : "タイミングに関係なく回数について重要なシャッフルです";
+}
+
 }  // namespace kz

@@ -40,6 +40,9 @@ void prcShuffleAllListsRiffle();      // fails with "シャッフル4中にエ�
 std::optional<std::vector<std::int16_t>> randomDrawOrder(std::span<const std::int16_t> items,
                                                          const RandomWalk& walk);
 
+// The tooltip that says what a shuffle method does (gShuffleMethod: 0 random draw, else riffles).
+const char* shuffleMethodToolTip(int method);
+
 // One riffle: the first half (n / 2 items) and the rest interleaved, first half first; with
 // an odd n the last item of the second half stays last. 1 2 3 4 5 6 gives 1 4 2 5 3 6.
 std::vector<std::int16_t> riffleOnce(std::span<const std::int16_t> items);

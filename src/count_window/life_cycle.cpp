@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/draw_attributes.h"
+#include "core/help_page.h"
 #include "core/messages.h"
 #include "core/next_draw_row.h"
 #include "core/small_files.h"
@@ -160,8 +161,7 @@ void frmKosu::runLoad(std::uint8_t keptIntervalSumMode) {
     data->unload();
   }
   core::windowControl<forms::Menu>("frmMenu", "mnuUp").setVisible(true);
-  Command17->setToolTipText(g.gHelpInBrowser == 1 ? "ヘルプＨＰをＩＥで開きます"
-                                                  : "ヘルプＨＰのＵＲＬをクリップボードにコピーします");
+  Command17->setToolTipText(helpButtonToolTip());
   g.gWorkflowStep = 3;
   g.gCountWindowState = 1;
 }

@@ -45,8 +45,6 @@ constexpr std::string_view kOverwriteDesignedQuestion =
     "書き変えようとしている出目は「01,02,03,04,05,06」です。本当にこの数値でよろしいですか？";
 constexpr std::string_view kOverwriteDesignedAgain =
     "念の為に、本当にLoto6の一番最近の抽選結果が「01,02,03,04,05,06」の組み合わせでよろしかったですか？";
-constexpr std::string_view kHelpInBrowserTip = "ヘルプＨＰをＩＥで開きます";
-constexpr std::string_view kHelpOnClipboardTip = "ヘルプＨＰのＵＲＬをクリップボードにコピーします";
 
 constexpr std::string_view kCrLf = "\r\n";
 
@@ -94,7 +92,7 @@ void frmAddData::Form_Load() {
     g.gManualAddClosed = open ? 0 : 1;
   }
   if (isYearEndBreak(now)) Command1->setEnabled(false);
-  Command4->setToolTipText(g.gHelpInBrowser == 1 ? kHelpInBrowserTip : kHelpOnClipboardTip);
+  Command4->setToolTipText(helpButtonToolTip());
 }
 
 // Never refused.

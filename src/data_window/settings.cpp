@@ -11,6 +11,7 @@
 
 #include "core/favourite_word.h"
 #include "core/help_page.h"
+#include "core/list_shuffles.h"
 #include "core/messages.h"
 #include "core/small_files.h"
 #include "core/state.h"
@@ -31,8 +32,6 @@ constexpr int kShortOptionOffset = 360;  // the help-mode buttons stand this far
 
 constexpr const char* kToSumWindowTip = "「総数決定画面」へ移動します";
 constexpr const char* kToCountWindowTip = "「個数決定画面」へ移動します";
-constexpr const char* kHelpInBrowserTip = "ヘルプＨＰをＩＥで開きます";
-constexpr const char* kHelpOnClipboardTip = "ヘルプＨＰのＵＲＬをクリップボードにコピーします";
 constexpr const char* kUnseenUntickedMessage = "「過去にない総数を加える」のチェックを外しました。";
 constexpr const char* kDigitsOnlyMessage = "半角数字以外は使用できません。";
 constexpr const char* kEmptyListMessage = "リストに数値がありません。";
@@ -210,7 +209,7 @@ void frmData::showStoredSettings() {
 void frmData::showHelpSetting() {
   const bool inBrowser = g.gHelpInBrowser == 1;
   Option2(inBrowser ? 0 : 1)->setValue(true);
-  Command8->setToolTipText(inBrowser ? kHelpInBrowserTip : kHelpOnClipboardTip);
+  Command8->setToolTipText(helpButtonToolTip(inBrowser));
 }
 
 // --- layout and the rules of unseen sums --------------------------------------------------------------
@@ -269,15 +268,15 @@ void frmData::unseenRule_Change(std::size_t rule) {
 void frmData::Option2_Click(int index) {
   const bool inBrowser = index == 0;
   g.gHelpInBrowser = inBrowser ? 1 : 0;
-  const char* tip = inBrowser ? kHelpInBrowserTip : kHelpOnClipboardTip;
+  const char* tip = helpButtonToolTip(inBrowser);
   Command8->setToolTipText(tip);
   core::windowControl<CommandButton>("frmMain", "Command9").setToolTipText(tip);
   clearWeightSelection();
 }
 
 void frmData::Option6_MouseMove() {
-  Option6(0)->setToolTipText("タイミングによる完全ランダムなシャッフルです");
-  Option6(1)->setToolTipText("タイミングに関係なく回数について重要なシャッフルです");
+  Option6(0)->setToolTipText(shuffleMethodToolTip(0));
+  Option6(1)->setToolTipText(shuffleMethodToolTip(1));
 }
 
 void frmData::updKaisuIkou_Change(int index) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/draw_schedule.h"
+#include "core/help_page.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
 #include "core/small_files.h"
@@ -249,8 +250,7 @@ void frmMain::setIdleState() {
   Label27->setCaption(num::str(std::int64_t{g.gRandomDegree}));
   UpDown2->setValue(g.gRandomDegree);
 
-  Command9->setToolTipText(g.gHelpInBrowser == 1 ? "ヘルプＨＰをＩＥで開きます"
-                                                 : "ヘルプＨＰのＵＲＬをクリップボードにコピーします");
+  Command9->setToolTipText(helpButtonToolTip());
 }
 
 // --- shutdown ------------------------------------------------------------------------------------

@@ -52,8 +52,7 @@ void frmMain::optRansu_Click(int) {
 }
 
 void frmMain::Command5_MouseMove() {
-  Command5->setToolTipText(g.gShuffleMethod != 0 ? "タイミングに関係なく回数について重要なシャッフルです"
-                                                 : "タイミングによる完全ランダムなシャッフルです");
+  Command5->setToolTipText(shuffleMethodToolTip(g.gShuffleMethod));
 }
 
 void frmMain::Command5_MouseDown() { runManualShuffle(true); }

@@ -14,6 +14,8 @@
 
 #include "core/calendar_procs.h"
 #include "core/draw_attributes.h"
+#include "core/help_page.h"
+#include "core/list_shuffles.h"
 #include "core/next_draw_row.h"
 #include "core/small_files.h"
 #include "core/state.h"
@@ -77,10 +79,8 @@ void frmSosu::Form_Load() {
   if (end == LoadEnd::GoBack) loadGoBack();
   if (end != LoadEnd::Built) return;
 
-  Command14->setToolTipText(g.gHelpInBrowser == 1 ? "ヘルプＨＰをＩＥで開きます"
-                                                  : "ヘルプＨＰのＵＲＬをクリップボードにコピーします");
-  Command8->setToolTipText(g.gShuffleMethod == 0 ? "タイミングによる完全ランダムなシャッフルです"
-                                                 : "タイミングに関係なく回数について重要なシャッフルです");
+  Command14->setToolTipText(helpButtonToolTip());
+  Command8->setToolTipText(shuffleMethodToolTip(g.gShuffleMethod));
   closeWaitWindow();
   if (g.gQuitRequested == 1) {
     moduleHooks().endProgram();

@@ -18,19 +18,10 @@ namespace {
 
 namespace ua = forms::automation;
 
-class CountWindowScreenshot : public ProgramUnderQt {
- protected:
-  void SetUp() override {
-    ProgramUnderQt::SetUp();
-    QDir().mkpath(KZ_SCREENSHOT_DIR);
-    ASSERT_NO_FATAL_FAILURE(writeCurrentHistory());
-  }
-};
+using CountWindowScreenshot = WorkflowUnderQt;
 
 TEST_F(CountWindowScreenshot, EachOfTheFivePages) {
-  main_window::mainForm().show();
-  ASSERT_TRUE(main_window::mainForm().isShown()) << "the start-up did not reach the main window";
-  ASSERT_TRUE(ua::click("frmMain", "Command1").done());
+  ASSERT_NO_FATAL_FAILURE(startWorkflow());
   ASSERT_TRUE(ua::click("frmData", "Check1").done());
   ua::click("frmData", "Command1");  // runs on the press; the count window's load then closes frmData
   count_window::frmKosu& count = count_window::countForm();

@@ -22,19 +22,10 @@ namespace {
 
 namespace ua = forms::automation;
 
-class DataWindowsScreenshot : public ProgramUnderQt {
- protected:
-  void SetUp() override {
-    ProgramUnderQt::SetUp();
-    QDir().mkpath(KZ_SCREENSHOT_DIR);
-    ASSERT_NO_FATAL_FAILURE(writeCurrentHistory());
-  }
-};
+using DataWindowsScreenshot = WorkflowUnderQt;
 
 TEST_F(DataWindowsScreenshot, BothLayoutsAndTheManualUpdate) {
-  main_window::mainForm().show();
-  ASSERT_TRUE(main_window::mainForm().isShown()) << "the start-up did not reach the main window";
-  ASSERT_TRUE(ua::click("frmMain", "Command1").done());
+  ASSERT_NO_FATAL_FAILURE(startWorkflow());
   data_window::frmData& data = data_window::dataForm();
   ASSERT_TRUE(data.isShown()) << "the data-count window did not open";
 

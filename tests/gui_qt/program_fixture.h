@@ -12,6 +12,7 @@
 #include "../support/program_fixture.h"
 #include "core/calendar_procs.h"
 #include "core/state.h"
+#include "forms/automation.h"
 #include "forms/runtime.h"
 #include "gui_qt/qt_front_end.h"
 #include "main_window/frm_main.h"
@@ -70,6 +71,23 @@ class ProgramUnderQt : public ::testing::Test {
   std::unique_ptr<gui::QtFrontEnd> frontEnd_;
   std::string folder_;  // the program folder, ending in "/"
   Services saved_;
+};
+
+// The program with a current history, for screenshots of the workflow's windows, which a
+// test reaches as a user does: from the main window's "条件設定(&A)".
+class WorkflowUnderQt : public ProgramUnderQt {
+ protected:
+  void SetUp() override {
+    ProgramUnderQt::SetUp();
+    QDir().mkpath(KZ_SCREENSHOT_DIR);
+    ASSERT_NO_FATAL_FAILURE(writeCurrentHistory());
+  }
+  // Shows the main window and clicks "条件設定(&A)"; fails the test when either does not happen.
+  void startWorkflow() {
+    main_window::mainForm().show();
+    ASSERT_TRUE(main_window::mainForm().isShown()) << "the start-up did not reach the main window";
+    ASSERT_TRUE(forms::automation::click("frmMain", "Command1").done());
+  }
 };
 
 }  // namespace kz::testing

@@ -379,7 +379,7 @@ void PastDrawTable::openDetails(const PastDrawColumn& c, bool fromList) {
     if (grid && grid->rows() < c.rules.detailsMinRows) g.gDetailsCloseRequest = 1;
   }
   if (g.gDetailsCloseRequest != 1) return;
-  if (forms::Form* details = forms::findLoadedForm(kDetailsWindow)) details->unload();
+  forms::unloadIfLoaded(kDetailsWindow);
   g.gDetailsCloseRequest = 0;
   if (options_.afterDetailsClosed) options_.afterDetailsClosed();
 }

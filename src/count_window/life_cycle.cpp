@@ -29,10 +29,6 @@ using shared_windows::closeWaitWindow;
 
 namespace {
 
-void unloadIfLoaded(std::string_view name) {
-  if (forms::Form* f = forms::findLoadedForm(name)) f->unload();
-}
-
 // Makes a step window visible, showing (and so loading) it when it is not loaded.
 void showStepWindow(std::string_view name) {
   if (forms::Form* f = forms::findLoadedForm(name)) {
@@ -216,7 +212,7 @@ void frmKosu::stepBack(Checkpoint at) {
 
 void frmKosu::loadErrorExit() {
   closeWaitWindow();
-  for (const char* tool : {"frmSearch", "frmSdata", "frmJkn", "frmTk", "frmEst"}) unloadIfLoaded(tool);
+  for (const char* tool : {"frmSearch", "frmSdata", "frmJkn", "frmTk", "frmEst"}) forms::unloadIfLoaded(tool);
   if (forms::Form* data = forms::findLoadedForm(kDataWindow)) {
     g.gClosingDataWindow = 1;
     data->unload();

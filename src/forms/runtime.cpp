@@ -107,6 +107,10 @@ Form* findLoadedForm(std::string_view formName) {
   return nullptr;
 }
 
+void unloadIfLoaded(std::string_view formName) {
+  if (Form* f = findLoadedForm(formName)) f->unload();
+}
+
 Form* formNamed(std::string_view formName) {
   for (const auto& [type, form] : g_state.instances)
     if (form->name() == formName) return form.get();

@@ -49,6 +49,8 @@ bool endSession();
 bool isLoaded(std::string_view formName);
 std::vector<Form*> loadedForms();               // in load order
 Form* findLoadedForm(std::string_view formName);  // nullptr when not loaded
+// Unloads the form of that name when it is loaded (its QueryUnload may still refuse); else nothing.
+void unloadIfLoaded(std::string_view formName);
 // The instance of a form class known by name (created when needed, never loaded by this);
 // nullptr for a name no form class registered (registerForm) or used yet.
 Form* formNamed(std::string_view formName);

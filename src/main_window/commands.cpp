@@ -53,11 +53,11 @@ void frmMain::Command1_Click() {
       g.gWorkflowStep = 1;
       if (g.gSumWindowState == 1) {
         g.gClosingSumWindow = 1;
-        if (forms::Form* sum = forms::findLoadedForm("frmSosu")) sum->unload();
+        forms::unloadIfLoaded("frmSosu");
       }
       if (g.gCountWindowState == 1) {
         g.gClosingCountWindow = 1;
-        if (forms::Form* count = forms::findLoadedForm("frmKosu")) count->unload();
+        forms::unloadIfLoaded("frmKosu");
       }
       hide();
       opened = prcShowFormAndWait("frmData");

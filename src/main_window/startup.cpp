@@ -44,11 +44,7 @@ constexpr std::string_view kRemoteStopMessage = "現在Kazusoraを起動出来�
 constexpr std::string_view kStartupErrorMessage = "メインフォームを起動中にエラーしました、終了します。";
 constexpr std::string_view kQuitQuestion = "Kazusoraを終了します、よろしいですか？";
 
-void unloadIfLoaded(std::string_view name) {
-  if (forms::Form* f = forms::findLoadedForm(name)) f->unload();
-}
-
-void unloadNoticesWindow() { unloadIfLoaded("frmInfo"); }
+void unloadNoticesWindow() { forms::unloadIfLoaded("frmInfo"); }
 
 }  // namespace
 
@@ -64,7 +60,7 @@ void frmMain::Form_Load() {
     closeWaitWindow();
     tell(kStartupErrorMessage, forms::kWarning);
     soundCueClose();
-    unloadIfLoaded("frmMenu");
+    forms::unloadIfLoaded("frmMenu");
     unloadNoticesWindow();
     prcEndProgram();
   }
@@ -293,7 +289,7 @@ void frmMain::Form_QueryUnload(forms::EventArgs& e) {
 void frmMain::Form_Unload() { forms::endProgram(); }
 
 void frmMain::unloadOtherWindows() {
-  unloadIfLoaded("frmMemo");
+  forms::unloadIfLoaded("frmMemo");
   // The step windows refuse to close unless the program itself unloads them.
   struct StepWindow {
     const char* name;
@@ -310,7 +306,7 @@ void frmMain::unloadOtherWindows() {
   }
   for (const char* name : {"frmFav", "frmDmh", "frmMenu", "frmInfo", "frmSearch", "frmSdata", "frmJkn", "frmTk",
                            "frmEst", "frmAddData"})
-    unloadIfLoaded(name);
+    forms::unloadIfLoaded(name);
   // Whatever else is still open closes too, so that its close handler can write its settings
   // back before they are saved.
   for (forms::Form* f : forms::loadedForms())

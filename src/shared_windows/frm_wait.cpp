@@ -56,7 +56,7 @@ void frmWait::Command1_Click() {
 }
 
 void closeWaitWindow() {
-  if (forms::Form* f = forms::findLoadedForm("frmWait")) f->unload();
+  forms::unloadIfLoaded("frmWait");
 }
 
 }  // namespace kz::shared_windows

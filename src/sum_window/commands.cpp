@@ -61,7 +61,7 @@ Guard openHelp() {
 Guard showAppearanceTable() {
   prcShowFormAndWait(kAppearanceTableWindow);
   if (g.gStopProcessing == 1) {
-    unloadIfLoaded(kAppearanceTableWindow);
+    forms::unloadIfLoaded(kAppearanceTableWindow);
     g.gStopProcessing = 0;
   }
   return Guard::Release;
@@ -75,7 +75,7 @@ Guard showSumDistribution() {
   if (!forms::isLoaded(kSumDistributionWindow)) prcShowFormAndWait(kSumDistributionWindow);
   if (g.gQuitRequested == 1 || g.gStopProcessing == 1 || !forms::isLoaded(kSumDistributionWindow)) {
     g.gStopProcessing = 0;
-    unloadIfLoaded(kSumDistributionWindow);
+    forms::unloadIfLoaded(kSumDistributionWindow);
     return Guard::Release;
   }
   return Guard::HeldByWindow;

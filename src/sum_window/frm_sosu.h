@@ -359,8 +359,6 @@ frmSosu& sumForm();
 // The data-count window, which shows this window and which this window goes back to.
 inline constexpr std::string_view kDataWindowName = "frmData";
 
-// The window of that name unloaded when it is loaded.
-void unloadIfLoaded(std::string_view formName);
 // gClosingCountWindow = 1, then the count window unloaded when it is loaded.
 void unloadCountWindow();
 

@@ -42,13 +42,9 @@ constexpr int kCoverHeight = 5295;
 
 }  // namespace
 
-void unloadIfLoaded(std::string_view formName) {
-  if (forms::Form* f = forms::findLoadedForm(formName)) f->unload();
-}
-
 void unloadCountWindow() {
   g.gClosingCountWindow = 1;
-  unloadIfLoaded(kCountWindowName);
+  forms::unloadIfLoaded(kCountWindowName);
 }
 
 void frmSosu::bindLifeCycle() {
@@ -91,7 +87,7 @@ void frmSosu::Form_Load() {
   // handler has returned.
   if (forms::isLoaded(kDataWindowName)) {
     g.gClosingDataWindow = 1;
-    unloadIfLoaded(kDataWindowName);
+    forms::unloadIfLoaded(kDataWindowName);
   }
   showAgain();
   Command14->setFocus();
@@ -204,7 +200,7 @@ void frmSosu::showAgain() {
 void frmSosu::Form_QueryUnload(forms::EventArgs& e) {
   if (g.gClosingSumWindow == 0) e.cancel = 1;
   g.gClosingSumWindow = 0;
-  for (std::string_view tool : kToolWindows) unloadIfLoaded(tool);
+  for (std::string_view tool : kToolWindows) forms::unloadIfLoaded(tool);
   g.gSumWindowState = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "count_window/frm_kosu.h"
 #include "data_window/frm_data.h"
+#include "details_window/frm_jkn.h"
 #include "forms/form.h"
 #include "main_window/frm_main.h"
 #include "shared_windows/frm_wait.h"
@@ -16,6 +17,7 @@ void registerAllWindows() {
   data_window::registerForms();
   forms::registerForm<sum_window::frmSosu>();
   forms::registerForm<count_window::frmKosu>();
+  details_window::registerForms();
 }
 
 }  // namespace kz::program

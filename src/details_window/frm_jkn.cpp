@@ -1,6 +1,7 @@
 // The details window's bindings and what its files share.
 #include "details_window/frm_jkn.h"
 
+#include "details_window/frm_tk.h"
 #include "forms/runtime.h"
 
 namespace kz::details_window {
@@ -15,7 +16,10 @@ CellNarrowingRoutine installedCellNarrowing() { return gCellNarrowing; }
 
 frmJkn& detailsForm() { return forms::instance<frmJkn>(); }
 
-void registerForms() { forms::registerForm<frmJkn>(); }
+void registerForms() {
+  forms::registerForm<frmJkn>();
+  forms::registerForm<frmTk>();
+}
 
 const std::string& GridBackup::cell(int r, int c) const {
   static const std::string kEmpty;

@@ -140,10 +140,10 @@ std::string composeBreadcrumb(const BreadcrumbParts& p) {
   line += std::string(kSeparator) + p.condition;
   // Slot 1 up to the last filled one; slot 1 even when free, whose separator goes again below.
   int shown = 1;
-  for (int i = 0; i < static_cast<int>(p.slots.size()); ++i)
-    if (!p.slots[i].empty()) shown = i + 1;
+  for (int i = 0; i < static_cast<int>(p.narrowingSlots.size()); ++i)
+    if (!p.narrowingSlots[i].empty()) shown = i + 1;
   for (int i = 0; i < shown; ++i)
-    line += std::string(kSeparator) + (i < static_cast<int>(p.slots.size()) ? p.slots[i] : std::string());
+    line += std::string(kSeparator) + (i < static_cast<int>(p.narrowingSlots.size()) ? p.narrowingSlots[i] : std::string());
   line += std::string(kCountLabel) + num::str(std::int64_t{p.count});
 
   const std::size_t at = line.find(kCountLabel);

@@ -94,7 +94,7 @@ struct BreadcrumbParts {
   std::string weekdaySet;      // the opener's caption, trailing blanks dropped here
   std::string note;            // the count window's note; "" for none
   std::string condition;       // conditionText()
-  std::span<const std::string> slots;  // the narrowing slots, slot 1 first
+  std::span<const std::string> narrowingSlots;  // slot 1 first
   long long count = 0;
 };
 // The whole line: range, weekday set, the note behind " ＞ " when there is one, " ＞ " and the

@@ -58,6 +58,7 @@ class DetailsWindowTest : public ProgramFixture {
     forms::registerForm<WithoutHandlers<sum_window::frmSosu>>();
     forms::registerForm<WithoutHandlers<count_window::frmKosu>>();
     forms::registerForm<StandInMemoWindow>();
+    forms::registerForm<StandInSumDistributionWindow>();
     details_window::registerForms();
     details_window::installCellNarrowing(nullptr);
     moduleHooks().closeWaitWindow = [] { shared_windows::closeWaitWindow(); };

@@ -454,6 +454,22 @@ TEST_F(DetailsWindow, CloseEnablesTheRightOpenerAndEmptiesTheState) {
   }
 }
 
+TEST_F(DetailsWindow, TheSumDistributionWindowOpensKindTwoAndIsEnabledAgain) {
+  g.gSdataReady = 1;
+  window("frmSdata").show();
+  ASSERT_TRUE(open(2, 1, "112"));
+  EXPECT_EQ(column(0), std::vector<std::string>{"1900"});
+  EXPECT_EQ(crumb(), "総データ ＞ 月木データ ＞ 総数：112   データ数：1");
+  EXPECT_FALSE(window("frmSdata").enabled());
+  EXPECT_FALSE(window("frmSosu").enabled());
+  ASSERT_TRUE(ua::setWindowState(jkn(), forms::WindowState::Minimized).done());
+  EXPECT_EQ(window("frmSdata").windowState(), forms::WindowState::Minimized);
+  ASSERT_TRUE(ua::setWindowState(jkn(), forms::WindowState::Normal).done());
+  ASSERT_TRUE(click("frmJkn", "Command2"));
+  EXPECT_TRUE(window("frmSdata").enabled());
+  EXPECT_FALSE(window("frmSosu").enabled());  // the distribution window enables it on its own close
+}
+
 TEST_F(DetailsWindow, MinimisingTakesTheOpenerAlong) {
   ASSERT_TRUE(open(11, 0, "大安"));
   window("frmSosu").show();

@@ -236,4 +236,17 @@ class StandInMemoWindow : public forms::Form {
   }
 };
 
+// --- for the details window ------------------------------------------------------------------------
+
+// The sum distribution window (frmSdata) as the details window sees it: a window to disable,
+// enable and minimise while gSdataReady is 1.
+class StandInSumDistributionWindow : public forms::Form {
+ public:
+  StandInSumDistributionWindow() : Form(design()) {}
+  static const forms::FormDesign& design() {
+    static const forms::FormDesign d{"frmSdata", "総数分布", 0, 0, 6000, 4000, {}, {}};
+    return d;
+  }
+};
+
 }  // namespace kz::testing

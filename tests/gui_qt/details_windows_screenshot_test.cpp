@@ -1,0 +1,57 @@
+// Offscreen screenshots of the details window in both layouts (opened from the sum window and
+// from the count window, with marks and the search panel open) and of its statistics window,
+// drawn by the Qt front end over the details tests' six draws.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <memory>
+
+#include "details_window/frm_tk.h"
+#include "details_window_fixture.h"
+#include "gui_qt/qt_front_end.h"
+#include "screenshot.h"
+
+namespace kz::testing {
+namespace {
+
+class DetailsWindowScreenshot : public DetailsWindowTest {
+ protected:
+  void SetUp() override {
+    DetailsWindowTest::SetUp();
+    frontEnd_ = std::make_unique<gui::QtFrontEnd>();
+    QDir().mkpath(KZ_SCREENSHOT_DIR);
+  }
+  void TearDown() override {
+    frontEnd_.reset();
+    DetailsWindowTest::TearDown();
+  }
+  bool cellClick(int r, int c, int button = forms::kLeftButton) {
+    return ua::clickCell(*ua::findControl("frmJkn", "MSFlexGrid2"), r, c, button).done();
+  }
+  std::unique_ptr<gui::QtFrontEnd> frontEnd_;
+};
+
+TEST_F(DetailsWindowScreenshot, SumLayoutWithMarks) {
+  ASSERT_TRUE(open(17, 0, "U3D3"));
+  ASSERT_TRUE(cellClick(1, 4));
+  g.gDetailsMarkColour = 3;
+  ASSERT_TRUE(cellClick(2, 7));
+  EXPECT_TRUE(saveScreenshot(*frontEnd_, jkn(), "frmJkn_sum"));
+}
+
+TEST_F(DetailsWindowScreenshot, IntervalLayoutWithTheSearchPanel) {
+  core::windowLabel("frmKosu", "Label42").setCaption("選択した絞り込み条件");
+  ASSERT_TRUE(open(6, 0, "子"));
+  ASSERT_TRUE(cellClick(0, 5, forms::kRightButton));
+  EXPECT_TRUE(saveScreenshot(*frontEnd_, jkn(), "frmJkn_interval"));
+}
+
+TEST_F(DetailsWindowScreenshot, Statistics) {
+  ASSERT_TRUE(open(1, 0, "子"));
+  ASSERT_TRUE(click("frmJkn", "Command4"));
+  ASSERT_TRUE(click("frmTk", "lblB(0)"));
+  EXPECT_TRUE(saveScreenshot(*frontEnd_, details_window::statisticsForm(), "frmTk"));
+}
+
+}  // namespace
+}  // namespace kz::testing

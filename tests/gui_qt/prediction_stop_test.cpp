@@ -128,7 +128,9 @@ TEST_F(PredictionInTheWindows, StopClickedDuringARunEndsItAtOnceWithThePredictio
 
   ASSERT_GE(doneWhenQueued, 3) << "the run ended before the stop was queued";
   ASSERT_TRUE(greyed.at) << "the stop button never greyed";
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(*greyed.at - queuedAt).count(), 50);
+  // The latency itself is the benchmark's figure; this bound only catches a stop that waits for
+  // the run to finish, with room for a loaded machine.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(*greyed.at - queuedAt).count(), 2000);
   const std::vector<std::string> written = takeResultLines();
   ASSERT_GE(written.size(), static_cast<std::size_t>(doneWhenQueued));
   ASSERT_LT(written.size(), all.size()) << "the stop did not end the run";

@@ -65,6 +65,14 @@ std::string historyFile(const DrawBook& book, int count, bool finalLineEnd = tru
   return text;
 }
 
+// The draw-table target's input: the newest draw expected (and the pump after which the user
+// stops), the Content-Type, and the page the loopback server sends for draws 1..count.
+Seed tableSeed(const DrawBook& book, std::string name, std::string numbers, int count,
+               const kz::tools::TableStyle& style = {}) {
+  return {"draw_table_page", std::move(name),
+          numbers + "\n" + kz::tools::DataServer::kShiftJisHtml + "\n" + cp932(book.tablePage(count, style))};
+}
+
 std::vector<Seed> seeds(const DrawBook& book) {
   const int real = book.realCount();
   const std::string shiftJis = std::string(kz::tools::DataServer::kShiftJisHtml) + "\n";
@@ -113,6 +121,23 @@ std::vector<Seed> seeds(const DrawBook& book) {
       {"datetime", "date_and_time", std::string(1, '\13') + "2024/1/10 14:00:00"},
       {"datetime", "http", std::string(1, '\0') + kz::tools::httpDate(noon)},
   };
+  // Tables of 80 draws or so: just above the shortest body a page may have, and small enough
+  // for a fast run (the real page of every draw is many times longer and no different).
+  using Style = kz::tools::TableStyle;
+  const Seed tables[] = {
+      tableSeed(book, "complete", "80", 80),
+      tableSeed(book, "one_row_more", "80", 81),
+      tableSeed(book, "one_row_short", "80", 79),
+      tableSeed(book, "stopped", "80 40", 80),
+      tableSeed(book, "one_digit_numbers", "80", 80, Style{.oneDigit = true}),
+      tableSeed(book, "spaced_breaks", "80", 80, Style{.rowEnd = "<br />"}),
+      tableSeed(book, "lower_case_tags", "80", 80, Style{.lowerTags = true}),
+      tableSeed(book, "no_check_record", "80", 80, Style{.checkRecord = false}),
+      tableSeed(book, "short_table", "73", 73),
+      tableSeed(book, "padded_body", "80", 80, Style{.bodyLength = 2000}),
+      {"draw_table_page", "utf8_page", "80\ntext/html; charset=UTF-8\n" + book.tablePage(80)},
+  };
+  out.insert(out.end(), std::begin(tables), std::end(tables));
   return out;
 }
 

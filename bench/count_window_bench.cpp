@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/draw_history.h"
 #include "core/small_files.h"
 #include "core/state.h"
@@ -48,7 +50,10 @@ std::string historyOfEveryDraw() {
 class Program {
  public:
   Program() {
-    folder_ = fs::temp_directory_path() / "kz-bench-count-window";
+    kz::resetState();  // a fresh start after the program an earlier benchmark ended
+    kz::resetModuleHooks();
+    // One folder per process: other checkouts may run the same benchmark at the same time.
+    folder_ = fs::temp_directory_path() / ("kz-bench-count-window-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     // The Saturday after the newest bundled draw.

@@ -1,14 +1,18 @@
 // The count window with every bundled draw (2,037) in its range: showing it as the data-count
 // window's "次へ(&U)" shows it (the load with its corrections, the table of every draw with
 // rokuyō and moon age, the head rows and the pages), and one "次へ(&P)" through every check,
-// the hand-over to the main window and the settings saved. The program runs as the user
-// starts it, against the loopback servers, under the headless front end.
+// the hand-over to the main window and the settings saved; and the feasibility checks on the
+// same window: the quick check, a full check of 10,000 samples that all fail, and a full check
+// whose sample passes a million attempts. The program runs as the user starts it, against the
+// loopback servers, under the headless front end.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include <unistd.h>
 
 #include "core/draw_history.h"
 #include "core/small_files.h"
@@ -20,6 +24,7 @@
 #include "forms/frontend.h"
 #include "forms/runtime.h"
 #include "main_window/frm_main.h"
+#include "shared_windows/frm_wait.h"
 #include "platform/services.h"
 #include "platform/test_doubles.h"
 #include "program/program.h"
@@ -45,7 +50,10 @@ std::string historyOfEveryDraw() {
 class Program {
  public:
   Program() {
-    folder_ = fs::temp_directory_path() / "kz-bench-count-window";
+    kz::resetState();  // a fresh start after the program an earlier benchmark ended
+    kz::resetModuleHooks();
+    // One folder per process: other checkouts may run the same benchmark at the same time.
+    folder_ = fs::temp_directory_path() / ("kz-bench-count-window-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     // The Saturday after the newest bundled draw.
@@ -139,5 +147,61 @@ void BM_NextThroughTheHandOver(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NextThroughTheHandOver)->Unit(benchmark::kMillisecond);
+
+// The checks as "次へ(&P)" runs them: the please-wait window up with its skip button, the sum
+// 130 restricted. A smallest gap of 9 spans more than 42, so every sample fails every time.
+struct CheckCase {
+  void (*conditions)();
+  void (kz::count_window::frmKosu::*check)();
+  std::int16_t samples;
+};
+
+void failingGaps() {
+  kz::g.gMinGapOn = 1;
+  kz::g.gMinGap = 9;
+  kz::g.gAverageUpDownMode = 5;  // the up flags recounted once as well
+}
+// 01 and 43 decided in advance leave 12 for four numbers at the sum 56: no attempt hits.
+void tooRare() {
+  kz::g.gTargetSum = 56;
+  kz::g.gFixedNumbersOn = 1;
+  kz::g.gFixedNumbersMode = 1;
+  kz::g.gFixedNumbers[1] = 1;
+  kz::g.gFixedNumbers[2] = 43;
+}
+
+void runCheck(benchmark::State& state, const CheckCase& c) {
+  Program program;
+  if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
+  if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
+  auto& count = kz::count_window::countForm();
+  kz::g.gIgnoreSum = 0;
+  kz::g.gTargetSum = 130;
+  kz::g.gFeasibilitySampleCount = c.samples;
+  c.conditions();
+  for (auto _ : state) {
+    state.PauseTiming();
+    count.showWaitWithSkip();
+    count.mFeasible = 0;
+    state.ResumeTiming();
+    (count.*c.check)();
+    if (count.mFeasible != 0 || kz::g.gStopProcessing != 0) return state.SkipWithError("the check did not fail");
+  }
+}
+
+void BM_QuickCheckEverySampleFails(benchmark::State& state) {
+  runCheck(state, {failingGaps, &kz::count_window::frmKosu::prcQuickFeasibilityCheck, 6000});
+}
+BENCHMARK(BM_QuickCheckEverySampleFails)->Unit(benchmark::kMillisecond);
+
+void BM_FullCheckOf10000FailingSamples(benchmark::State& state) {
+  runCheck(state, {failingGaps, &kz::count_window::frmKosu::prcFullFeasibilityCheck, 10000});
+}
+BENCHMARK(BM_FullCheckOf10000FailingSamples)->Unit(benchmark::kMillisecond);
+
+void BM_FullCheckPastAMillionAttempts(benchmark::State& state) {
+  runCheck(state, {tooRare, &kz::count_window::frmKosu::prcFullFeasibilityCheck, 6000});
+}
+BENCHMARK(BM_FullCheckPastAMillionAttempts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,7 @@ void frmKosu::bind() {
   bindLifeCycle();
   bindFixedNumbersPage();
   bindListsAndGapsPage();
+  bindListBoxes();
   bindChooseFromPage();
   bindCheckSettingsPage();
   bindPageControls();

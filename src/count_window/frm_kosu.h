@@ -20,7 +20,14 @@
 
 #include "forms/form.h"
 
+namespace kz::shared_windows {
+class frmWait;
+}
+
 namespace kz::count_window {
+
+struct Sampling;
+struct SamplingRules;
 
 class frmKosu : public forms::Form {
  public:
@@ -351,6 +358,34 @@ class frmKosu : public forms::Form {
 
   // --- hand-over (hand_over.cpp) -------------------------------------------------------------------------
   void handOverSum();
+
+  // --- the list boxes while typed and the feasibility checks' pieces (list_conditions.cpp, ---------
+  // feasibility.cpp)
+ public:
+  // The please-wait window up with its skip button; for the full check with its explanation too.
+  shared_windows::frmWait& showWaitWithSkip();
+  void showWaitForFullCheck();
+  // Rows of the two boxes' tables (list_conditions.cpp).
+  struct TypedListBox;
+  struct ListNormaliser;
+
+ private:
+  void bindListBoxes();
+  void listBox_KeyPress(forms::EventArgs& e);
+  void listBox_Change(const TypedListBox& box);
+  void normaliseList(const ListNormaliser& list);
+  void refuseList(const ListNormaliser& list, std::string_view message);
+  // The ten tests on each sample, one pump per sample: whether the sample tested last met them
+  // all, and the tests it failed.
+  struct SampleTests {
+    bool lastPassed = false;
+    std::uint16_t lastFailed = 0;
+  };
+  SampleTests testSamples(const Sampling& sampling, std::uint8_t averageAtEntry);
+  Sampling sampleForCheck(const SamplingRules& rules);
+  bool goOnAfterTooRare(std::size_t kept);
+  void reportUnmetConditions(const Sampling& sampling, std::uint16_t failed);
+  bool intervalRangeIsFull();
 };
 
 // The count window's one instance.

@@ -34,15 +34,6 @@ constexpr int kFewestPoolNumbers = 7;
 constexpr int kRareBelow = 50, kRareAbove = 200;
 constexpr forms::Color kFixedMark = 0x0000FF;
 
-// The please-wait window with its skip button, for the feasibility checks.
-shared_windows::frmWait& waitWithSkip() {
-  prcShowFormAndWait("frmWait");
-  auto& wait = forms::instance<shared_windows::frmWait>();
-  wait.cmdSkip->setEnabled(true);
-  wait.cmdSkip->setVisible(true);
-  return wait;
-}
-
 int tickedNumbers() {
   int n = 0;
   for (std::uint8_t t : g.gNumberChecked) n += t == 1 ? 1 : 0;
@@ -224,7 +215,7 @@ bool frmKosu::runFeasibilityChecks() {
   }
   g.gSkipFeasibilityCheck = 0;
   g.gSkipCheckPressed = 0;
-  waitWithSkip();
+  showWaitWithSkip();
   hideWindow();
   // A cancel brings the window back; the program's end leaves it hidden.
   auto ended = [this] {
@@ -243,10 +234,7 @@ bool frmKosu::runFeasibilityChecks() {
   if (ended()) return false;
   if (mFeasible == 0) {
     g.gSkipCheckPressed = 0;
-    waitWithSkip().Label2->setCaption(
-        "しばらくしてもこのフォームから先に進まない場合は非常に結果が出にくい設定条件になっています。どうしてもこの条件で行いたい場合は"
-        "「設定5」タブの「条件が可能か、おおよそ調べる」のチェックを外して下さい。また抽選日を重ねるうちに必然的にデータ数が増えていきます。"
-        "その場合はデータ数によって待ち時間が長くなります。");
+    showWaitForFullCheck();
     g.gFeasibilitySampleCount = labelInt16(*Label39);
     prcFullFeasibilityCheck();
     if (ended()) return false;

@@ -267,14 +267,25 @@ Refusal listEdgeRefusal(std::string_view text, ListKind kind) {
   return std::nullopt;
 }
 
+namespace {
+
+bool isTwoDigitEntry(const std::u16string& e) { return e.size() == 2 && isDigit(e[0]) && isDigit(e[1]); }
+
+}  // namespace
+
 Refusal listEntryRefusal(std::string_view text, ListKind kind) {
   const ListMessages& m = listMessages(kind);
   for (const std::string& part : text::split(text, ",")) {
     const std::u16string e = text::toU16(part);
-    if (e.size() == 2 && isDigit(e[0]) && isDigit(e[1])) continue;
+    if (isTwoDigitEntry(e)) continue;
     return e.size() == 1 && isDigit(e[0]) ? m.addZero : m.betweenCommas;
   }
   return std::nullopt;
+}
+
+bool allTwoDigitEntries(std::string_view text) {
+  const std::vector<std::string> parts = text::split(text, ",");
+  return std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return isTwoDigitEntry(text::toU16(p)); });
 }
 
 Refusal listBoundRefusal(std::span<const std::string> sortedEntries, ListKind kind) {

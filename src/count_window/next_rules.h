@@ -67,6 +67,8 @@ Refusal listEdgeRefusal(std::string_view text, ListKind kind);
 // digit ("05,12,4") or an empty one ("3,,05") would vanish, and a long first entry would
 // reach the stored list.
 Refusal listEntryRefusal(std::string_view text, ListKind kind);
+// Every entry between commas is two half-width digits (what listEntryRefusal asks).
+bool allTwoDigitEntries(std::string_view text);
 // The first of the sorted entries above the box's largest value.
 Refusal listBoundRefusal(std::span<const std::string> sortedEntries, ListKind kind);
 

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"ChooseFrom",
                   [] {
                     for (int n : {1, 2, 3, 5, 8, 13, 21}) kosu().Check9(n - 1)->setValue(1);
+                    kosu().Check5->setValue(0);  // no six of them add up to 130: the check would stop
                   },
                   "lblSeven", "チェックが有効", "chkKmr", true, [] { return g.gSummaryChooseFromText; }},
         FieldCase{"Average", [] { kosu().Combo3->setText("U2～U4"); }, "lblAveUd", "U2～U4", "chkAve",
@@ -141,6 +142,7 @@ TEST_F(HandOver, TheMainWindowIsReadyToPredict) {
 
 TEST_F(HandOver, TheChooseFromTooltipListsTheTickedNumbers) {
   for (int n : {21, 1, 2, 3, 5, 8, 13}) count().Check9(n - 1)->setValue(1);
+  count().Check5->setValue(0);  // no six of them add up to 130: the check would stop
   handOver();
   EXPECT_EQ(read("frmMain", "lblSeven", "tooltip"), "01,02,03,05,08,13,21");
   EXPECT_EQ(g.gSummaryChooseFromTip, "01,02,03,05,08,13,21");

@@ -353,9 +353,14 @@ TEST_P(CloseTidiesTheLists, BlanksGoAndAMalformedStartEmptiesTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CloseTidiesTheLists,
+                         // Short texts as the running check lets them stand; the others over 29
+                         // characters, which it never judges.
                          ::testing::Values(TidyCase{"01,02,1", "01,02,1"}, TidyCase{"01,", "01,"},
-                                           TidyCase{"0,1", "0,1"}, TidyCase{"1,2,3", ""}, TidyCase{"01,,2", ""},
-                                           TidyCase{"0 5,1　2", "05,12"}));
+                                           TidyCase{"01,0", "01,0"},
+                                           TidyCase{"1,2,3,04,05,06,07,08,09,10,11,12", ""},
+                                           TidyCase{"01,,2,04,05,06,07,08,09,10,11,12", ""},
+                                           TidyCase{"0 5,1　2,03,04,05,06,07,08,09,10,11",
+                                                    "05,12,03,04,05,06,07,08,09,10,11"}));
 
 TEST_F(CountWindowTest, AnEmptyExclusionListSwitchesTheExclusionOffAtTheClose) {
   g.gExcludeOn = 1;

@@ -92,6 +92,7 @@ TEST_F(Next, ThePoolNeedsSevenNumbers) {
   expectRefused("「決められた数値の中から選ぶ」の選択する数字は７個以上でなければなりません。");
   front.clearLogs();
   tick({7});
+  count().Check5->setValue(0);  // 01 to 07 never add up to 130: the check would stop
   ASSERT_TRUE(pressNext());
   EXPECT_TRUE(handedOver());
 }
@@ -168,6 +169,7 @@ struct IntervalListCase {
   const char* text;
   std::optional<std::string> refusal;
   int count;
+  const char* stored = nullptr;  // when it passes: the list sorted
 };
 
 class IntervalList : public Next, public ::testing::WithParamInterface<IntervalListCase> {};
@@ -182,7 +184,7 @@ TEST_P(IntervalList, TheListIsCheckedCountedAndStored) {
     expectRefused(*GetParam().refusal);
   } else {
     EXPECT_TRUE(handedOver());
-    EXPECT_EQ(text::rtrim(g.gIntervalSumListText.str()), GetParam().text);
+    EXPECT_EQ(text::rtrim(g.gIntervalSumListText.str()), GetParam().stored);
     EXPECT_EQ(g.gIntervalSumMode, 9);
   }
   EXPECT_EQ(g.gIntervalSumListCount, GetParam().count);
@@ -193,19 +195,21 @@ const count_window::ListMessages& intervalMessages() { return count_window::list
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IntervalList,
-    ::testing::Values(IntervalListCase{"38,12,05", std::nullopt, 3},
+    ::testing::Values(IntervalListCase{"38,12,05", std::nullopt, 3, "05,12,38"},
                       IntervalListCase{"", intervalMessages().empty, 9},  // the count stays
-                      IntervalListCase{"   ", intervalMessages().empty, 9},
-                      IntervalListCase{"05,123", intervalMessages().moreThanTwoDigits, 0},
-                      IntervalListCase{"05,00,12", intervalMessages().doubleZero, 0},
-                      IntervalListCase{",05", intervalMessages().startsWithComma, 0},
+                      IntervalListCase{"   ", intervalMessages().empty, 9},  // emptied as typed
+                      // What the running check lets stand: texts still being typed, and texts
+                      // over 29 characters, which it never judges.
+                      IntervalListCase{"05,06,07,08,09,10,11,12,13,14,123", intervalMessages().moreThanTwoDigits, 0},
+                      IntervalListCase{"05,06,07,08,09,10,11,12,13,00,14", intervalMessages().doubleZero, 0},
+                      IntervalListCase{",05,06,07,08,09,10,11,12,13,14,15", intervalMessages().startsWithComma, 0},
                       IntervalListCase{"05,", intervalMessages().endsWithComma, 0},
-                      IntervalListCase{"5", intervalMessages().addZero, 0},
+                      IntervalListCase{"4", intervalMessages().addZero, 0},
                       IntervalListCase{"05,12,4", intervalMessages().addZero, 0},
-                      IntervalListCase{"05,43", intervalMessages().bound, 0},
-                      // Texts over 29 characters reach the check as typed.
                       IntervalListCase{"05,06,07,08,09,10,11,12,13,14,,99", intervalMessages().betweenCommas, 0},
-                      IntervalListCase{"05,06,07,08,09,10,11,12,13,14,99", intervalMessages().bound, 0}));
+                      IntervalListCase{"05,06,07,08,09,10,11,12,13,14,99", intervalMessages().bound, 0},
+                      IntervalListCase{"05,06,07,08,09,10,11,12,13,14,14",
+                                       "「出目の間隔合計」の「固定複数」に２桁の同じ数字が２つ以上あります。", 0}));
 
 TEST_F(Next, NoIntervalOptionSelectedMeansTheList) {
   count().Option4(0)->setValue(false);
@@ -272,21 +276,22 @@ TEST_F(Next, AnExclusionListIsCheckedAndStoredEntryByEntry) {
   ASSERT_TRUE(set("Text1", "12,05"));
   ASSERT_TRUE(pressNext());
   EXPECT_TRUE(handedOver());
+  EXPECT_EQ(kosu("Text1", "text"), "05,12");  // sorted
   EXPECT_EQ(g.gExcludeOn, 1);
   EXPECT_EQ(g.gExcludedCount, 2);
-  EXPECT_EQ(g.gExcludedNumbers[0], "12");
-  EXPECT_EQ(g.gExcludedNumbers[1], "05");
+  EXPECT_EQ(g.gExcludedNumbers[0], "05");
+  EXPECT_EQ(g.gExcludedNumbers[1], "12");
   EXPECT_EQ(g.gExcludedNumbers[2], "  ");
-  EXPECT_EQ(text::rtrim(g.gExcludedListText.str()), "12,05");
+  EXPECT_EQ(text::rtrim(g.gExcludedListText.str()), "05,12");
 }
 
 TEST_F(Next, AnExclusionSwitchedOffStoresTheBoxAsItStands) {
   g.gExcludedCount = 4;
   ASSERT_TRUE(showPage(1));
-  ASSERT_TRUE(set("Text1", "1,x"));
+  ASSERT_TRUE(set("Text1", "01,02,03,04,05,06,07,08,09,1,x"));  // over 29 characters: never judged
   ASSERT_TRUE(pressNext());
   EXPECT_TRUE(handedOver());
-  EXPECT_EQ(text::rtrim(g.gExcludedListText.str()), "1,x");
+  EXPECT_EQ(text::rtrim(g.gExcludedListText.str()), "01,02,03,04,05,06,07,08,09,1,x");
   EXPECT_EQ(g.gExcludedCount, 0);
 }
 
@@ -299,7 +304,7 @@ TEST_F(Next, TheExclusionListHasItsOwnBound) {
   g.gWorkflowStep = 3;
   count().show();
   front.clearLogs();
-  count().Text1->setText("05,44");
+  count().Text1->setText("05,06,07,08,09,10,11,12,13,14,44");
   ASSERT_TRUE(pressNext());
   expectRefused("「除外する出目」に２桁の数字が４３より大きい値はありません。");
   EXPECT_EQ(g.gExcludedCount, 0);

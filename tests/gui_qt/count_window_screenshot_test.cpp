@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTimer>
 #include <string>
 
 #include "core/state.h"
@@ -11,6 +12,7 @@
 #include "forms/automation.h"
 #include "main_window/frm_main.h"
 #include "program_fixture.h"
+#include "shared_windows/frm_wait.h"
 #include "screenshot.h"
 
 namespace kz::testing {
@@ -44,6 +46,45 @@ TEST_F(CountWindowScreenshot, EachOfTheFivePages) {
     count.SSTab1->setTab(page);
     EXPECT_TRUE(saveScreenshot(*frontEnd_, count, "frmKosu_page" + std::to_string(page + 1))) << page;
   }
+}
+
+// The lists of 設定２ as typed, and the please-wait window while the full feasibility check
+// samples: its skip button, the long explanation and the progress. A smallest gap of 8 spans
+// 40 at least, beyond the interval sums 20 to 30: no sample gets through; the skip button, pressed once the screenshot is taken, lets the
+// conditions go on to the main window.
+TEST_F(CountWindowScreenshot, TheListsAndTheFullCheck) {
+  ASSERT_NO_FATAL_FAILURE(startWorkflow());
+  ASSERT_TRUE(ua::click("frmData", "Check1").done());
+  ua::click("frmData", "Command1");
+  count_window::frmKosu& count = count_window::countForm();
+  ASSERT_TRUE(count.isShown()) << "the count window did not open";
+  count.SSTab1->setTab(1);
+  ASSERT_TRUE(ua::setValue("frmKosu", "Check4", "1").done());
+  ASSERT_TRUE(ua::typeText("frmKosu", "Text1", "38,05,17,").done());
+  ASSERT_TRUE(ua::typeText("frmKosu", "Text2", "08,15,20,32").done());
+  ASSERT_TRUE(ua::setValue("frmKosu", "Check1", "1").done());
+  ASSERT_TRUE(ua::setValue("frmKosu", "UpDown18", "8").done());
+  EXPECT_TRUE(saveScreenshot(*frontEnd_, count, "frmKosu_lists"));
+  ASSERT_TRUE(ua::setValue("frmKosu", "Text1", "38,05,17").done());
+  ASSERT_TRUE(ua::setValue("frmKosu", "UpDown14", "20").done());
+  ASSERT_TRUE(ua::setValue("frmKosu", "UpDown15", "30").done());
+
+  bool shot = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (shot || !forms::isLoaded("frmWait")) return;
+    auto& wait = forms::instance<shared_windows::frmWait>();
+    const std::string progress = wait.Label3->caption();
+    if (progress.size() < 9 || progress.substr(progress.size() - 5) != "/6000") return;  // from 1000/6000 on
+    shot = true;
+    EXPECT_TRUE(saveScreenshot(*frontEnd_, wait, "frmWait_full_check"));
+    ua::click("frmWait", "cmdSkip");
+  });
+  watch.start(0);
+  ASSERT_TRUE(ua::click("frmKosu", "Command1").done());
+  watch.stop();
+  EXPECT_TRUE(shot) << "the full check was not seen";
+  EXPECT_EQ(g.gWorkflowStep, 5);
 }
 
 }  // namespace

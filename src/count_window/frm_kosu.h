@@ -351,6 +351,9 @@ class frmKosu : public forms::Form {
 
   // --- hand-over (hand_over.cpp) -------------------------------------------------------------------------
   void handOverSum();
+
+  // --- the tool windows' openers "確率(&U)" and "出目表(&V)" (tool_window_openers.cpp) -----------------
+  void bindToolWindowOpeners();
 };
 
 // The count window's one instance.

@@ -6,6 +6,9 @@
 #include "main_window/frm_main.h"
 #include "shared_windows/frm_wait.h"
 #include "sum_window/frm_sosu.h"
+#include "tool_windows/frm_dmh.h"
+#include "tool_windows/frm_est.h"
+#include "tool_windows/frm_memo.h"
 
 namespace kz::program {
 
@@ -16,6 +19,9 @@ void registerAllWindows() {
   data_window::registerForms();
   forms::registerForm<sum_window::frmSosu>();
   forms::registerForm<count_window::frmKosu>();
+  forms::registerForm<tool_windows::frmEst>();
+  forms::registerForm<tool_windows::frmDmh>();
+  forms::registerForm<tool_windows::frmMemo>();
 }
 
 }  // namespace kz::program

@@ -22,7 +22,7 @@
 #include "platform/endpoints.h"
 #include "platform/services.h"
 #include "platform/test_doubles.h"
-#include "qt_application.h"
+#include "front_ends.h"
 #include "shared_windows/frm_wait.h"
 #include "sum_window/frm_sosu.h"
 
@@ -48,41 +48,11 @@ class MainLists : public kz::forms::Form {
 
 kz::sum_window::frmSosu& sum() { return kz::sum_window::sumForm(); }
 
-enum Front { kHeadless = 0, kQt = 1 };
+using kz::bench::kHeadless;
+using kz::bench::kQt;
 
-// The front end the windows draw with; switching starts the windows anew.
-struct Fronts {
-  kz::forms::HeadlessFrontEnd headless;
-  std::unique_ptr<kz::gui::QtFrontEnd> qt;
-  int current = -1;
-
-  void use(int front) {
-    if (front == current) return;
-    qt.reset();
-    kz::forms::resetForms();
-    if (front == kQt) {
-      kz::bench::ensureQtApplication();
-      qt = std::make_unique<kz::gui::QtFrontEnd>();
-    } else {
-      kz::forms::setFrontEnd(&headless);
-    }
-    current = front;
-  }
-  // Everything shown so far on screen.
-  void draw() {
-    if (!qt) return;
-    qt->flush();
-    QCoreApplication::processEvents();
-  }
-  ~Fronts() {
-    // At exit Qt's own statics may be gone already: the front end goes with the process.
-    kz::forms::setFrontEnd(nullptr);
-    (void)qt.release();
-  }
-};
-
-Fronts& fronts() {
-  static Fronts f;
+kz::bench::FrontEnds& fronts() {
+  static kz::bench::FrontEnds f;
   return f;
 }
 

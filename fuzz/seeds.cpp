@@ -34,6 +34,13 @@ std::string cp932(const std::string& utf8) {
   return *bytes;
 }
 
+// A weight file's line: the first weight, then `rest` for the other 42, each followed by "#".
+std::string weightLine(const std::string& first, const std::string& rest) {
+  std::string line = first + "#";
+  for (int n = 2; n <= 43; ++n) line += rest + "#";
+  return line;
+}
+
 // Every field set away from its default, texts with double-byte characters.
 std::string fullSettingsLine() {
   kz::resetState();
@@ -120,6 +127,13 @@ std::vector<Seed> seeds(const DrawBook& book) {
       {"datetime", "time", std::string(1, '\4') + "14:00:59"},
       {"datetime", "date_and_time", std::string(1, '\13') + "2024/1/10 14:00:00"},
       {"datetime", "http", std::string(1, '\0') + kz::tools::httpDate(noon)},
+      {"weight_file", "ones", weightLine("1", "1")},
+      {"weight_file", "crlf_and_more", weightLine("3000", "0") + "\r\n1#2#"},
+      {"weight_file", "out_of_range", weightLine("3001", "5")},
+      {"weight_file", "letters", weightLine("5a", "5") + "rest"},
+      {"memo_files", "marks", "11" + std::string(40, '0') + "1"},
+      {"memo_files", "long_marks", std::string(50, '1')},
+      {"memo_files", "text", cp932("メモ\r\n二行目\r\n\r\n")},
   };
   // Tables of 80 draws or so: just above the shortest body a page may have, and small enough
   // for a fast run (the real page of every draw is many times longer and no different).

@@ -69,6 +69,14 @@ void prcOpenMemoWindow() {
   }
 }
 
+void prcOpenToolWindow(std::string_view formName) {
+  prcShowFormAndWait(formName);
+  if (g.gStopProcessing == 1) {
+    g.gStopProcessing = 0;
+    forms::unloadIfLoaded(formName);
+  }
+}
+
 void prcSaveInfoLog() {
   forms::doEvents();
   files::writeText(noticeLogPath(), g.gLastNoticeText);

@@ -46,6 +46,12 @@ bool prcShowFormAndWait(std::string_view formName);
 // keeps its own guard (gCommandBusy).
 void prcOpenMemoWindow();
 
+// The opening of a tool window that tells a failed or stopped load by gStopProcessing 1 (the
+// probability settings window, the appearance table): shows it and waits; after such a load
+// unloads it again (its close gives gCommandBusy back) and resets the flag. The caller holds
+// gCommandBusy and clears it afterwards.
+void prcOpenToolWindow(std::string_view formName);
+
 // Writes gLastNoticeText, exactly, as InfoLog.txt (replaced atomically). Failures are silent.
 void prcSaveInfoLog();
 // Reads InfoLog.txt into gLastNoticeText. A missing or empty file changes nothing. A file

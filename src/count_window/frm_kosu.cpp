@@ -21,6 +21,7 @@ void frmKosu::bind() {
   bindPageControls();
   bindNextCommand();
   bindMouseForwarders();
+  bindToolWindowOpeners();
 }
 
 namespace {

@@ -386,6 +386,9 @@ class frmKosu : public forms::Form {
   bool goOnAfterTooRare(std::size_t kept);
   void reportUnmetConditions(const Sampling& sampling, std::uint16_t failed);
   bool intervalRangeIsFull();
+
+  // --- the tool windows' openers "確率(&U)" and "出目表(&V)" (tool_window_openers.cpp) -----------------
+  void bindToolWindowOpeners();
 };
 
 // The count window's one instance.

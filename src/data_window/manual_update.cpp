@@ -118,14 +118,9 @@ void frmAddData::Command3_Click() {
   runGuarded([this] { overwriteDraw(); });
 }
 
-void frmAddData::Command4_Click() {
-  runGuarded([] {
-    forms::doEvents();
-    showPageFailure(openPageOrCopyAddress(helpPageUrl()));
-  });
-}
+void frmAddData::Command4_Click() { prcPageButton(helpPageUrl(), DrillDown::Kept); }
 
-void frmAddData::Command5_Click() { runGuarded(&prcOpenMemoWindow); }
+void frmAddData::Command5_Click() { prcMemoButton(DrillDown::Kept); }
 
 void frmAddData::addDraw() {
   if (!commandAllowed()) return;

@@ -385,13 +385,10 @@ void frmData::List1_MouseDown() {
 
 void frmData::Command8_Click() {
   clearWeightSelection();
-  runGuarded([] {
-    forms::doEvents();
-    showPageFailure(openPageOrCopyAddress(helpPageUrl()));
-  });
+  prcPageButton(helpPageUrl(), DrillDown::Kept);
 }
 
-void frmData::Command2_Click() { runGuarded(&prcOpenMemoWindow); }
+void frmData::Command2_Click() { prcMemoButton(DrillDown::Kept); }
 
 // The main window's close runs the shutdown, with its question.
 void frmData::Command3_Click() {

@@ -113,11 +113,7 @@ void frmMain::Command12_Click() {
 
 void frmMain::Command6_Click() {
   prcCloseWordEditor();
-  g.gDrillDownBusy = 0;
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  prcOpenMemoWindow();
-  g.gCommandBusy = 0;
+  prcMemoButton(DrillDown::Cleared);
 }
 
 void frmMain::Command7_Click() {
@@ -149,11 +145,8 @@ void frmMain::Command8_Click() {
 
 void frmMain::Command9_Click() {
   if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  forms::doEvents();
-  showPageFailure(openPageOrCopyAddress(helpPageUrl()));
+  prcPageButton(helpPageUrl(), DrillDown::Kept);
   prcCloseWordEditor();
-  g.gCommandBusy = 0;
 }
 
 void frmMain::UpDown1_Change() {

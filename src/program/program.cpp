@@ -7,6 +7,9 @@
 #include "main_window/frm_main.h"
 #include "shared_windows/frm_wait.h"
 #include "sum_window/frm_sosu.h"
+#include "tool_windows/frm_dmh.h"
+#include "tool_windows/frm_est.h"
+#include "tool_windows/frm_memo.h"
 
 namespace kz::program {
 
@@ -18,6 +21,9 @@ void registerAllWindows() {
   forms::registerForm<sum_window::frmSosu>();
   forms::registerForm<count_window::frmKosu>();
   details_window::registerForms();
+  forms::registerForm<tool_windows::frmEst>();
+  forms::registerForm<tool_windows::frmDmh>();
+  forms::registerForm<tool_windows::frmMemo>();
 }
 
 }  // namespace kz::program

@@ -42,28 +42,13 @@ Guard showSearchWindow() {
   return Guard::Release;
 }
 
-Guard openMemo() {
-  prcOpenMemoWindow();
-  return Guard::Release;
-}
-
 Guard openDataFolder() {
   prcOpenDataFolder();
   return Guard::Release;
 }
 
-Guard openHelp() {
-  forms::doEvents();
-  showPageFailure(openPageOrCopyAddress(helpPageUrl()));
-  return Guard::Release;
-}
-
 Guard showAppearanceTable() {
-  prcShowFormAndWait(kAppearanceTableWindow);
-  if (g.gStopProcessing == 1) {
-    forms::unloadIfLoaded(kAppearanceTableWindow);
-    g.gStopProcessing = 0;
-  }
+  prcOpenToolWindow(kAppearanceTableWindow);
   return Guard::Release;
 }
 
@@ -92,8 +77,7 @@ void frmSosu::bindCommands() {
   const ToolCommand tools[] = {
       {Command2, showDataWindow, true},       {Command3, showSearchWindow, true},
       {Command9, showSumDistribution, true},  {Command11, showAppearanceTable, true},
-      {Command13, openDataFolder, true},      {Command10, openMemo, true},
-      {Command14, openHelp, false},
+      {Command13, openDataFolder, true},
   };
   for (const ToolCommand& t : tools) {
     on(t.button, Event::Click, [run = t.run, clears = t.clearsDrillDown] {
@@ -103,6 +87,8 @@ void frmSosu::bindCommands() {
       if (run() == Guard::Release) g.gCommandBusy = 0;
     });
   }
+  on(Command10, Event::Click, [] { prcMemoButton(DrillDown::Cleared); });
+  on(Command14, Event::Click, [] { prcPageButton(helpPageUrl(), DrillDown::Kept); });
   on(Command12, Event::Click, &frmSosu::Command12_Click);
   // The main window's shutdown asks first.
   on(Command4, Event::Click, [] { moduleHooks().unloadMainWindow(); });

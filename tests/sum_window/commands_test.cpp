@@ -10,6 +10,7 @@
 #include "core/small_files.h"
 #include "platform/text.h"
 #include "sum_window/sum_pools.h"
+#include "tool_windows/frm_memo.h"
 #include "sum_window_fixture.h"
 
 namespace kz::testing {
@@ -126,7 +127,7 @@ TEST_F(SumCommands, TheSumDistributionHoldsTheGuardUntilItClosesAndAFailedOneIsU
 }
 
 TEST_F(SumCommands, HelpFolderAndMemoUnderTheGuard) {
-  forms::registerForm<StandInMemoWindow>();
+  forms::registerForm<tool_windows::frmMemo>();
   ASSERT_NO_FATAL_FAILURE(buildTable(20));
   ASSERT_TRUE(click("frmSosu", "Command14"));
   EXPECT_EQ(desktop->clipboard, helpPageUrl());

@@ -67,7 +67,8 @@ class StandInDetailsWindow : public forms::Form {
   static const forms::FormDesign& design() {
     using T = forms::ControlType;
     static const forms::FormDesign d{"frmJkn", "詳細", 0, 0, 6000, 4000, {},
-                                     {{T::Grid, "MSFlexGrid2", -1, "", 0, 0, 5000, 3000, ""}}};
+                                     {{T::Grid, "MSFlexGrid2", -1, "", 0, 0, 5000, 3000, ""},
+                                      {T::Label, "Label1", -1, "", 0, 3000, 5000, 255, ""}}};
     return d;
   }
   struct Request {
@@ -81,15 +82,68 @@ class StandInDetailsWindow : public forms::Form {
   bool askToClose = false;
   int gridRows = 5;
   int unloads = 0;
+  // The grid's cells its load fills in (row 1 on, columns 0 to 10), and its breadcrumb line.
+  std::vector<std::vector<std::string>> gridCells;
+  std::string breadcrumb;
 
  protected:
   void bind() override {
     on(forms::Event::Load, [this] {
       requests.push_back({g.gDetailsConditionValue, g.gDetailsContextKind, g.gDetailsValueKind, g.gMoonAgeExactMatch});
-      if (auto* grid = dynamic_cast<forms::Grid*>(control("MSFlexGrid2"))) grid->setRows(gridRows);
+      if (auto* grid = dynamic_cast<forms::Grid*>(control("MSFlexGrid2"))) {
+        grid->setRows(gridRows);
+        grid->setCols(11);
+        for (std::size_t r = 0; r < gridCells.size(); ++r)
+          for (std::size_t c = 0; c < gridCells[r].size(); ++c)
+            grid->setTextMatrix(static_cast<int>(r) + 1, static_cast<int>(c), gridCells[r][c]);
+      }
+      if (auto* label = dynamic_cast<forms::Label*>(control("Label1"))) label->setCaption(breadcrumb);
       if (askToClose) g.gDetailsCloseRequest = 1;
     });
     on(forms::Event::Unload, [this] { ++unloads; });
+  }
+};
+
+// The sum or count window as the tool windows read its past-draw table: the list columns List1
+// to List12 and the range and weekday-set labels, filled by the test.
+template <class Self>
+class StandInTableWindow : public forms::Form {
+ public:
+  explicit StandInTableWindow(const forms::FormDesign& d) : Form(d) {}
+  static forms::FormDesign tableDesign(const char* name, const char* range, const char* weekdays) {
+    std::vector<forms::ControlDesign> c;
+    for (int k = 1; k <= 12; ++k)
+      c.emplace_back(forms::ControlType::ListBox, "List" + std::to_string(k), -1, "", 0, 0, 1000, 1000);
+    c.emplace_back(forms::ControlType::Label, range, -1, "", 0, 0, 1000, 255);
+    c.emplace_back(forms::ControlType::Label, weekdays, -1, "", 0, 0, 1000, 255);
+    return forms::FormDesign{name, name, 0, 0, 6000, 4000, {}, std::move(c)};
+  }
+  void setColumn(std::string_view list, const std::vector<std::string>& items) {
+    auto* l = dynamic_cast<forms::ListBox*>(control(list));
+    if (!l) return;
+    l->clear();
+    for (const std::string& item : items) l->addItem(item);
+  }
+  void setLabel(std::string_view label, std::string_view caption) {
+    if (auto* l = dynamic_cast<forms::Label*>(control(label))) l->setCaption(caption);
+  }
+};
+
+class StandInSumTableWindow : public StandInTableWindow<StandInSumTableWindow> {
+ public:
+  StandInSumTableWindow() : StandInTableWindow(design()) {}
+  static const forms::FormDesign& design() {
+    static const forms::FormDesign d = tableDesign("frmSosu", "Label108", "Label109");
+    return d;
+  }
+};
+
+class StandInCountTableWindow : public StandInTableWindow<StandInCountTableWindow> {
+ public:
+  StandInCountTableWindow() : StandInTableWindow(design()) {}
+  static const forms::FormDesign& design() {
+    static const forms::FormDesign d = tableDesign("frmKosu", "Label50", "Label31");
+    return d;
   }
 };
 

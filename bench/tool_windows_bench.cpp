@@ -1,0 +1,164 @@
+// The tool windows on the whole bundled history (2,037 draws listed by the count window):
+// opening the probability settings window (its starting weights from every draw) and the
+// appearance table (a grid row per draw), each under the headless and the Qt front end
+// (offscreen unless QT_QPA_PLATFORM says otherwise; the Qt front end's pump throttling the
+// pumps of the loops), and one Apply of a 25,000-item pool.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bundled_history.h"
+#include "core/small_files.h"
+#include "core/state.h"
+#include "core/window_access.h"
+#include "forms/automation.h"
+#include "forms/frontend.h"
+#include "forms/runtime.h"
+#include "gui_qt/qt_front_end.h"
+#include "platform/services.h"
+#include "platform/test_doubles.h"
+#include "front_ends.h"
+#include "shared_windows/frm_wait.h"
+#include "tool_windows/appearance_table.h"
+#include "tool_windows/frm_dmh.h"
+#include "tool_windows/frm_est.h"
+#include "tool_windows/frm_memo.h"
+
+namespace {
+
+using T = kz::forms::ControlType;
+
+// The main window's number pool and scratch list.
+class MainLists : public kz::forms::Form {
+ public:
+  MainLists() : Form(design()) {}
+  static const kz::forms::FormDesign& design() {
+    static const kz::forms::FormDesign d{"frmMain", "Kazusora", 0, 0, 9000, 6000, {},
+                                         {{T::ListBox, "List1", -1, "", 0, 0, 1000, 1000, ""},
+                                          {T::ListBox, "List2", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}}}};
+    return d;
+  }
+};
+
+// The count window's past-draw table: its list columns and labels, filled from the history.
+class CountLists : public kz::forms::Form {
+ public:
+  CountLists() : Form(design()) {}
+  static const kz::forms::FormDesign& design() {
+    static const kz::forms::FormDesign d = [] {
+      std::vector<kz::forms::ControlDesign> c;
+      for (int k = 1; k <= 12; ++k) c.emplace_back(T::ListBox, "List" + std::to_string(k), -1, "", 0, 0, 1000, 1000);
+      c.emplace_back(T::Label, "Label50", -1, "", 0, 0, 1000, 255, "全データ");
+      c.emplace_back(T::Label, "Label31", -1, "", 0, 0, 1000, 255, "月木データ");
+      return kz::forms::FormDesign{"frmKosu", "個数決定", 0, 0, 9000, 6000, {}, std::move(c)};
+    }();
+    return d;
+  }
+};
+
+using kz::bench::kHeadless;
+using kz::bench::kQt;
+
+// Every bundled draw listed by the count window, newest first: draw numbers, numbers texts and
+// a text per condition column.
+void fillCountWindow() {
+  int draws = 0;
+  const std::string history = kz::bench::bundledHistoryText(draws);
+  kz::forms::instance<CountLists>().show();
+  kz::g.gCountWindowState = 1;
+  for (int code = 0; code <= 10; ++code) {
+    auto& list = kz::core::windowList(
+        "frmKosu", kz::tool_windows::sourceListName(kz::tool_windows::TableSource::CountWindow, code));
+    list.clear();
+    for (int r = 0; r < draws; ++r) {
+      if (code == kz::tool_windows::kDrawNumberCode) list.addItem(std::to_string(draws - r));
+      else if (code == kz::tool_windows::kNumbersCode) list.addItem(history.substr(static_cast<std::size_t>(r) * 21 + 1, 17));
+      else list.addItem("x");
+    }
+  }
+}
+
+kz::bench::FrontEnds& fronts() {
+  static kz::bench::FrontEnds f;
+  return f;
+}
+
+void useFront(int front) {
+  if (fronts().use(front)) fillCountWindow();
+}
+
+void setUp() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  kz::forms::registerForm<kz::shared_windows::frmWait>();
+  kz::forms::registerForm<MainLists>();
+  kz::forms::registerForm<CountLists>();
+  kz::forms::registerForm<kz::tool_windows::frmEst>();
+  kz::forms::registerForm<kz::tool_windows::frmDmh>();
+  kz::forms::registerForm<kz::tool_windows::frmMemo>();
+  auto& s = kz::services();
+  s.clock = std::make_shared<kz::TestClock>(*kz::DateTime::fromParts(2025, 9, 26, 14, 0));
+  s.random = kz::makeSystemRandom();
+  s.desktop = std::make_shared<kz::RecordingDesktop>();
+  kz::prcSetDefaultSettings();
+  kz::prcInitAppFolder();
+}
+
+// The opener's side, as the count window's "確率(&U)" and "出目表(&V)" open the window.
+bool openToolWindow(std::string_view name) {
+  kz::g.gCommandBusy = 1;
+  kz::prcOpenToolWindow(name);
+  kz::g.gCommandBusy = 0;
+  fronts().draw();
+  kz::forms::Form* f = kz::forms::findLoadedForm(name);
+  return f && f->isShown();
+}
+
+void closeToolWindow(std::string_view name) { kz::forms::unloadIfLoaded(name); }
+
+void BM_OpenProbabilitySettings(benchmark::State& state) {
+  setUp();
+  useFront(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    if (!openToolWindow("frmEst")) return state.SkipWithError("frmEst did not open");
+    state.PauseTiming();
+    closeToolWindow("frmEst");
+    state.ResumeTiming();
+  }
+  state.counters["draws"] = kz::core::windowList("frmKosu", "List1").listCount();
+}
+BENCHMARK(BM_OpenProbabilitySettings)->ArgName("qt")->Arg(kHeadless)->Arg(kQt)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAppearanceTable(benchmark::State& state) {
+  setUp();
+  useFront(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    if (!openToolWindow("frmDmh")) return state.SkipWithError("frmDmh did not open");
+    state.PauseTiming();
+    closeToolWindow("frmDmh");
+    state.ResumeTiming();
+  }
+  state.counters["draws"] = kz::core::windowList("frmKosu", "List4").listCount();
+}
+BENCHMARK(BM_OpenAppearanceTable)->ArgName("qt")->Arg(kHeadless)->Arg(kQt)->Unit(benchmark::kMillisecond);
+
+// "適用(&L)" with weights adding up to 25,000: the pool emptied and refilled.
+void BM_ApplyA25000ItemPool(benchmark::State& state) {
+  setUp();
+  useFront(static_cast<int>(state.range(0)));
+  if (!openToolWindow("frmEst")) return state.SkipWithError("frmEst did not open");
+  auto& est = kz::tool_windows::estForm();
+  for (int i = 0; i < 43; ++i) est.setWeight(i, i == 42 ? 598 : 581);
+  auto& pool = kz::core::windowList("frmMain", "List1");
+  for (auto _ : state) {
+    est.Command4->setEnabled(true);
+    kz::forms::automation::click("frmEst", "Command4");
+    fronts().draw();
+    if (pool.listCount() != 25000) return state.SkipWithError("the pool was not rebuilt");
+  }
+  closeToolWindow("frmEst");
+}
+BENCHMARK(BM_ApplyA25000ItemPool)->ArgName("qt")->Arg(kHeadless)->Arg(kQt)->Unit(benchmark::kMillisecond);
+
+}  // namespace

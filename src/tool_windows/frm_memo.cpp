@@ -1,0 +1,211 @@
+// The memo window's handlers: its load and close with the two files, the number buttons and
+// their reset, the on-top box, the calculator and the data folder.
+#include "tool_windows/frm_memo.h"
+
+#include "core/help_page.h"
+#include "core/messages.h"
+#include "core/small_files.h"
+#include "core/state.h"
+#include "platform/files.h"
+#include "platform/services.h"
+#include "shared_windows/frm_wait.h"
+
+namespace kz::tool_windows {
+
+using forms::Event;
+
+frmMemo& memoForm() { return forms::instance<frmMemo>(); }
+
+namespace {
+
+std::string memoPath(std::string_view name) { return g.gAppFolder + std::string(name); }
+
+// A memo file's bytes; nullopt when there is nothing to read (no file, 0 bytes), an empty
+// optional inside when it could not be read.
+std::optional<std::optional<std::string>> memoFileBytes(std::string_view name) {
+  const std::string path = memoPath(name);
+  const auto length = files::length(path);
+  if (!files::exists(path) || (length && *length == 0)) return std::nullopt;
+  forms::doEvents();
+  std::optional<std::string> bytes = files::readBytes(path);
+  forms::doEvents();
+  return bytes;
+}
+
+}  // namespace
+
+void frmMemo::bind() {
+  on(Event::Load, &frmMemo::Form_Load);
+  on(Event::Resize, &frmMemo::Form_Resize);
+  on(Event::QueryUnload, &frmMemo::Form_QueryUnload);
+  on(cmdD, Event::Click, &frmMemo::cmdD_Click);
+  on(Command3, Event::Click, &frmMemo::Command3_Click);
+  on(Command1, Event::Click, &frmMemo::Command1_Click);
+  on(Command2, Event::Click, [this] { Text1->setText(""); });
+  on(Check1, Event::Click, [this] { g.gMemoSaveOnClose = Check1->value() == 1 ? 1 : 0; });
+  on(Check2, Event::Click, &frmMemo::Check2_Click);
+  on(Command6, Event::Click, &frmMemo::Command6_Click);
+  on(Command7, Event::Click, &frmMemo::Command7_Click);
+  on(Command5, Event::Click, [] { prcPageButton(helpPageUrl(), DrillDown::Kept); });
+}
+
+// --- load and close ---------------------------------------------------------------------------------
+
+void frmMemo::Form_Load() {
+  mTextUnread = mMarksUnread = false;
+  if (g.gMemoAlwaysOnTop == 1) {
+    setTopmost(true);
+    Check2->setValue(1);
+  } else {
+    setTopmost(false);
+  }
+  g.gMemoCancelClose = 0;
+  if (g.gMemoSaveOnClose == 1) {
+    Check1->setValue(1);
+    prcMdataOpen();
+    prc2MdataOpen();
+  }
+  mTextAtLoad = Text1->text();
+  mMarksAtLoad = memoMarksText(marks());
+  prcUpdateResetButton();
+  Command5->setToolTipText(helpButtonToolTip());
+}
+
+void frmMemo::Form_Resize() {
+  if (windowState() == forms::WindowState::Minimized) return;
+  applyOnTop();
+}
+
+void frmMemo::applyOnTop() {
+  // Ticking the box from here runs its handler, which puts the window on top.
+  if (g.gMemoAlwaysOnTop == 1 && Check2->value() != 1) Check2->setValue(1);
+  setTopmost(g.gMemoAlwaysOnTop == 1);
+}
+
+// gCommandBusy stays with whoever holds it: a command of another window may still be pumping.
+void frmMemo::Form_QueryUnload(forms::EventArgs& e) {
+  if (g.gMemoSaveOnClose == 1) {
+    prcMdataSave();
+    prc2MdataSave();
+  }
+  const bool refused = g.gMemoCancelClose == 1;
+  if (refused) {
+    g.gMemoCancelClose = 0;
+    e.cancel = 1;
+  }
+  if (forms::Form* main = forms::findLoadedForm("frmMain"))
+    main->setTopmost(g.gMemoAlwaysOnTop == 1 && main->isShown() && g.gMainAlwaysOnTop == 1);
+}
+
+// --- the files ----------------------------------------------------------------------------------------
+
+void frmMemo::prcMdataOpen() {
+  const auto bytes = memoFileBytes(kMemoTextFileName);
+  if (!bytes) return;
+  const std::optional<std::string> text = *bytes ? memoTextFromFile(**bytes) : std::nullopt;
+  if (!text) {
+    mTextUnread = true;
+    closeWaitAndTell("「メモ」テキストデータファイルオープンエラー", forms::kWarning);
+    return;
+  }
+  Text1->setText(*text);
+}
+
+void frmMemo::prc2MdataOpen() {
+  const auto bytes = memoFileBytes(kMemoMarksFileName);
+  if (!bytes) return;
+  const std::optional<MemoMarks> read = *bytes ? memoMarksFromFile(**bytes) : std::nullopt;
+  if (!read) {
+    mMarksUnread = true;
+    tell("「メモ」数値データファイルオープンエラー", forms::kWarning);
+    return;
+  }
+  forms::doEvents();
+  for (int i = 0; i < 43; ++i)
+    if ((*read)[static_cast<std::size_t>(i)]) cmdD(i)->setBackColor(kMemoMarked);
+}
+
+namespace {
+
+// A failed save asks whether to close all the same; only No keeps the window open.
+void askAfterFailedSave(std::string_view question) {
+  if (ask(question) == forms::MsgResult::No) g.gMemoCancelClose = 1;
+}
+
+}  // namespace
+
+// A text that CP932 cannot hold is not saved short: the save fails and the old file stays.
+void frmMemo::prcMdataSave() {
+  const std::string text = Text1->text();
+  if (mTextUnread && text == mTextAtLoad) return;
+  forms::doEvents();
+  if (!files::writeText(memoPath(kMemoTextFileName), text))
+    askAfterFailedSave("「メモ」のテキストデータを保存出来ませんでした、このまま「メモ」を終了しますか？");
+}
+
+void frmMemo::prc2MdataSave() {
+  forms::doEvents();
+  const std::string text = memoMarksText(marks());
+  if (mMarksUnread && text == mMarksAtLoad) return;
+  forms::doEvents();
+  if (!files::writeText(memoPath(kMemoMarksFileName), text))
+    askAfterFailedSave("「メモ」の数値データを保存出来ませんでした、このまま「メモ」を終了しますか？");
+}
+
+// --- the marks ----------------------------------------------------------------------------------------
+
+MemoMarks frmMemo::marks() {
+  MemoMarks m{};
+  for (int i = 0; i < 43; ++i) m[static_cast<std::size_t>(i)] = cmdD(i)->backColor() == kMemoMarked;
+  return m;
+}
+
+void frmMemo::prcUpdateResetButton() {
+  forms::doEvents();
+  const MemoMarks m = marks();
+  const bool any = std::find(m.begin(), m.end(), true) != m.end();
+  Command3->setBackColor(any ? kMemoResetLit : kMemoUnmarked);
+}
+
+void frmMemo::cmdD_Click(int index) {
+  runGuarded([this, index] {
+    CommandButton* b = cmdD(index);
+    b->setBackColor(b->backColor() == kMemoUnmarked ? kMemoMarked : kMemoUnmarked);
+    prcUpdateResetButton();
+  });
+}
+
+void frmMemo::Command3_Click() {
+  if (Command3->backColor() == kMemoUnmarked) return;
+  runGuarded([this] {
+    if (g.gQuitRequested != 1) {
+      shared_windows::closeWaitWindow();
+      if (ask("数値の色選択を解除しますか？") != forms::MsgResult::Yes) return;
+    }
+    forms::doEvents();
+    for (int i = 0; i < 43; ++i) cmdD(i)->setBackColor(kMemoUnmarked);
+    Command3->setBackColor(kMemoUnmarked);
+  });
+}
+
+// --- the commands ---------------------------------------------------------------------------------
+
+void frmMemo::Command1_Click() {
+  runGuarded([this] { unload(); });
+}
+
+void frmMemo::Check2_Click() {
+  g.gMemoAlwaysOnTop = Check2->value() == 1 ? 1 : 0;
+  setTopmost(g.gMemoAlwaysOnTop == 1);
+}
+
+void frmMemo::Command6_Click() {
+  runGuarded([] {
+    const auto& desktop = services().desktop;
+    if (!desktop || !desktop->startCalculator()) tell("電卓を起動中にエラーしました。", forms::kWarning);
+  });
+}
+
+void frmMemo::Command7_Click() { runGuarded(&prcOpenDataFolder); }
+
+}  // namespace kz::tool_windows

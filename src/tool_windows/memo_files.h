@@ -1,0 +1,28 @@
+// The memo window's two files in the program folder: MemoData.dat, the free text in CP932
+// exactly as the text box holds it, and Memo2Data.dat, 43 characters "0" or "1", one per
+// number. Neither has a header or a final line end; a 0-byte file counts as absent.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kz::tool_windows {
+
+inline constexpr std::string_view kMemoTextFileName = "MemoData.dat";
+inline constexpr std::string_view kMemoMarksFileName = "Memo2Data.dat";
+
+using MemoMarks = std::array<bool, 43>;  // index i: number i + 1
+
+// The text of MemoData.dat's bytes; nullopt when they are not CP932.
+std::optional<std::string> memoTextFromFile(std::string_view bytes);
+
+// The numbers Memo2Data.dat marks: character i + 1 "1" marks number i + 1; any other
+// character, and characters missing from a shorter file, mark nothing; those after the 43rd
+// are ignored. nullopt when the bytes are not CP932.
+std::optional<MemoMarks> memoMarksFromFile(std::string_view bytes);
+
+// "1" or "0" per number, 43 characters.
+std::string memoMarksText(const MemoMarks& marks);
+
+}  // namespace kz::tool_windows

@@ -1,0 +1,223 @@
+// The memo window: its files at load and close, the marks and their reset, the save and on-top
+// boxes, a failed save, and the page and memo buttons every tool window carries.
+#include <gtest/gtest.h>
+
+#include "core/help_page.h"
+#include "platform/files.h"
+#include "tool_windows_fixture.h"
+
+namespace kz::testing {
+namespace {
+
+class MemoWindow : public ToolWindowsTest {
+ protected:
+  void SetUp() override {
+    ToolWindowsTest::SetUp();
+    g.gMemoSaveOnClose = 1;
+    g.gMemoAlwaysOnTop = 0;
+  }
+  void openMemo() { runGuarded(&prcOpenMemoWindow); }
+  std::string marked() {
+    std::string s;
+    for (int i = 0; i < 43; ++i)
+      if (memo().marks()[static_cast<std::size_t>(i)]) s += std::to_string(i + 1) + " ";
+    return s;
+  }
+  void closeMemo() { click("frmMemo", "Command1"); }
+};
+
+TEST_F(MemoWindow, FilesReadAtLoadAndWrittenAtClose) {
+  writeFile("MemoData.dat", "一行目\r\n二行目\r\n\r\n\r\n");
+  writeFile("Memo2Data.dat", "1x" + std::string(40, '0') + "1" + "1111111");
+  openMemo();
+  EXPECT_EQ(read("frmMemo", "Text1", "Text"), "一行目\r\n二行目\r\n\r\n\r\n");
+  EXPECT_EQ(marked(), "1 43 ");
+  EXPECT_EQ(memo().Command3->backColor(), tool_windows::kMemoResetLit);
+  EXPECT_EQ(read("frmMemo", "Check1", "Value"), "1");
+  click("frmMemo", "cmdD(1)");
+  closeMemo();
+  EXPECT_FALSE(forms::isLoaded("frmMemo"));
+  EXPECT_EQ(fileText("MemoData.dat"), "一行目\r\n二行目\r\n\r\n\r\n");
+  EXPECT_EQ(fileText("Memo2Data.dat"), "11" + std::string(40, '0') + "1");
+  EXPECT_EQ(g.gCommandBusy, 0);
+}
+
+TEST_F(MemoWindow, AnEmptyTextLeavesAnEmptyFileThatCountsAsAbsent) {
+  openMemo();
+  closeMemo();
+  EXPECT_EQ(files::length(file("MemoData.dat")), 0);
+  EXPECT_EQ(fileText("Memo2Data.dat"), std::string(43, '0'));
+  openMemo();
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(memo().Command3->backColor(), tool_windows::kMemoUnmarked);
+}
+
+TEST_F(MemoWindow, SaveBoxOffReadsAndWritesNothing) {
+  g.gMemoSaveOnClose = 0;
+  writeFile("MemoData.dat", "kept");
+  writeFile("Memo2Data.dat", "1");
+  openMemo();
+  EXPECT_EQ(read("frmMemo", "Text1", "Text"), "");
+  EXPECT_EQ(marked(), "");
+  ASSERT_TRUE(ua::setValue("frmMemo", "Text1", "new").done());
+  closeMemo();
+  EXPECT_EQ(fileText("MemoData.dat"), "kept");
+  // Ticked after such a load, the close replaces both files with what the window holds.
+  openMemo();
+  ASSERT_TRUE(ua::setValue("frmMemo", "Check1", "1").done());
+  closeMemo();
+  EXPECT_EQ(fileText("MemoData.dat"), "");
+  EXPECT_EQ(fileText("Memo2Data.dat"), std::string(43, '0'));
+}
+
+TEST_F(MemoWindow, ResetAsksFirstAndOnlyWhileMarked) {
+  openMemo();
+  click("frmMemo", "Command3");
+  EXPECT_TRUE(boxes().empty());
+  click("frmMemo", "cmdD(4)");
+  answer(MsgResult::No);
+  click("frmMemo", "Command3");
+  EXPECT_EQ(boxes(), (std::vector<Box>{{35, "数値の色選択を解除しますか？"}}));
+  EXPECT_EQ(marked(), "5 ");
+  answer(MsgResult::Yes);
+  click("frmMemo", "Command3");
+  EXPECT_EQ(marked(), "");
+  EXPECT_EQ(memo().Command3->backColor(), tool_windows::kMemoUnmarked);
+}
+
+TEST_F(MemoWindow, AFailedSaveAnsweredNoKeepsTheWindowAndTheOldFile) {
+  writeFile("MemoData.dat", "old");
+  openMemo();
+  ASSERT_TRUE(ua::setValue("frmMemo", "Text1", "new").done());
+  files::setSaveFault([](files::SaveStep step, const std::string& path) {
+    return step == files::SaveStep::Write && path.ends_with("MemoData.dat");
+  });
+  answer(MsgResult::No);
+  closeMemo();
+  files::setSaveFault({});
+  EXPECT_EQ(boxes(), (std::vector<Box>{{35, "「メモ」のテキストデータを保存出来ませんでした、このまま「メモ」を終了しますか？"}}));
+  EXPECT_TRUE(memo().isShown());
+  EXPECT_EQ(g.gMemoCancelClose, 0);
+  EXPECT_EQ(fileText("MemoData.dat"), "old");
+  // A text CP932 cannot hold fails the same way; Cancel lets the window close.
+  ASSERT_TRUE(ua::setValue("frmMemo", "Text1", "new 😀").done());
+  answer(MsgResult::Cancel);
+  closeMemo();
+  EXPECT_FALSE(forms::isLoaded("frmMemo"));
+  EXPECT_EQ(fileText("MemoData.dat"), "old");
+}
+
+TEST_F(MemoWindow, AnUnreadableFileIsNotReplacedByNothing) {
+  writeFile("MemoData.dat", "ok");
+  files::writeBytesAtomic(file("Memo2Data.dat"), "\x81");
+  files::writeBytesAtomic(file("MemoData.dat"), "\x81");
+  openMemo();
+  EXPECT_EQ(boxes(), (std::vector<Box>{{48, "「メモ」テキストデータファイルオープンエラー"},
+                                       {48, "「メモ」数値データファイルオープンエラー"}}));
+  closeMemo();
+  EXPECT_EQ(*files::readBytes(file("MemoData.dat")), "\x81");
+  EXPECT_EQ(*files::readBytes(file("Memo2Data.dat")), "\x81");
+  openMemo();
+  click("frmMemo", "cmdD(0)");
+  closeMemo();
+  EXPECT_EQ(*files::readBytes(file("MemoData.dat")), "\x81");
+  EXPECT_EQ(fileText("Memo2Data.dat"), "1" + std::string(42, '0'));
+}
+
+TEST_F(MemoWindow, OnTopAndTheMainWindowAtClose) {
+  g.gMemoAlwaysOnTop = 1;
+  g.gMainAlwaysOnTop = 1;
+  openMemo();
+  EXPECT_TRUE(memo().topmost());
+  EXPECT_EQ(read("frmMemo", "Check2", "Value"), "1");
+  closeMemo();
+  EXPECT_TRUE(mainWindow().topmost());
+  g.gMemoAlwaysOnTop = 0;
+  openMemo();
+  EXPECT_FALSE(memo().topmost());
+  closeMemo();
+  EXPECT_FALSE(mainWindow().topmost());
+  EXPECT_EQ(g.gMainAlwaysOnTop, 1);
+}
+
+TEST_F(MemoWindow, TheCloseLeavesTheGuardToItsOwner) {
+  openMemo();
+  g.gCommandBusy = 1;
+  memo().unload(forms::UnloadMode::UserClose);
+  EXPECT_EQ(g.gCommandBusy, 1);
+}
+
+TEST_F(MemoWindow, CalculatorAndDataFolder) {
+  openMemo();
+  click("frmMemo", "Command6");
+  EXPECT_EQ(desktop->calls.back(), "startCalculator");
+  click("frmMemo", "Command7");
+  EXPECT_TRUE(desktop->calls.back().starts_with("openFolder "));
+  EXPECT_TRUE(files::exists(file("DataFolder")));
+}
+
+TEST_F(MemoWindow, MemoButtonRestoresAMinimisedMemoWithoutRereadingItsFiles) {
+  writeFile("Memo2Data.dat", "1");
+  openMemo();
+  click("frmMemo", "cmdD(0)");
+  memo().setWindowState(forms::WindowState::Minimized);
+  countWindowListing({});
+  open("frmEst");
+  click("frmEst", "Command8");
+  EXPECT_EQ(memo().windowState(), forms::WindowState::Normal);
+  EXPECT_EQ(marked(), "");
+}
+
+// A desktop whose clipboard takes nothing.
+class NoClipboard : public RecordingDesktop {
+ public:
+  bool clipboardSetText(std::string_view) override {
+    calls.push_back("clipboardSetText failed");
+    return false;
+  }
+};
+
+TEST_F(MemoWindow, PageButtonsByTheHelpSetting) {
+  countWindowListing({});
+  open("frmEst");
+  const struct {
+    const char* form;
+    const char* button;
+    std::string address;
+  } buttons[] = {{"frmEst", "Command22", helpPageUrl()},
+                 {"frmEst", "Command19", weatherPageUrl()},
+                 {"frmMemo", "Command5", helpPageUrl()}};
+  openMemo();
+  EXPECT_EQ(read("frmMemo", "Command5", "ToolTipText"), "ヘルプＨＰのＵＲＬをクリップボードにコピーします");
+  for (const auto& b : buttons) {
+    click(b.form, b.button);
+    EXPECT_EQ(desktop->clipboard, b.address) << b.button;
+  }
+  EXPECT_TRUE(weatherPageUrl().ends_with("/weather/"));
+  EXPECT_TRUE(boxes().empty());
+
+  g.gHelpInBrowser = 1;
+  click("frmEst", "Command19");
+  EXPECT_EQ(desktop->calls.back(), "openUrl " + weatherPageUrl());
+
+  g.gHelpInBrowser = 0;
+  auto failing = std::make_shared<NoClipboard>();
+  failing->clipboard = "kept";
+  services().desktop = failing;
+  click("frmMemo", "Command5");
+  EXPECT_EQ(failing->clipboard, "kept");
+  EXPECT_EQ(boxes(), (std::vector<Box>{{48, "クリップボードにコピーする際にエラーしました。"}}));
+  EXPECT_EQ(g.gCommandBusy, 0);
+
+  // While another command runs, only the members that do clear the drill-down flag.
+  g.gCommandBusy = 1;
+  g.gDrillDownBusy = 1;
+  click("frmEst", "Command19");
+  EXPECT_EQ(g.gDrillDownBusy, 1);
+  click("frmEst", "Command22");
+  EXPECT_EQ(g.gDrillDownBusy, 0);
+  g.gCommandBusy = 0;
+}
+
+}  // namespace
+}  // namespace kz::testing

@@ -20,6 +20,7 @@ void frmKosu::bind() {
   bindPageControls();
   bindNextCommand();
   bindMouseForwarders();
+  bindTableSide();
 }
 
 namespace {

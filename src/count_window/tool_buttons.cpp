@@ -1,0 +1,106 @@
+// The tool buttons under the table: the probability settings, the memo, the appearance table
+// (reached by name, so they do nothing until those windows exist), the CSV export of the table
+// as it is listed, the data folder and help. Each is a short command under gCommandBusy.
+#include <string_view>
+#include <vector>
+
+#include "core/csv_export.h"
+#include "core/help_page.h"
+#include "core/messages.h"
+#include "core/small_files.h"
+#include "core/state.h"
+#include "count_window/frm_kosu.h"
+#include "forms/runtime.h"
+
+namespace kz::count_window {
+
+using forms::Event;
+
+namespace {
+
+constexpr std::string_view kProbabilityWindow = "frmEst";
+constexpr std::string_view kAppearanceTableWindow = "frmDmh";
+
+// Whether a command gives gCommandBusy back at its end, or a window it unloaded does that.
+enum class Guard { Release, ReleasedByWindow };
+
+Guard showProbabilitySettings() {
+  prcShowFormAndWait(kProbabilityWindow);
+  if (g.gStopProcessing == 1) {
+    g.gStopProcessing = 0;
+    forms::unloadIfLoaded(kProbabilityWindow);
+  }
+  return Guard::Release;
+}
+
+Guard openMemo() {
+  prcOpenMemoWindow();
+  return Guard::Release;
+}
+
+// A stopped load of the appearance table: its close gives the guard back.
+Guard showAppearanceTable() {
+  prcShowFormAndWait(kAppearanceTableWindow);
+  if (g.gStopProcessing != 1) return Guard::Release;
+  const bool closes = forms::isLoaded(kAppearanceTableWindow);
+  forms::unloadIfLoaded(kAppearanceTableWindow);
+  g.gStopProcessing = 0;
+  return closes ? Guard::ReleasedByWindow : Guard::Release;
+}
+
+Guard openDataFolder() {
+  prcOpenDataFolder();
+  return Guard::Release;
+}
+
+Guard openHelp() {
+  forms::doEvents();
+  showPageFailure(openPageOrCopyAddress(helpPageUrl()));
+  return Guard::Release;
+}
+
+struct ToolCommand {
+  const char* button;
+  Guard (*run)();
+};
+constexpr ToolCommand kTools[] = {{"Command11", showProbabilitySettings},
+                                  {"Command12", openMemo},
+                                  {"Command13", showAppearanceTable},
+                                  {"Command15", openDataFolder},
+                                  {"Command17", openHelp}};
+
+}  // namespace
+
+void frmKosu::bindToolButtons() {
+  for (const ToolCommand& t : kTools) {
+    on(t.button, Event::Click, [run = t.run] {
+      if (g.gCommandBusy == 1) return;
+      g.gCommandBusy = 1;
+      if (run() == Guard::Release) g.gCommandBusy = 0;
+    });
+  }
+  on(Command14, Event::Click, &frmKosu::Command14_Click);
+}
+
+// --- CSV出力(&W) -------------------------------------------------------------------------------------------
+
+void frmKosu::Command14_Click() {
+  runGuarded([this] {
+    setEnabled(false);
+    prcExportCountTableCsv();
+    if (mCsvWritten == 1) closeWaitAndTell("CSVファイルを日付時間のファイル名で出力しました。", forms::kInformation);
+    setEnabled(true);
+  });
+}
+
+void frmKosu::prcExportCountTableCsv() {
+  forms::doEvents();
+  mCsvWritten = 0;
+  std::vector<std::string_view> lists;
+  for (const core::PastDrawColumn& c : tableColumns()) lists.emplace_back(c.design.list);
+  const TableCsvExport table{name(), lists, kIntervalLayoutCsvHeader, kCountTableCsvPrefix, CsvLastRow::CrLf,
+                             "CSV出力に失敗しました。"};
+  mCsvWritten = exportTableCsv(table) ? 1 : 0;
+}
+
+}  // namespace kz::count_window

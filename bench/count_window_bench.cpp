@@ -12,7 +12,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/draw_attributes.h"
 #include "core/draw_history.h"
+#include "core/next_draw_row.h"
 #include "core/small_files.h"
 #include "core/state.h"
 #include "count_window/frm_kosu.h"
@@ -47,6 +49,8 @@ std::string historyOfEveryDraw() {
 class Program {
  public:
   Program() {
+    // Each benchmark starts from the state a new process has.
+    kz::resetState();
     folder_ = fs::temp_directory_path() / "kz-bench-count-window";
     fs::remove_all(folder_);
     fs::create_directories(folder_);

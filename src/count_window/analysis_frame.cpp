@@ -251,33 +251,35 @@ void frmKosu::Command10_Click() {
 
 // --- the rows' details request and pop-up ----------------------------------------------------------------
 
-void frmKosu::analysisRow_DblClick(int k) {
+// The view of a row that answers a request, none for a row the view does not use or no view
+// chosen; a row without a draw says so (its message) and gives none either.
+const AnalysisViewSpec* frmKosu::requestingAnalysisRow(int k, std::string_view noDraw, bool closeWait) {
   const int view = shownAnalysisView();
-  if (view < 0 || !usedAnalysisRow(view, k)) return;
+  if (view < 0 || !usedAnalysisRow(view, k)) return nullptr;
   if (num::val(lblB(k)->caption()) == 0) {
-    closeWaitAndTell("データがありません。", forms::kInformation);
-    return;
+    if (closeWait) shared_windows::closeWaitWindow();
+    tell(noDraw, forms::kInformation);
+    return nullptr;
   }
-  const AnalysisViewSpec& spec = analysisView(view);
   g.gDetailsConditionValue = analysisRowValue(view, k);
+  return &analysisView(view);
+}
+
+void frmKosu::analysisRow_DblClick(int k) {
+  const AnalysisViewSpec* spec = requestingAnalysisRow(k, "データがありません。", true);
+  if (!spec) return;
   g.gDetailsCloseRequest = 0;
-  mTable.requestDetails(spec.contextKind, spec.valueKind);
+  mTable.requestDetails(spec->contextKind, spec->valueKind);
 }
 
 void frmKosu::analysisRow_MouseUp(int k, const forms::EventArgs& e) {
   prcTidyAfterMouseUp();
   if (e.button != forms::kRightButton) return;
-  const int view = shownAnalysisView();
-  if (view < 0 || !usedAnalysisRow(view, k)) return;
-  if (num::val(lblB(k)->caption()) == 0) {
-    tell("目的のデータが見つかりません。", forms::kInformation);
-    return;
-  }
-  const AnalysisViewSpec& spec = analysisView(view);
-  g.gPopupSource = spec.popupSource;
-  g.gDetailsConditionValue = analysisRowValue(view, k);
-  g.gDetailsContextKind = spec.contextKind;
-  g.gDetailsValueKind = spec.valueKind;
+  const AnalysisViewSpec* spec = requestingAnalysisRow(k, "目的のデータが見つかりません。", false);
+  if (!spec) return;
+  g.gPopupSource = spec->popupSource;
+  g.gDetailsContextKind = spec->contextKind;
+  g.gDetailsValueKind = spec->valueKind;
   mTable.showSearchMenu(false, false, false);
 }
 

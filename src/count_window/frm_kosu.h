@@ -10,9 +10,10 @@
 // holds what works alike on every page (on/off boxes, spin buttons, value-label clicks, mouse
 // forwarders), life_cycle the load, close, back and quit, next_command and hand_over the
 // "次へ(&P)" command. The procedures that the list boxes, the feasibility checks and the
-// past-draw table bring are members too, one file each (list_conditions, feasibility,
-// table_views). The shared module fills the table's columns and head labels by control name,
-// so the names here are the ones it uses.
+// past-draw table bring are members too (list_conditions, feasibility; the table side in
+// table_views, analysis_frame, narrowing, day_reloads and tool_buttons). The shared module
+// fills the table's columns and head labels by control name, so the names here are the ones
+// it uses.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -135,7 +136,7 @@ class frmKosu : public forms::Form {
   Ctl<Frame> Frame13{this, "Frame13"};               // 条件以上
   Ctl<Label> Label58{this, "Label58"};
   Ctl<UpDown> UpDown21{this, "UpDown21"};
-  CtlArray<OptionButton> Option5{this, "Option5"};   // the analysis views; none designed yet
+  CtlArray<OptionButton> Option5{this, "Option5"};   // the analysis views: numbers, interval sums, odd/even
 
   // --- past-draw table columns, left to right: 回数, 日付, 曜日, 出目, 奇数偶数割合, 間隔合計, -----
   // 干支, 六曜, 月齢, 平均上下, 新規.
@@ -240,7 +241,7 @@ class frmKosu : public forms::Form {
   void prcQuickFeasibilityCheck();
   void prcFullFeasibilityCheck();
 
-  // --- the procedures of the past-draw table and the analysis frame (table_views) -----------------
+  // --- the procedures of the past-draw table and the analysis frame (table_views, analysis_frame, day_reloads) -----------------
   void prcClearHistorySelection();
   void prcResetHoverColours();
   void prcTidyAfterMouseUp();
@@ -398,6 +399,7 @@ class frmKosu : public forms::Form {
   void Command9_Click();
   void Command2_Click();
   void Command10_Click();
+  const AnalysisViewSpec* requestingAnalysisRow(int k, std::string_view noDraw, bool closeWait);
   void analysisRow_DblClick(int k);
   void analysisRow_MouseUp(int k, const forms::EventArgs& e);
   void endAfterFailedSwitch();

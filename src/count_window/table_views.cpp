@@ -20,10 +20,10 @@ using forms::Event;
 
 namespace {
 
-// The controls of the table side whose mouse release only tidies the selections, and those
-// whose pointer moves only put the head rows' colours back (the table's own controls and the
-// analysis rows bind more).
-constexpr const char* kTidyOnMouseUp[] = {"Frame5",   "Frame13",   "Label11",   "Label58",   "lblAve",
+// The controls of the table side (and the two list text boxes, which the pages leave) whose
+// mouse release only tidies the selections, and those whose pointer moves only put the head
+// rows' colours back (the table's own controls and the analysis rows bind more).
+constexpr const char* kTidyOnMouseUp[] = {"Text1", "Text2", "Frame5",   "Frame13",   "Label11",   "Label58",   "lblAve",
                                           "SSTab1",   "Option5",   "Command2",  "Command8",  "Command9",
                                           "Command10", "Command5", "Command6",  "Command7",  "Command11",
                                           "Command13", "Command14", "Command15", "Command17"};

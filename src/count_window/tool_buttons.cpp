@@ -2,6 +2,7 @@
 // (reached by name, so they do nothing until those windows exist), the CSV export of the table
 // as it is listed, the data folder and help. Each is a short command under gCommandBusy.
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/csv_export.h"
@@ -21,64 +22,40 @@ namespace {
 constexpr std::string_view kProbabilityWindow = "frmEst";
 constexpr std::string_view kAppearanceTableWindow = "frmDmh";
 
-// Whether a command gives gCommandBusy back at its end, or a window it unloaded does that.
-enum class Guard { Release, ReleasedByWindow };
-
-Guard showProbabilitySettings() {
+void showProbabilitySettings() {
   prcShowFormAndWait(kProbabilityWindow);
   if (g.gStopProcessing == 1) {
     g.gStopProcessing = 0;
     forms::unloadIfLoaded(kProbabilityWindow);
   }
-  return Guard::Release;
 }
 
-Guard openMemo() {
-  prcOpenMemoWindow();
-  return Guard::Release;
-}
-
-// A stopped load of the appearance table: its close gives the guard back.
-Guard showAppearanceTable() {
-  prcShowFormAndWait(kAppearanceTableWindow);
-  if (g.gStopProcessing != 1) return Guard::Release;
-  const bool closes = forms::isLoaded(kAppearanceTableWindow);
-  forms::unloadIfLoaded(kAppearanceTableWindow);
-  g.gStopProcessing = 0;
-  return closes ? Guard::ReleasedByWindow : Guard::Release;
-}
-
-Guard openDataFolder() {
-  prcOpenDataFolder();
-  return Guard::Release;
-}
-
-Guard openHelp() {
+void openHelp() {
   forms::doEvents();
   showPageFailure(openPageOrCopyAddress(helpPageUrl()));
-  return Guard::Release;
 }
-
-struct ToolCommand {
-  const char* button;
-  Guard (*run)();
-};
-constexpr ToolCommand kTools[] = {{"Command11", showProbabilitySettings},
-                                  {"Command12", openMemo},
-                                  {"Command13", showAppearanceTable},
-                                  {"Command15", openDataFolder},
-                                  {"Command17", openHelp}};
 
 }  // namespace
 
 void frmKosu::bindToolButtons() {
-  for (const ToolCommand& t : kTools) {
-    on(t.button, Event::Click, [run = t.run] {
-      if (g.gCommandBusy == 1) return;
-      g.gCommandBusy = 1;
-      if (run() == Guard::Release) g.gCommandBusy = 0;
-    });
-  }
+  const std::pair<const char*, void (*)()> simple[] = {
+      {"Command11", showProbabilitySettings}, {"Command12", prcOpenMemoWindow},
+      {"Command15", prcOpenDataFolder},       {"Command17", openHelp}};
+  for (const auto& command : simple) on(command.first, Event::Click, [run = command.second] { runGuarded(run); });
+  // A stopped load of the appearance table: its close, which the unload runs, gives the guard back.
+  on(Command13, Event::Click, [] {
+    if (g.gCommandBusy == 1) return;
+    g.gCommandBusy = 1;
+    prcShowFormAndWait(kAppearanceTableWindow);
+    if (g.gStopProcessing != 1) {
+      g.gCommandBusy = 0;
+      return;
+    }
+    const bool closes = forms::isLoaded(kAppearanceTableWindow);
+    forms::unloadIfLoaded(kAppearanceTableWindow);
+    g.gStopProcessing = 0;
+    if (!closes) g.gCommandBusy = 0;
+  });
   on(Command14, Event::Click, &frmKosu::Command14_Click);
 }
 

@@ -1,9 +1,11 @@
 // The count window with every bundled draw (2,037) in its range: showing it as the data-count
 // window's "次へ(&U)" shows it (the load with its corrections, the table of every draw with
 // rokuyō and moon age, the head rows and the pages), and one "次へ(&P)" through every check,
-// the hand-over to the main window and the settings saved; and the feasibility checks on the
-// same window: the quick check, a full check of 10,000 samples that all fail, and a full check
-// whose sample passes a million attempts. The program runs as the user starts it, against the
+// the hand-over to the main window and the settings saved; the feasibility checks on the same
+// window (the quick check, a full check of 10,000 samples that all fail, and a full check whose
+// sample passes a million attempts); the table part of the load alone (builder, fills,
+// next-draw row, reload, analysis, pool), "月データ(&S)", a narrowing and a head label's
+// presence test. The program runs as the user starts it, against the
 // loopback servers, under the headless front end.
 #include <benchmark/benchmark.h>
 
@@ -14,7 +16,9 @@
 
 #include <unistd.h>
 
+#include "core/draw_attributes.h"
 #include "core/draw_history.h"
+#include "core/next_draw_row.h"
 #include "core/small_files.h"
 #include "core/state.h"
 #include "count_window/frm_kosu.h"
@@ -203,5 +207,76 @@ void BM_FullCheckPastAMillionAttempts(benchmark::State& state) {
   runCheck(state, {tooRare, &kz::count_window::frmKosu::prcFullFeasibilityCheck, 6000});
 }
 BENCHMARK(BM_FullCheckPastAMillionAttempts)->Unit(benchmark::kMillisecond);
+
+// What the load does for the table, after its pages: the columns built and filled, the
+// next-draw row, the day-data reload with its recount and pool, and the analysis frame.
+void BM_TheTablePartOfTheLoad(benchmark::State& state) {
+  Program program;
+  if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
+  if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
+  auto& count = kz::count_window::countForm();
+  for (auto _ : state) {
+    for (auto* list : {&*count.List4, &*count.List5, &*count.List6, &*count.List1, &*count.List2, &*count.List3,
+                       &*count.List7, &*count.List10, &*count.List11, &*count.List9, &*count.List12})
+      list->clear();
+    kz::prcBuildDrawAttributeLists();
+    kz::prcFillRokuyo();
+    kz::prcFillMoonAge();
+    count.prcShowNextDrawRow();
+    count.mReloadFromLoad = 1;
+    count.prcReloadHistoryMonThu();
+    count.mReloadFromLoad = 0;
+    count.prcShowAnalysisView();
+    count.prcCountAnalysisView();
+    if (count.List11->listCount() != kBundledDraws || kz::g.gStopProcessing != 0)
+      return state.SkipWithError("the table was not built");
+  }
+}
+BENCHMARK(BM_TheTablePartOfTheLoad)->Unit(benchmark::kMillisecond);
+
+// "月データ(&S)": the table rebuilt for both weekdays, then cut to the Monday draws.
+void BM_MondayData(benchmark::State& state) {
+  Program program;
+  if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
+  if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
+  auto& count = kz::count_window::countForm();
+  for (auto _ : state) {
+    kz::forms::automation::click("frmKosu", "Command6");
+    if (count.Label31->caption() != "月データ") return state.SkipWithError("no Monday data");
+    state.PauseTiming();
+    kz::forms::automation::click("frmKosu", "Command7");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MondayData)->Unit(benchmark::kMillisecond);
+
+// "選択条件で絞り込み" on every draw with the number 8.
+void BM_NarrowingToANumber(benchmark::State& state) {
+  Program program;
+  if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
+  if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
+  auto& count = kz::count_window::countForm();
+  for (auto _ : state) {
+    state.PauseTiming();
+    kz::forms::automation::click("frmKosu", "lblH(7)");
+    state.ResumeTiming();
+    kz::forms::automation::click("frmKosu", "Command8");
+    if (count.Label42->caption() != "選択した絞り込み条件") return state.SkipWithError("no narrowing");
+    state.PauseTiming();
+    kz::forms::automation::click("frmKosu", "Command6");
+    kz::forms::automation::click("frmKosu", "Command7");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_NarrowingToANumber)->Unit(benchmark::kMillisecond);
+
+// A right-click on the newest row's moon age: its value looked for in every listed draw.
+void BM_PresenceTestOfAHeadLabel(benchmark::State& state) {
+  Program program;
+  if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
+  if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
+  for (auto _ : state) kz::forms::automation::rightClick("frmKosu", "Label63");
+}
+BENCHMARK(BM_PresenceTestOfAHeadLabel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

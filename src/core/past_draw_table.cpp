@@ -215,11 +215,20 @@ void PastDrawTable::listPopup(const PastDrawColumn& c) {
   // The menu acts on the list's selected row, not on the row under the pointer.
   forms::ListBox& l = list(c);
   const int row = l.listIndex();
-  setMenuItemVisible("mnuUp", c.rules.up == SearchUp::Always || row != 0);
-  setMenuItemVisible("mnuDown", row + 1 != l.listCount());
+  const bool up = c.rules.up == SearchUp::Always || row != 0;
+  const bool down = row + 1 != l.listCount();
   g.gPopupSource = c.rules.listSource;
+  // Without a selected row the items are set all the same, but no menu shows.
+  if (row != -1) return showSearchMenu(up, down, true);
+  setMenuItemVisible("mnuUp", up);
+  setMenuItemVisible("mnuDown", down);
   setMenuItemVisible("Sep1", true);
-  if (row == -1) return;
+}
+
+void PastDrawTable::showSearchMenu(bool up, bool down, bool separator) {
+  setMenuItemVisible("mnuUp", up);
+  setMenuItemVisible("mnuDown", down);
+  setMenuItemVisible("Sep1", separator);
   forms::Menu* menu = menuItem("mnuSearch");
   forms::Form* self = forms::findLoadedForm(options_.form);
   if (menu && self) self->popupMenu(*menu, kPopupRightButton);
@@ -304,11 +313,7 @@ void PastDrawTable::headMouseUp(const PastDrawColumn& c, HeadRow row, const Even
                    : row == HeadRow::Newest ? c.rules.newestSource
                                             : c.rules.previousSource;
   // Searching down from the next-draw row starts at row 0; the other rows offer the details only.
-  setMenuItemVisible("mnuDown", row == HeadRow::Next);
-  setMenuItemVisible("Sep1", row == HeadRow::Next);
-  forms::Menu* menu = menuItem("mnuSearch");
-  forms::Form* self = forms::findLoadedForm(options_.form);
-  if (menu && self) self->popupMenu(*menu, kPopupRightButton);
+  showSearchMenu(false, row == HeadRow::Next, row == HeadRow::Next);
 }
 
 void PastDrawTable::headDoubleClick(const PastDrawColumn& c, HeadRow row) {
@@ -370,13 +375,17 @@ bool PastDrawTable::askMoonAgeMatch() {
 }
 
 void PastDrawTable::openDetails(const PastDrawColumn& c, bool fromList) {
-  g.gDetailsContextKind = c.rules.contextKind;
-  g.gDetailsValueKind = c.rules.valueKind;
+  requestDetails(c.rules.contextKind, c.rules.valueKind, fromList ? c.rules.detailsMinRows : 0);
+}
+
+void PastDrawTable::requestDetails(std::uint8_t contextKind, std::uint8_t valueKind, int minRows) {
+  g.gDetailsContextKind = contextKind;
+  g.gDetailsValueKind = valueKind;
   prcShowFormAndWait(kDetailsWindow);
-  if (fromList && c.rules.detailsMinRows > 0) {
+  if (minRows > 0) {
     forms::Form* details = forms::findLoadedForm(kDetailsWindow);
     auto* grid = details ? dynamic_cast<forms::Grid*>(details->control(kDetailsGrid)) : nullptr;
-    if (grid && grid->rows() < c.rules.detailsMinRows) g.gDetailsCloseRequest = 1;
+    if (grid && grid->rows() < minRows) g.gDetailsCloseRequest = 1;
   }
   if (g.gDetailsCloseRequest != 1) return;
   forms::unloadIfLoaded(kDetailsWindow);

@@ -120,6 +120,14 @@ class PastDrawTable {
   // The five next-draw value labels back to white with the window-text colour.
   void resetNextDrawLabels();
 
+  // A details request the window prepared itself (its own controls beside the table): the
+  // kinds set, frmJkn shown and waited for, closed again when its grid has fewer than
+  // `minRows` rows (0: no such test) or when it asks to be closed, and the window taken back.
+  void requestDetails(std::uint8_t contextKind, std::uint8_t valueKind, int minRows = 0);
+  // The search pop-up of frmMenu over the window, "上を検索(&U)", "下を検索(&D)" and the
+  // separator shown as asked ("「詳細」フォーム(&Z)" always is); returns after the chosen item ran.
+  void showSearchMenu(bool up, bool down, bool separator);
+
   // Up-arrow releases on row 0 of a list with a companion label (form-level, not reset by a load).
   std::uint8_t topRowUpCount() const { return mTopRowUpCount; }
 

@@ -21,7 +21,7 @@ void frmKosu::bind() {
   bindPageControls();
   bindNextCommand();
   bindMouseForwarders();
-  bindToolWindowOpeners();
+  bindTableSide();
 }
 
 namespace {

@@ -10,14 +10,19 @@
 // holds what works alike on every page (on/off boxes, spin buttons, value-label clicks, mouse
 // forwarders), life_cycle the load, close, back and quit, next_command and hand_over the
 // "次へ(&P)" command. The procedures that the list boxes, the feasibility checks and the
-// past-draw table bring are members too, one file each (list_conditions, feasibility,
-// table_views). The shared module fills the table's columns and head labels by control name,
-// so the names here are the ones it uses.
+// past-draw table bring are members too (list_conditions, feasibility; the table side in
+// table_views, analysis_frame, narrowing, day_reloads and tool_buttons). The shared module
+// fills the table's columns and head labels by control name, so the names here are the ones
+// it uses.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/past_draw_table.h"
+#include "count_window/table_values.h"
 #include "forms/form.h"
 
 namespace kz::shared_windows {
@@ -138,7 +143,7 @@ class frmKosu : public forms::Form {
   Ctl<Frame> Frame13{this, "Frame13"};               // 条件以上
   Ctl<Label> Label58{this, "Label58"};
   Ctl<UpDown> UpDown21{this, "UpDown21"};
-  CtlArray<OptionButton> Option5{this, "Option5"};   // the analysis views; none designed yet
+  CtlArray<OptionButton> Option5{this, "Option5"};   // the analysis views: numbers, interval sums, odd/even
 
   // --- past-draw table columns, left to right: 回数, 日付, 曜日, 出目, 奇数偶数割合, 間隔合計, -----
   // 干支, 六曜, 月齢, 平均上下, 新規.
@@ -243,7 +248,7 @@ class frmKosu : public forms::Form {
   void prcQuickFeasibilityCheck();
   void prcFullFeasibilityCheck();
 
-  // --- the procedures of the past-draw table and the analysis frame (table_views) -----------------
+  // --- the procedures of the past-draw table and the analysis frame (table_views, analysis_frame, day_reloads) -----------------
   void prcClearHistorySelection();
   void prcResetHoverColours();
   void prcTidyAfterMouseUp();
@@ -387,8 +392,70 @@ class frmKosu : public forms::Form {
   void reportUnmetConditions(const Sampling& sampling, std::uint16_t failed);
   bool intervalRangeIsFull();
 
-  // --- the tool windows' openers "確率(&U)" and "出目表(&V)" (tool_window_openers.cpp) -----------------
-  void bindToolWindowOpeners();
+  // === the table side: the past-draw table's behaviour, the analysis frame, the narrowing, the
+  // === day-data reloads and the tool buttons (table_views, analysis_frame, narrowing,
+  // === day_reloads, tool_buttons; their values in table_values.h) ============================
+ public:
+  CtlArray<Label> lblH{this, "lblH"};               // analysis row k: its category
+  CtlArray<Label> lblB{this, "lblB"};               // ... and its count
+  Ctl<CommandButton> Command9{this, "Command9"};    // すべて選択(&O)
+  Ctl<CommandButton> Command2{this, "Command2"};    // 選択解除
+  Ctl<CommandButton> Command8{this, "Command8"};    // 選択条件で絞り込み
+  Ctl<CommandButton> Command10{this, "Command10"};  // 選択(&M), in Frame13
+  Ctl<Label> Label11{this, "Label11"};              // 平均
+  Ctl<Label> lblAve{this, "lblAve"};
+
+  void prcBuildNumberPoolFromCounts();
+  void prcExportCountTableCsv();
+
+  // The table's behaviour: selection, marks, hover, drill-downs and pop-ups of its columns.
+  core::PastDrawTable mTable{tableColumns(), tableOptions()};
+
+ private:
+  static std::span<const core::PastDrawColumn> tableColumns();
+  core::PastDrawTableOptions tableOptions();
+  void bindTableSide();
+  void bindAnalysisFrame();
+  void bindDayButtons();
+  void bindToolButtons();
+
+  // The analysis frame (analysis_frame.cpp). The view its procedures lay out is gAnalysisView;
+  // the rows' own requests take it from the selected Option5 (-1: none).
+  int shownAnalysisView() const;
+  bool usedAnalysisRow(int view, int k) const;
+  bool selectedAnalysisRow(int k);
+  void setAnalysisRowBack(int k, forms::Color back);
+  void restoreNarrowRows();
+  void blankAnalysisRows(int from, int to, bool sendBehind);
+  void writeAnalysisCounts(int view, const std::vector<std::int64_t>& counts);
+  std::vector<std::string> columnItems(std::string_view list);
+  void Option5_Click(int index);
+  void analysisRow_Click(int k, bool countLabel);
+  void Command9_Click();
+  void Command2_Click();
+  void Command10_Click();
+  const AnalysisViewSpec* requestingAnalysisRow(int k, std::string_view noDraw, bool closeWait);
+  void analysisRow_DblClick(int k);
+  void analysisRow_MouseUp(int k, const forms::EventArgs& e);
+  void endAfterFailedSwitch();
+
+  // The narrowing (narrowing.cpp).
+  void Command8_Click();
+  void narrowToSelection();
+  void placeTrail(bool afterMark);
+  void endNarrowing();
+  void narrowingFailed();
+
+  // The day-data reloads (day_reloads.cpp).
+  void showQuitWaitWindow();
+  void showStatusLineFor(std::string_view set);
+  void reloadOneDay(const WeekdayFilter& filter);
+  bool stopTestOfDayFilter();
+  void showEarlierWindow();
+  void dayButton_Click(int button);
+
+  // The tool buttons (tool_buttons.cpp).
+  void Command14_Click();
 };
 
 // The count window's one instance.

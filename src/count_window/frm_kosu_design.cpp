@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/condition_codes.h"
-#include "core/past_draw_table_design.h"
+#include "core/past_draw_table.h"
 #include "count_window/frm_kosu.h"
 #include "count_window/window_parts.h"
 #include "platform/numbers.h"
@@ -202,25 +202,114 @@ void checkSettingsPage(Builder& b) {
   b.add(T::ListBox, "List8", -1, kPage[4], 120, 3240, kFrameWidth, 4800, "", {{"Sorted", true}});
 }
 
-// The analysis frame; for now only its threshold for the select button.
+// The analysis frame: 43 rows of a category (lblH) and its count (lblB) in two columns, the
+// three views, the selection buttons, the threshold and the average.
 void analysisFrame(Builder& b) {
+  constexpr int kGreen = 0x00FF00;
   b.add(T::Frame, "Frame5", -1, "", 4920, 120, 2175, 8655, "出目の解析");
-  b.add(T::Frame, "Frame13", -1, "Frame5", 120, 7860, 1935, 660, "条件以上");
-  b.valueSpin("Frame13", "Label58", "UpDown21", 120, 300, "1", 1, 1000, 1);
+  for (int k = 0; k < 43; ++k) {
+    const bool second = k >= 30;
+    const int top = 360 + 240 * (second ? k - 30 : k);
+    b.add(T::Label, "lblH", k, "Frame5", second ? 1200 : 240, top, 375, 255, "",
+          {{"BackColor", kWhite}, {"ForeColor", kGreen}});
+    b.add(T::Label, "lblB", k, "Frame5", second ? 1560 : 600, top, 375, 255, "", {{"BackColor", kWhite}});
+  }
+  struct View {
+    const char* caption;
+    const char* tip;
+  };
+  const View views[] = {
+      {"出目の回数と平均(&N)", "「個数決定画面」左下のデータ条件での1～43の出目の回数を表示します"},
+      {"間隔合計", "「個数決定画面」左下のデータ条件での出目の間隔合計の統計を表示します"},
+      {"奇数偶数割合", "「個数決定画面」左下のデータ条件での出目の奇数偶数割合の統計を表示します"}};
+  for (int i = 0; i < 3; ++i)
+    b.add(T::OptionButton, "Option5", i, "Frame5", 1200, 3600 + 720 * i, 735, 615, views[i].caption,
+          {{"Style", 1}, {"ToolTipText", views[i].tip}});
+  b.add(T::CommandButton, "Command9", -1, "Frame5", 1200, 5880, 735, 615, "すべて選択(&O)",
+        {{"ToolTipText", "すべて橙色選択にします"}});
+  b.add(T::CommandButton, "Command2", -1, "Frame5", 1200, 6600, 735, 615, "選択解除",
+        {{"ToolTipText", "すべて橙色選択を解除"}});
+  b.add(T::CommandButton, "Command8", -1, "Frame5", 1200, 7320, 735, 615, "選択条件で絞り込み",
+        {{"ToolTipText", "色選択した数値での条件の絞り込みを行います"}});
+  b.add(T::Frame, "Frame13", -1, "Frame5", 120, 7680, 975, 855, "条件以上");
+  b.add(T::Label, "Label58", -1, "Frame13", 120, 270, 480, 180, "1", {{"BackColor", kWhite}, {"Alignment", 1}});
+  b.add(T::UpDown, "UpDown21", -1, "Frame13", 600, 240, 255, 255, "", {{"Min", 1}, {"Max", 1000}, {"Value", 1}});
+  b.add(T::CommandButton, "Command10", -1, "Frame13", 120, 525, 735, 255, "選択(&M)",
+        {{"ToolTipText", "設定した数値以上のラベルを色選択します"}});
+  b.add(T::Label, "Label11", -1, "Frame5", 1200, 8040, 735, 255, "平均");
+  b.add(T::Label, "lblAve", -1, "Frame5", 1200, 8280, 735, 255, "", {{"BackColor", kWhite}, {"ForeColor", kRed}});
 }
 
-constexpr core::PastDrawColumnDesign kColumns[] = {
-    {"Label23", " 回数", "List4", 7200, 735, "Label38", "", "Label43", "Label51", ""},
-    {"Label24", " 日付データ", "List5", 7920, 1095, "Label65", "", "Label44", "Label52", ""},
-    {"Label25", " 曜日", "List6", 9000, 555, "Label66", "", "Label45", "Label53", ""},
-    {"Label26", " 過去の出目", "List1", 9540, 1575, "Label70", " 次回", "Label46", "Label54", ""},
-    {"Label27", " 奇数偶数割合", "List2", 11100, 1335, "Label71", " 次回", "Label47", "Label55", ""},
-    {"Label28", " 間隔G", "List3", 12420, 555, "Label72", " 次回", "Label48", "Label56", "間隔合計"},
-    {"Label29", " 干支", "List7", 12960, 555, "Label67", "", "Label49", "Label57", ""},
-    {"Label59", " 六曜", "List10", 13500, 735, "Label68", "", "Label60", "Label61", ""},
-    {"Label62", " 月齢", "List11", 14220, 555, "Label69", "", "Label63", "Label64", ""},
-    {"Label2", " 平均上下", "List9", 14760, 795, "Label3", " 次回", "Label4", "Label5", ""},
-    {"Label6", " 新規", "List12", 15540, 555, "Label7", " 次回", "Label8", "Label9", ""},
+// --- the past-draw table ----------------------------------------------------------------------------
+// Left to right. What a drill-down sends from a list row and from a head label, how the head
+// label's scan and its pop-up's presence test compare (回数 and 日付 by their last digit, the
+// moon age by one or two last digits as the user answers, its pop-up by the last), the
+// ContextKind and ValueKind of the request, the PopupSourceIds of the list and of the
+// next-draw, newest and previous labels, and the grid's fewest rows that keep the details
+// window open after a list drill-down.
+using core::TextPart;
+constexpr TextPart W = TextPart::Whole;
+constexpr TextPart L = TextPart::LastChar;
+constexpr TextPart M = TextPart::MoonAgeDigits;
+
+struct Drill {
+  bool companion;
+  TextPart list, label, scan, presence;
+  std::uint8_t contextKind, valueKind, listSource, nextSource, newestSource, previousSource;
+  int minRows = 4;
+};
+
+constexpr core::PastDrawColumnRules drill(const Drill& d) {
+  core::PastDrawColumnRules r;
+  r.drillDown = true;
+  r.companion = d.companion;
+  r.listValue = d.list;
+  r.labelValue = d.label;
+  r.labelMatch = d.scan;
+  r.popupMatch = d.presence;
+  r.moonAge = d.scan == M;
+  r.contextKind = d.contextKind;
+  r.valueKind = d.valueKind;
+  r.listSource = d.listSource;
+  r.nextSource = d.nextSource;
+  r.newestSource = d.newestSource;
+  r.previousSource = d.previousSource;
+  // Searching up from row 0 goes on to the next-draw label where the column has one.
+  r.up = d.companion ? core::SearchUp::Always : core::SearchUp::NotOnTopRow;
+  r.detailsMinRows = d.minRows;
+  return r;
+}
+
+constexpr core::PastDrawColumnRules plain(core::ListRelease release) {
+  core::PastDrawColumnRules r;
+  r.release = release;
+  return r;
+}
+
+const core::PastDrawColumn kColumns[] = {
+    {{"Label23", " 回数", "List4", 7200, 735, "Label38", "", "Label43", "Label51", ""},
+     drill({true, W, L, L, L, 10, 6, 104, 124, 128, 129})},
+    {{"Label24", " 日付データ", "List5", 7920, 1095, "Label65", "", "Label44", "Label52", ""},
+     drill({true, L, L, L, L, 16, 5, 105, 125, 130, 131})},
+    {{"Label25", " 曜日", "List6", 9000, 555, "Label66", "", "Label45", "Label53", ""},
+     plain(core::ListRelease::None)},
+    {{"Label26", " 過去の出目", "List1", 9540, 1575, "Label70", " 次回", "Label46", "Label54", ""},
+     plain(core::ListRelease::NoPopup)},
+    {{"Label27", " 奇数偶数割合", "List2", 11100, 1335, "Label71", " 次回", "Label47", "Label55", ""},
+     drill({false, W, W, W, W, 8, 0, 102, 0, 132, 133})},
+    {{"Label28", " 間隔G", "List3", 12420, 555, "Label72", " 次回", "Label48", "Label56", "間隔合計"},
+     drill({false, W, W, W, W, 7, 2, 103, 0, 134, 135})},
+    {{"Label29", " 干支", "List7", 12960, 555, "Label67", "", "Label49", "Label57", ""},
+     drill({true, W, W, W, W, 6, 0, 107, 112, 136, 137})},
+    {{"Label59", " 六曜", "List10", 13500, 735, "Label68", "", "Label60", "Label61", ""},
+     drill({true, W, W, W, W, 12, 0, 110, 113, 138, 139})},
+    {{"Label62", " 月齢", "List11", 14220, 555, "Label69", "", "Label63", "Label64", ""},
+     drill({true, W, W, M, L, 14, 4, 111, 114, 140, 141})},
+    {{"Label2", " 平均上下", "List9", 14760, 795, "Label3", " 次回", "Label4", "Label5", ""},
+     drill({false, W, W, W, W, 18, 0, 126, 0, 142, 143})},
+    // A new-sum mark only the double-clicked draw has still shows its one draw.
+    {{"Label6", " 新規", "List12", 15540, 555, "Label7", " 次回", "Label8", "Label9", ""},
+     drill({false, W, W, W, W, 20, 0, 127, 0, 144, 145, 3})},
 };
 constexpr core::PastDrawTableLayout kLayout{120, 360, 600, 840, 195, 1080, 7608};
 
@@ -231,16 +320,17 @@ void commandRow(Builder& b) {
     const char* caption;
     const char* tip;
   };
-  const Command commands[] = {{"Command17", "？", ""},
-                              {"Command4", "終了(&Z)", "Kazusoraを終了します"},
-                              {"Command12", "メモ(&Y)", ""},
-                              {"Command15", "フォルダ(&X)", ""},
-                              {"Command14", "CSV出力(&W)", ""},
-                              {"Command13", "出目表(&V)", ""},
-                              {"Command11", "確率(&U)", ""},
-                              {"Command7", "月木データ(&T)", ""},
-                              {"Command6", "月データ(&S)", ""},
-                              {"Command5", "木データ(&R)", ""},
+  const Command commands[] = {
+      {"Command17", "？", ""},
+      {"Command4", "終了(&Z)", "Kazusoraを終了します"},
+      {"Command12", "メモ(&Y)", "「メモ」を起動していない場合は別ウィンドウで起動します"},
+      {"Command15", "フォルダ(&X)", "データ出力先のフォルダを表示します"},
+      {"Command14", "CSV出力(&W)", "「個数決定画面」で現在表示されているリストをCSVファイルとしてフォルダに出力します"},
+      {"Command13", "出目表(&V)", "「出目表」を別ウィンドウで起動します"},
+      {"Command11", "確率(&U)", "「確率設定」フォームを別ウィンドウで起動します"},
+      {"Command7", "月木データ(&T)", "月曜木曜データにします"},
+      {"Command6", "月データ(&S)", "月曜だけのデータをリストに表示します"},
+      {"Command5", "木データ(&R)", "木曜だけのデータをリストに表示します"},
                               {"Command3", "戻る(&Q)", "「総数決定画面」または「データ数決定画面」に戻ります"},
                               {"Command1", "次へ(&P)", ""}};
   int left = 120;
@@ -277,7 +367,7 @@ std::vector<ControlDesign> windowControls() {
   carryOverPage(b);
   checkSettingsPage(b);
   analysisFrame(b);
-  core::addPastDrawTable(out, kColumns, kLayout);
+  core::addPastDrawTable(out, std::span<const core::PastDrawColumn>(kColumns), kLayout);
   commandRow(b);
   statusLine(b);
   return out;
@@ -285,7 +375,16 @@ std::vector<ControlDesign> windowControls() {
 
 }  // namespace
 
-std::span<const core::PastDrawColumnDesign> pastDrawColumns() { return kColumns; }
+std::span<const core::PastDrawColumnDesign> pastDrawColumns() {
+  static const std::vector<core::PastDrawColumnDesign> designs = [] {
+    std::vector<core::PastDrawColumnDesign> d;
+    for (const core::PastDrawColumn& c : kColumns) d.push_back(c.design);
+    return d;
+  }();
+  return designs;
+}
+
+std::span<const core::PastDrawColumn> frmKosu::tableColumns() { return kColumns; }
 
 const forms::FormDesign& frmKosu::design() {
   static const forms::FormDesign d{"frmKosu",

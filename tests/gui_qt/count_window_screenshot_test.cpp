@@ -87,5 +87,26 @@ TEST_F(CountWindowScreenshot, TheListsAndTheFullCheck) {
   EXPECT_EQ(g.gWorkflowStep, 5);
 }
 
+// The table side on every draw of the history: the number view as the load shows it with a
+// few rows selected and a row of the table selected, then the odd/even view.
+TEST_F(CountWindowScreenshot, TheTableAndTheAnalysisViews) {
+  ASSERT_NO_FATAL_FAILURE(startWorkflow());
+  ASSERT_TRUE(ua::click("frmData", "Option1(0)").done());  // 総データ(&A)
+  ASSERT_TRUE(ua::click("frmData", "Check1").done());
+  ua::click("frmData", "Command1");
+  count_window::frmKosu& count = count_window::countForm();
+  ASSERT_TRUE(count.isShown()) << "the count window did not open";
+  ASSERT_EQ(count.Label50->caption(), "総データ ＞");
+
+  ASSERT_TRUE(ua::click("frmKosu", "Option5(0)").done());
+  for (const char* row : {"lblH(2)", "lblB(16)", "lblH(36)"}) ASSERT_TRUE(ua::click("frmKosu", row).done());
+  ASSERT_TRUE(ua::clickRow("frmKosu", "List10", 3).done());
+  EXPECT_TRUE(saveScreenshot(*frontEnd_, count, "frmKosu_numbers"));
+
+  ASSERT_TRUE(ua::click("frmKosu", "Option5(2)").done());
+  ASSERT_EQ(count.Frame5->caption(), "奇数偶数割合");
+  EXPECT_TRUE(saveScreenshot(*frontEnd_, count, "frmKosu_odd_even"));
+}
+
 }  // namespace
 }  // namespace kz::testing

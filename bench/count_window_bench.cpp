@@ -9,123 +9,19 @@
 // loopback servers, under the headless front end.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
-#include <string>
-
-#include <unistd.h>
-
 #include "core/draw_attributes.h"
-#include "core/draw_history.h"
 #include "core/next_draw_row.h"
-#include "core/small_files.h"
-#include "core/state.h"
-#include "count_window/frm_kosu.h"
-#include "data_server.h"
-#include "draw_book.h"
+#include "count_window_program.h"
 #include "forms/automation.h"
-#include "forms/frontend.h"
-#include "forms/runtime.h"
-#include "main_window/frm_main.h"
 #include "shared_windows/frm_wait.h"
-#include "platform/services.h"
-#include "platform/test_doubles.h"
-#include "program/program.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kBundledDraws = 2037;
-
-std::string historyOfEveryDraw() {
-  std::string error;
-  auto book = kz::tools::DrawBook::load(KZ_DATA_DIR "/loto6-draws.csv", &error);
-  if (!book) throw std::runtime_error(error);
-  std::string text;
-  const auto draws = book->upTo(kBundledDraws);
-  for (auto it = draws.rbegin(); it != draws.rend(); ++it) text += kz::tools::drawRecord(*it) + "\r\n";
-  return text;
-}
-
-// The program started, and the state the data-count window's "次へ(&U)" leaves with the sum
-// not restricted and every draw chosen.
-class Program {
- public:
-  Program() {
-    kz::resetState();  // a fresh start after the program an earlier benchmark ended
-    kz::resetModuleHooks();
-    // One folder per process: other checkouts may run the same benchmark at the same time.
-    folder_ = fs::temp_directory_path() / ("kz-bench-count-window-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    // The Saturday after the newest bundled draw.
-    auto clock = std::make_shared<kz::TestClock>(*kz::DateTime::fromParts(2025, 9, 27, 12, 0));
-    kz::services().clock = clock;
-    kz::services().random = std::make_shared<kz::SeededRandom>(1);
-    kz::services().http = kz::makeCurlHttp();
-    kz::services().desktop = std::make_shared<kz::RecordingDesktop>();
-    kz::services().instanceLock = std::make_shared<kz::FakeInstanceLock>();
-    kz::services().programFolder = folder_.string() + "/";
-    if (!servers_.start()) {
-      problem = "no loopback server";
-      return;
-    }
-    const kz::tools::JapanNow now = [clock] { return clock->now(); };
-    kz::tools::servePortalSite(servers_.portal, now);
-    servers_.dataServer.setDateSource([clock] { return kz::tools::httpDate(clock->now()); });
-    servers_.dataServer.setPage("/", "data server");
-    servers_.dataServer.setPage("/memocopy/", "Kazusora データサーバー\r\n");
-    kz::forms::setFrontEnd(&front_);
-    kz::program::registerAllWindows();
-    kz::main_window::mainForm().show();
-    if (!kz::main_window::mainForm().isShown()) {
-      problem = "the start-up did not reach the main window";
-      return;
-    }
-    kz::g.gDrawHistoryText = historyOfEveryDraw();
-    kz::prcComputeDrawSums();
-    kz::g.gTotalDrawCount = kBundledDraws;
-    kz::g.gWorkingDrawText = kz::g.gDrawHistoryText;
-    kz::g.gListedDrawCount = kBundledDraws;
-    kz::g.gDataRangeMode = 0;
-    kz::g.gIgnoreSum = 1;
-    kz::g.gTargetSum = 150;
-  }
-  ~Program() {
-    kz::forms::endProgram();
-    kz::forms::setFrontEnd(nullptr);
-    kz::forms::resetForms();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  // The window shown as its opener shows it: gCommandBusy held for the whole load.
-  bool showCountWindow() {
-    kz::g.gCommandBusy = 1;
-    kz::g.gStopProcessing = 0;
-    kz::prcShowFormAndWait("frmKosu");
-    kz::g.gCommandBusy = 0;
-    auto& count = kz::count_window::countForm();
-    return count.isShown() && kz::g.gWorkflowStep == 3 && count.List4->listCount() == kBundledDraws &&
-           count.List10->listCount() == kBundledDraws && count.List11->listCount() == kBundledDraws;
-  }
-  void closeCountWindow() {
-    kz::g.gClosingCountWindow = 1;
-    kz::count_window::countForm().unload();
-  }
-
-  std::string problem;
-
- private:
-  fs::path folder_;
-  kz::tools::LoopbackServers servers_;
-  kz::forms::HeadlessFrontEnd front_;
-};
+using Program = kz::bench::CountWindowProgram;
+constexpr const char* kFolder = "kz-bench-count-window";
 
 void BM_ShowTheCountWindowOnEveryDraw(benchmark::State& state) {
-  Program program;
+  Program program(kFolder);
   if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
   for (auto _ : state) {
     if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
@@ -137,7 +33,7 @@ void BM_ShowTheCountWindowOnEveryDraw(benchmark::State& state) {
 BENCHMARK(BM_ShowTheCountWindowOnEveryDraw)->Unit(benchmark::kMillisecond);
 
 void BM_NextThroughTheHandOver(benchmark::State& state) {
-  Program program;
+  Program program(kFolder);
   if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
   if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
   auto& count = kz::count_window::countForm();
@@ -175,7 +71,7 @@ void tooRare() {
 }
 
 void runCheck(benchmark::State& state, const CheckCase& c) {
-  Program program;
+  Program program(kFolder);
   if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
   if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
   auto& count = kz::count_window::countForm();
@@ -211,7 +107,7 @@ BENCHMARK(BM_FullCheckPastAMillionAttempts)->Unit(benchmark::kMillisecond);
 // What the load does for the table, after its pages: the columns built and filled, the
 // next-draw row, the day-data reload with its recount and pool, and the analysis frame.
 void BM_TheTablePartOfTheLoad(benchmark::State& state) {
-  Program program;
+  Program program(kFolder);
   if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
   if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
   auto& count = kz::count_window::countForm();
@@ -228,7 +124,7 @@ void BM_TheTablePartOfTheLoad(benchmark::State& state) {
     count.mReloadFromLoad = 0;
     count.prcShowAnalysisView();
     count.prcCountAnalysisView();
-    if (count.List11->listCount() != kBundledDraws || kz::g.gStopProcessing != 0)
+    if (count.List11->listCount() != kz::bench::kBundledDraws || kz::g.gStopProcessing != 0)
       return state.SkipWithError("the table was not built");
   }
 }
@@ -236,7 +132,7 @@ BENCHMARK(BM_TheTablePartOfTheLoad)->Unit(benchmark::kMillisecond);
 
 // "月データ(&S)": the table rebuilt for both weekdays, then cut to the Monday draws.
 void BM_MondayData(benchmark::State& state) {
-  Program program;
+  Program program(kFolder);
   if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
   if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
   auto& count = kz::count_window::countForm();
@@ -252,7 +148,7 @@ BENCHMARK(BM_MondayData)->Unit(benchmark::kMillisecond);
 
 // "選択条件で絞り込み" on every draw with the number 8.
 void BM_NarrowingToANumber(benchmark::State& state) {
-  Program program;
+  Program program(kFolder);
   if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
   if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
   auto& count = kz::count_window::countForm();
@@ -272,7 +168,7 @@ BENCHMARK(BM_NarrowingToANumber)->Unit(benchmark::kMillisecond);
 
 // A right-click on the newest row's moon age: its value looked for in every listed draw.
 void BM_PresenceTestOfAHeadLabel(benchmark::State& state) {
-  Program program;
+  Program program(kFolder);
   if (!program.problem.empty()) return state.SkipWithError(program.problem.c_str());
   if (!program.showCountWindow()) return state.SkipWithError("the count window did not open");
   for (auto _ : state) kz::forms::automation::rightClick("frmKosu", "Label63");

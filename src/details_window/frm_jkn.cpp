@@ -1,6 +1,7 @@
 // The details window's bindings and what its files share.
 #include "details_window/frm_jkn.h"
 
+#include "details_window/cell_narrowing.h"
 #include "details_window/frm_tk.h"
 #include "forms/runtime.h"
 
@@ -19,6 +20,7 @@ frmJkn& detailsForm() { return forms::instance<frmJkn>(); }
 void registerForms() {
   forms::registerForm<frmJkn>();
   forms::registerForm<frmTk>();
+  installCellNarrowing(prcNarrowByClickedCell);
 }
 
 const std::string& GridBackup::cell(int r, int c) const {

@@ -114,6 +114,9 @@ class frmJkn : public forms::Form {
   void prcSetupLayout();
   // The breadcrumb afresh from the current state; gStopProcessing 1 when it fails.
   void prcBuildBreadcrumb();
+  // True while the entry runs a narrowing: the search panel's "×" clears gCommandBusy during
+  // its pumps, and a second narrowing must not start inside it.
+  bool mNarrowingRunning = false;
 
   // --- form-level state ----------------------------------------------------------------------------------
   Slots mSavedNarrowSlot;

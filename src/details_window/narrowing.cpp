@@ -42,7 +42,13 @@ void frmJkn::MSFlexGrid2_DblClick() {
 }
 
 void frmJkn::prcNarrowByCellEntry() {
+  if (mNarrowingRunning) return;
   if (MSFlexGrid2->cellBackColor() == kEndRowGrey) return;
+  mNarrowingRunning = true;
+  const struct Running {
+    bool& flag;
+    ~Running() { flag = false; }
+  } running{mNarrowingRunning};
   const std::string old = Label1->caption();
   mSavedNarrowSlot = mNarrowSlot;
   g.gMoonAgeNarrowed = 0;
@@ -58,6 +64,11 @@ void frmJkn::prcNarrowByCellEntry() {
   if (level > 0) {
     g.gStopProcessing = 0;
     prcBackupLevel(level);
+    // Closed during the backup's pumps: nothing failed, and nothing of the window is left to touch.
+    if (!loaded()) {
+      g.gStopProcessing = 0;
+      return;
+    }
     g.gDetailsUndoLevel = static_cast<std::uint8_t>(level);
     mLevelCaption[static_cast<std::size_t>(level - 1)] = Label1->caption();
   }

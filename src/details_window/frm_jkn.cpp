@@ -38,6 +38,7 @@ void frmJkn::bind() {
   bindNarrowing();
   bindMarking();
   bindMarkedRows();
+  bindSearch();
   bindLifeCycle();
   bindTools();
 }

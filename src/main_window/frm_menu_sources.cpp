@@ -105,15 +105,7 @@ const PopupSource* popupSource(const MenuWindow& w, int id) {
 // List items carry no blanks; a head label may show one before its value.
 std::string searchKey(SearchKey key, std::string_view t) {
   const std::string trimmed = text::trim(t);
-  switch (key) {
-    case SearchKey::Whole:
-      return trimmed;
-    case SearchKey::LastOne:
-      return text::right(trimmed, 1);
-    case SearchKey::LastTwo:
-      return text::right(trimmed, 2);
-  }
-  return trimmed;
+  return key == SearchKey::Whole ? trimmed : text::right(trimmed, static_cast<std::size_t>(key));
 }
 
 std::string sourceValue(SourceValue value, std::string_view t) {

@@ -28,8 +28,9 @@ enum class SourceValue : std::uint8_t {
   Nothing,    // the whole request as the opener stored it
 };
 
-// What the searches compare of a row (and of the next-draw label's trimmed caption).
-enum class SearchKey : std::uint8_t { Whole, LastOne, LastTwo };
+// What the searches compare of a row (and of the next-draw label's trimmed caption): the whole
+// text, or its last one or two characters.
+enum class SearchKey : std::uint8_t { Whole = 0, LastOne = 1, LastTwo = 2 };
 
 struct PopupSource {
   std::uint8_t id;

@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "bundled_history.h"
+#include "sum_window_setup.h"
 #include "core/draw_history.h"
 #include "core/random_stirring.h"
 #include "core/small_files.h"
@@ -28,23 +28,7 @@
 
 namespace {
 
-// The main window's hidden lists, which the load fills and the decision draws from; the real
-// main window would run the program's start-up when first reached.
-class MainLists : public kz::forms::Form {
- public:
-  MainLists() : Form(design()) {}
-  static const kz::forms::FormDesign& design() {
-    using T = kz::forms::ControlType;
-    static const kz::forms::FormDesign d{
-        "frmMain", "Kazusora", 0, 0, 9000, 6000, {},
-        {{T::ListBox, "List2", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}},
-         {T::ListBox, "lst1All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lst2All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lst3All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lstTempAll", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}}}};
-    return d;
-  }
-};
+using kz::bench::MainLists;
 
 kz::sum_window::frmSosu& sum() { return kz::sum_window::sumForm(); }
 
@@ -63,28 +47,7 @@ void setUp() {
   kz::forms::registerForm<kz::shared_windows::frmWait>();
   kz::forms::registerForm<kz::sum_window::frmSosu>();
   kz::forms::registerForm<MainLists>();
-  auto& s = kz::services();
-  s.clock = std::make_shared<kz::TestClock>(*kz::DateTime::fromParts(2025, 9, 26, 14, 0));
-  s.random = kz::makeSystemRandom();
-  auto http = std::make_shared<kz::FakeHttp>();
-  kz::HttpResult date;
-  date.answered = true;
-  date.dateHeader = "Fri, 26 Sep 2025 05:00:00 GMT";
-  http->answers[kz::endpoints::dataServer() + "/"] = date;
-  s.http = http;
-
-  kz::prcSetDefaultSettings();
-  kz::prcInitAppFolder();
-  kz::prcLoadPiDigits();
-  kz::prcLoadFiboDigits();
-  kz::g.gRandomDegree = 1;
-  kz::g.gDataRangeMode = 0;
-  int draws = 0;
-  kz::g.gDrawHistoryText = kz::bench::bundledHistoryText(draws);
-  kz::prcComputeDrawSums();
-  kz::g.gWorkingDrawText = kz::g.gDrawHistoryText;
-  kz::g.gWorkingSumsText = kz::g.gDrawSumsText;
-  kz::g.gTotalDrawCount = static_cast<std::int16_t>(draws);
+  kz::bench::setUpWholeHistory();
 }
 
 // The load from scratch: the window unloaded as the program unloads it, no count window (as

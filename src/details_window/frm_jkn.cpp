@@ -40,6 +40,7 @@ void frmJkn::bind() {
   bindNarrowing();
   bindMarking();
   bindMarkedRows();
+  bindSearch();
   bindLifeCycle();
   bindTools();
 }

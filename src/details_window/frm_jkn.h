@@ -11,10 +11,10 @@
 // life_cycle.cpp (close, minimise), tools.cpp (statistics, CSV, memo, help, folder, appearance
 // table). The rules behind them are values in details_rules.h.
 //
-// Two later pieces plug in here: the details search binds Command10 (the panel's "検索(&R)")
-// and reads mSearchColumnName and the panel's controls; the cell narrowing installs its
-// routine with installCellNarrowing() and works through the members under "reached by the cell
-// narrowing".
+// The details search (search_panel.cpp, its rules in search_rules.h) binds Command10 (the panel's
+// "検索(&R)"), the text box's cleaning and the close button's hover colours. The cell narrowing
+// installs its routine with installCellNarrowing() and works through the members under "reached
+// by the cell narrowing".
 #pragma once
 #include <array>
 #include <cstdint>
@@ -123,7 +123,7 @@ class frmJkn : public forms::Form {
   std::array<std::string, 5> mLevelCaption;  // the breadcrumb of undo levels 1 to 5
   std::array<GridBackup, 5> mBackup;         // the grid at undo levels 1 to 5
   std::uint8_t mCountWindowHidden = 0;
-  std::string mSearchColumnName;
+  std::string mSearchHeadText;
   long mLastMouseX = 0;
   long mLastMouseY = 0;
   std::uint8_t mCsvWritten = 0;
@@ -180,6 +180,14 @@ class frmJkn : public forms::Form {
   void disablePanelCommands(bool disable);
   // marked_rows.cpp
   void bindMarkedRows();
+  // search_panel.cpp: the details search
+  void bindSearch();
+  void Text1_Change();
+  void Command10_Click();
+  // The common steps' ending: the please-wait window gone, the panel closed.
+  void endSearch();
+  void searchAllCells(const std::string& searchText);
+  void searchOneColumn(const std::string& searchText);
   // life_cycle.cpp
   void bindLifeCycle();
   void Form_QueryUnload();

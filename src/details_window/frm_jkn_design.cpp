@@ -77,17 +77,24 @@ void summaryPanel(std::vector<ControlDesign>& out) {
 }
 
 void searchPanel(std::vector<ControlDesign>& out) {
+  constexpr int kPanel = 0xFFC0C0;
   out.emplace_back(T::Frame, "Frame1", -1, "", kParkedPanelLeft, 720, 2655, 855, "",
-                   std::vector<Setting>{{"BackColor", 0xFFC0C0}, {"BorderStyle", 0}, {"Enabled", false}});
-  out.emplace_back(T::Label, "lblMds", -1, "Frame1", 60, 30, 2175, 195, "",
-                   std::vector<Setting>{{"BackStyle", 0}});
-  out.emplace_back(T::CommandButton, "cmdSclose", -1, "Frame1", 2340, 15, 255, 225, "×");
-  out.emplace_back(T::TextBox, "Text1", -1, "Frame1", 60, 270, 1575, 270, "", std::vector<Setting>{{"MaxLength", 17}});
-  out.emplace_back(T::CommandButton, "Command10", -1, "Frame1", 1680, 240, 915, 315, "検索(&R)");
-  out.emplace_back(T::OptionButton, "Option2", 0, "Frame1", 60, 585, 1095, 225, "縦列(&S)",
-                   std::vector<Setting>{{"BackColor", 0xFFC0C0}});
-  out.emplace_back(T::OptionButton, "Option2", 1, "Frame1", 1200, 585, 1395, 225, "すべてから(&T)",
-                   std::vector<Setting>{{"BackColor", 0xFFC0C0}});
+                   std::vector<Setting>{{"BackColor", kPanel}, {"BorderStyle", 0}, {"Enabled", false}});
+  out.emplace_back(T::Label, "lblMds", -1, "Frame1", 120, 30, 2175, 255, "", std::vector<Setting>{{"BackColor", kPanel}});
+  out.emplace_back(T::TextBox, "Text1", -1, "Frame1", 120, 240, 1575, 270, "",
+                   std::vector<Setting>{{"MultiLine", true}, {"MaxLength", 17}});
+  out.emplace_back(T::CommandButton, "Command10", -1, "Frame1", 1680, 240, 855, 255, "検索(&R)",
+                   std::vector<Setting>{{"Style", 1}, {"BackColor", 0xC0FFFF}});
+  out.emplace_back(T::OptionButton, "Option2", 0, "Frame1", 120, 600, 975, 180, "縦列(&S)",
+                   std::vector<Setting>{{"BackColor", kPanel}});
+  out.emplace_back(T::OptionButton, "Option2", 1, "Frame1", 1200, 600, 1455, 180, "すべてから(&T)",
+                   std::vector<Setting>{{"BackColor", kPanel}});
+  out.emplace_back(T::CommandButton, "cmdSclose", -1, "Frame1", 2400, 0, 255, 255, "×",
+                   std::vector<Setting>{{"Style", 1},
+                                        {"BackColor", kPanel},
+                                        {"FontName", "ＭＳ Ｐゴシック"},
+                                        {"FontSize", 9},
+                                        {"FontBold", true}});
 }
 
 }  // namespace

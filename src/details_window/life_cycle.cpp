@@ -40,7 +40,7 @@ void frmJkn::Form_QueryUnload() {
   mSavedNarrowSlot = {};
   mLastNarrowValue.clear();
   mLevelCaption = {};
-  mSearchColumnName.clear();
+  mSearchHeadText.clear();
   forms::unloadIfLoaded("frmTk");
   g.gDetailsContextKind = 0;
   g.gMoonAgeNarrowed = 0;

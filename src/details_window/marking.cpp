@@ -8,6 +8,7 @@
 
 #include "core/state.h"
 #include "details_window/frm_jkn.h"
+#include "details_window/search_rules.h"
 #include "details_window/summary_panel.h"
 
 namespace kz::details_window {
@@ -66,8 +67,8 @@ void frmJkn::MSFlexGrid2_MouseUp(forms::EventArgs& e) {
     Frame1->setHeight(kPanelHeightWithScopes);
     Frame1->setEnabled(true);
     Frame1->move(mLastMouseX, grid.top() + mLastMouseY, Frame1->width(), Frame1->height());
-    mSearchColumnName = grid.text();
-    lblMds->setCaption(g.gDetailsSearchScope != 0 ? "すべてから検索" : mSearchColumnName + "から検索");
+    mSearchHeadText = grid.text();
+    lblMds->setCaption(g.gDetailsSearchScope != 0 ? "すべてから検索" : mSearchHeadText + "から検索");
     disablePanelCommands(true);
     if (g.gDetailsSearchScope == 0)
       Text1->setImeMode(halfWidthColumn(col, layoutOf(g.gDetailsContextKind)) ? kImeHalfWidth : kImeHiragana);
@@ -131,12 +132,13 @@ void frmJkn::prcClearMarks() {
 }
 
 // The colour options and the commands that the open search panel leaves out (the close button
-// and the grid stay usable); Command5 is set apart when the panel closes.
+// and the grid stay usable); closing gives "戻る(&N)" the state the breadcrumb asks for.
 void frmJkn::disablePanelCommands(bool disable) {
   for (int i = 0; i < 4; ++i) Option1(i)->setEnabled(!disable);
-  for (auto* b : {&Command4, &Command1, &Command8, &Command7, &Command9, &Command11, &Command12, &Command3, &Command6})
+  for (auto* b : {&Command4, &Command1, &Command8, &Command7, &Command9, &Command11, &Command12, &Command3})
     (*b)->setEnabled(!disable);
-  if (disable) Command5->setEnabled(false);
+  Command5->setEnabled(!disable && undoAvailable(Label1->caption()));
+  Command6->setEnabled(!disable);
 }
 
 void frmJkn::prcCloseSearchPanel() {
@@ -146,8 +148,6 @@ void frmJkn::prcCloseSearchPanel() {
   MSFlexGrid2->setEnabled(true);
   MSFlexGrid2->setRedraw(true);
   disablePanelCommands(false);
-  const std::string crumb = Label1->caption();
-  Command5->setEnabled(countSeparators(crumb) >= (holdsCountWindowNote(crumb) ? 4 : 3));
   g.gCommandBusy = 0;
 }
 
@@ -166,7 +166,7 @@ void frmJkn::prcOpenSearchPanelAll() {
 void frmJkn::Option2_Click() {
   if (Option2(0)->value()) {
     g.gDetailsSearchScope = 0;
-    lblMds->setCaption(mSearchColumnName + "から検索");
+    lblMds->setCaption(mSearchHeadText + "から検索");
   } else {
     g.gDetailsSearchScope = 1;
     lblMds->setCaption("すべてから検索");

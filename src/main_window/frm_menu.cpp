@@ -4,6 +4,12 @@ namespace kz::main_window {
 
 using forms::Event;
 
+frmMenu::frmMenu()
+    : Form(design()),
+      onSearchUp([this] { mnuUp_Click(); }),
+      onSearchDown([this] { mnuDown_Click(); }),
+      onDetails([this] { mnuJkn_Click(); }) {}
+
 const forms::FormDesign& frmMenu::design() {
   using T = forms::ControlType;
   static const forms::FormDesign d{"frmMenu",

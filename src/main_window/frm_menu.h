@@ -1,8 +1,8 @@
 // The hidden form that carries the search pop-up menu shared by the sum, count and sum
 // distribution windows. The start-up loads it and hides it; it stays loaded until the end.
 //
-// Its items' actions belong to the details subsystem, which sets the three hooks below when
-// its windows register (a hook left empty makes its item do nothing).
+// Each item runs its hook; the hooks start as the items' own handlers (frm_menu_actions.cpp,
+// over the source tables of frm_menu_sources.h), and a hook left empty makes its item do nothing.
 #pragma once
 #include <functional>
 
@@ -12,7 +12,7 @@ namespace kz::main_window {
 
 class frmMenu : public forms::Form {
  public:
-  frmMenu() : Form(design()) {}
+  frmMenu();
   static const forms::FormDesign& design();
 
   forms::Ctl<forms::Menu> mnuSearch{this, "mnuSearch"};
@@ -24,6 +24,11 @@ class frmMenu : public forms::Form {
   std::function<void()> onSearchUp;
   std::function<void()> onSearchDown;
   std::function<void()> onDetails;
+
+  // The items' handlers: search the source's list upwards or downwards, open the details window.
+  void mnuUp_Click();
+  void mnuDown_Click();
+  void mnuJkn_Click();
 
  protected:
   void bind() override;

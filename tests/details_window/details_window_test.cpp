@@ -319,7 +319,7 @@ TEST_F(DetailsWindow, AHeaderRightClickOpensTheSearchPanelForItsColumn) {
   EXPECT_EQ(read("frmJkn", "Command4", "enabled"), "False");
   EXPECT_EQ(read("frmJkn", "Option1(0)", "enabled"), "False");
   EXPECT_EQ(read("frmJkn", "Command2", "enabled"), "True");
-  EXPECT_EQ(jkn().mSearchColumnName, "総数");
+  EXPECT_EQ(jkn().mSearchHeadText, "総数");
   ASSERT_TRUE(clickCell(0, 6, forms::kRightButton).done());
   EXPECT_EQ(read("frmJkn", "Text1", "imemode"), "4");
   ASSERT_TRUE(click("frmJkn", "cmdSclose"));

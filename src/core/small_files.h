@@ -45,6 +45,8 @@ bool prcShowFormAndWait(std::string_view formName);
 // state (which restores it when minimised); otherwise it is shown and waited for. The caller
 // keeps its own guard (gCommandBusy).
 void prcOpenMemoWindow();
+// The memo buttons' tool tip.
+inline constexpr std::string_view kMemoButtonToolTip = "「メモ」を起動していない場合は別ウィンドウで起動します";
 
 // Writes gLastNoticeText, exactly, as InfoLog.txt (replaced atomically). Failures are silent.
 void prcSaveInfoLog();

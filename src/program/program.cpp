@@ -5,6 +5,8 @@
 #include "forms/form.h"
 #include "main_window/frm_main.h"
 #include "shared_windows/frm_wait.h"
+#include "sum_tools/frm_sdata.h"
+#include "sum_tools/frm_search.h"
 #include "sum_window/frm_sosu.h"
 
 namespace kz::program {
@@ -16,6 +18,8 @@ void registerAllWindows() {
   data_window::registerForms();
   forms::registerForm<sum_window::frmSosu>();
   forms::registerForm<count_window::frmKosu>();
+  forms::registerForm<sum_tools::frmSdata>();
+  forms::registerForm<sum_tools::frmSearch>();
 }
 
 }  // namespace kz::program

@@ -52,10 +52,11 @@ void addHeadRows(Builder& b) {
   for (const HeadRow& row : kHeadRows) {
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
       const HeadCell& cell = row.cells[c];
-      b.add(T::Label, cell.label, -1, "", kHeadLefts[c], row.top, kHeadWidths[c], kHeadHeight,
-            std::string(cell.caption), {{"Alignment", 2}, {"BackStyle", 0}});
+      // The label lies over its shape.
       b.add(T::Shape, "shpHead", shape++, "", kHeadLefts[c], row.top, kHeadWidths[c], kHeadHeight, "",
             {{"FillStyle", 0}, {"FillColor", static_cast<int>(row.colour)}, {"BorderColor", 0x808080}});
+      b.add(T::Label, cell.label, -1, "", kHeadLefts[c], row.top, kHeadWidths[c], kHeadHeight,
+            std::string(cell.caption), {{"Alignment", 2}, {"BackStyle", 0}});
     }
   }
 }

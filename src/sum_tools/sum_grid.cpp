@@ -38,6 +38,7 @@ bool layOutSumGrid(forms::Grid& grid, int columns, const GridStop& stop) {
   grid.clear();
   grid.setCols(columns);
   grid.setRows(kHiddenRow);
+  for (int r = 0; r < kHiddenRow; ++r) grid.setRowHeight(r, kRowHeight);
   bool stopped = false;
   for (int c = 0; c < columns && !stopped; ++c) {
     if (stop()) {

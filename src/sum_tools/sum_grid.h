@@ -29,6 +29,8 @@ inline constexpr forms::Color kHeaderBack = 0x8000000F;  // the button face
 inline constexpr int kDataRows = 35;
 inline constexpr int kHiddenRow = 36;
 inline constexpr int kColumnWidth = 500;
+// The header and the 35 data rows fill the grid's 8250 twips without scrolling.
+inline constexpr int kRowHeight = 225;
 
 // The column count for D distinct sums: 3 up to 35, 5 up to 70, ... 15 up to 245; always odd.
 int columnCountFor(int distinct);
@@ -75,7 +77,8 @@ std::vector<SumCount> countRuns(std::span<const int> sortedSums);
 // walks pump pending input at every cell they paint or write.
 using GridStop = std::function<bool()>;
 
-// Lays the grid out for C columns: every text and format cleared, 37 rows (row 36 0 high),
+// Lays the grid out for C columns: every text and format cleared, 37 rows (rows 0 to 35
+// kRowHeight high, row 36 0 high),
 // columns 500 wide with alignment 2 and the header "総数"/"回数" on the button face, the sum
 // cells unmarked, the last column 0 wide; the current cell on (36, C - 1). Redrawing is off
 // while it works and on again at its end. False when `stop` ended it (checked after each

@@ -17,6 +17,7 @@
 #include "forms/frontend.h"
 #include "forms/runtime.h"
 #include "gui_qt/qt_front_end.h"
+#include "platform/endpoints.h"
 #include "platform/services.h"
 #include "platform/test_doubles.h"
 #include "qt_application.h"
@@ -91,6 +92,12 @@ void setUp() {
   auto& s = kz::services();
   s.clock = std::make_shared<kz::TestClock>(*kz::DateTime::fromParts(2025, 9, 26, 14, 0));
   s.random = kz::makeSystemRandom();
+  auto http = std::make_shared<kz::FakeHttp>();
+  kz::HttpResult date;
+  date.answered = true;
+  date.dateHeader = "Fri, 26 Sep 2025 05:00:00 GMT";
+  http->answers[kz::endpoints::dataServer() + "/"] = date;
+  s.http = http;
   kz::prcSetDefaultSettings();
   kz::prcInitAppFolder();
   kz::prcLoadPiDigits();
@@ -109,6 +116,7 @@ void setUp() {
 void openSumWindow() {
   kz::g.gClosingSumWindow = 1;
   kz::sum_window::sumForm().unload();
+  kz::g.gCountWindowState = 0;
   kz::g.gWorkflowStep = 1;
   kz::g.gSumWindowState = 0;
   kz::g.gStopProcessing = 0;
@@ -129,6 +137,7 @@ void BM_OpenSumDistribution(benchmark::State& state) {
   setUp();
   fronts().use(static_cast<int>(state.range(0)));
   openSumWindow();
+  if (kz::g.gSumWindowState != 1) state.SkipWithError("the sum window's load stopped");
   for (auto _ : state)
     if (!openSumDistribution()) state.SkipWithError("the fill did not complete");
   state.counters["rows"] = sdata().mRowCount;

@@ -21,63 +21,17 @@
 #include "platform/services.h"
 #include "platform/test_doubles.h"
 #include "qt_application.h"
+#include "window_fronts.h"
 #include "shared_windows/frm_wait.h"
 #include "sum_tools/frm_sdata.h"
 #include "sum_window/frm_sosu.h"
 
 namespace {
 
-// The main window's hidden lists, which the sum window fills and the lottery uses.
-class MainLists : public kz::forms::Form {
- public:
-  MainLists() : Form(design()) {}
-  static const kz::forms::FormDesign& design() {
-    using T = kz::forms::ControlType;
-    static const kz::forms::FormDesign d{
-        "frmMain", "Kazusora", 0, 0, 9000, 6000, {},
-        {{T::ListBox, "List2", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}},
-         {T::ListBox, "lst1All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lst2All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lst3All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lstTempAll", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}}}};
-    return d;
-  }
-};
-
-enum Front { kHeadless = 0, kQt = 1 };
-
-struct Fronts {
-  kz::forms::HeadlessFrontEnd headless;
-  std::unique_ptr<kz::gui::QtFrontEnd> qt;
-  int current = -1;
-
-  void use(int front) {
-    if (front == current) return;
-    qt.reset();
-    kz::forms::resetForms();
-    if (front == kQt) {
-      kz::bench::ensureQtApplication();
-      qt = std::make_unique<kz::gui::QtFrontEnd>();
-    } else {
-      kz::forms::setFrontEnd(&headless);
-    }
-    current = front;
-  }
-  void draw() {
-    if (!qt) return;
-    qt->flush();
-    QCoreApplication::processEvents();
-  }
-  ~Fronts() {
-    kz::forms::setFrontEnd(nullptr);
-    (void)qt.release();
-  }
-};
-
-Fronts& fronts() {
-  static Fronts f;
-  return f;
-}
+using kz::bench::MainLists;
+using kz::bench::fronts;
+using kz::bench::kHeadless;
+using kz::bench::kQt;
 
 kz::sum_tools::frmSdata& sdata() { return kz::sum_tools::sdataForm(); }
 

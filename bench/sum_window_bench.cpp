@@ -23,68 +23,18 @@
 #include "platform/services.h"
 #include "platform/test_doubles.h"
 #include "qt_application.h"
+#include "window_fronts.h"
 #include "shared_windows/frm_wait.h"
 #include "sum_window/frm_sosu.h"
 
 namespace {
 
-// The main window's hidden lists, which the load fills and the decision draws from; the real
-// main window would run the program's start-up when first reached.
-class MainLists : public kz::forms::Form {
- public:
-  MainLists() : Form(design()) {}
-  static const kz::forms::FormDesign& design() {
-    using T = kz::forms::ControlType;
-    static const kz::forms::FormDesign d{
-        "frmMain", "Kazusora", 0, 0, 9000, 6000, {},
-        {{T::ListBox, "List2", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}},
-         {T::ListBox, "lst1All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lst2All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lst3All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lstTempAll", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}}}};
-    return d;
-  }
-};
+using kz::bench::MainLists;
+using kz::bench::fronts;
+using kz::bench::kHeadless;
+using kz::bench::kQt;
 
 kz::sum_window::frmSosu& sum() { return kz::sum_window::sumForm(); }
-
-enum Front { kHeadless = 0, kQt = 1 };
-
-// The front end the windows draw with; switching starts the windows anew.
-struct Fronts {
-  kz::forms::HeadlessFrontEnd headless;
-  std::unique_ptr<kz::gui::QtFrontEnd> qt;
-  int current = -1;
-
-  void use(int front) {
-    if (front == current) return;
-    qt.reset();
-    kz::forms::resetForms();
-    if (front == kQt) {
-      kz::bench::ensureQtApplication();
-      qt = std::make_unique<kz::gui::QtFrontEnd>();
-    } else {
-      kz::forms::setFrontEnd(&headless);
-    }
-    current = front;
-  }
-  // Everything shown so far on screen.
-  void draw() {
-    if (!qt) return;
-    qt->flush();
-    QCoreApplication::processEvents();
-  }
-  ~Fronts() {
-    // At exit Qt's own statics may be gone already: the front end goes with the process.
-    kz::forms::setFrontEnd(nullptr);
-    (void)qt.release();
-  }
-};
-
-Fronts& fronts() {
-  static Fronts f;
-  return f;
-}
 
 void setUp() {
   static bool done = false;

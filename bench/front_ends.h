@@ -45,4 +45,10 @@ struct FrontEnds {
   }
 };
 
+// The one set a benchmark process switches between.
+inline FrontEnds& fronts() {
+  static FrontEnds f;
+  return f;
+}
+
 }  // namespace kz::bench

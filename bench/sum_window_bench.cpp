@@ -35,10 +35,7 @@ kz::sum_window::frmSosu& sum() { return kz::sum_window::sumForm(); }
 using kz::bench::kHeadless;
 using kz::bench::kQt;
 
-kz::bench::FrontEnds& fronts() {
-  static kz::bench::FrontEnds f;
-  return f;
-}
+using kz::bench::fronts;
 
 void setUp() {
   static bool done = false;

@@ -78,10 +78,7 @@ void fillCountWindow() {
   }
 }
 
-kz::bench::FrontEnds& fronts() {
-  static kz::bench::FrontEnds f;
-  return f;
-}
+using kz::bench::fronts;
 
 void useFront(int front) {
   if (fronts().use(front)) fillCountWindow();

@@ -6,6 +6,8 @@
 #include "forms/form.h"
 #include "main_window/frm_main.h"
 #include "shared_windows/frm_wait.h"
+#include "sum_tools/frm_sdata.h"
+#include "sum_tools/frm_search.h"
 #include "sum_window/frm_sosu.h"
 #include "tool_windows/frm_dmh.h"
 #include "tool_windows/frm_est.h"
@@ -24,6 +26,8 @@ void registerAllWindows() {
   forms::registerForm<tool_windows::frmEst>();
   forms::registerForm<tool_windows::frmDmh>();
   forms::registerForm<tool_windows::frmMemo>();
+  forms::registerForm<sum_tools::frmSdata>();
+  forms::registerForm<sum_tools::frmSearch>();
 }
 
 }  // namespace kz::program

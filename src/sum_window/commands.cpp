@@ -27,43 +27,27 @@ constexpr std::string_view kSearchWindow = "frmSearch";
 constexpr std::string_view kSumDistributionWindow = "frmSdata";
 constexpr std::string_view kAppearanceTableWindow = "frmDmh";
 
-// Whether a command gives gCommandBusy back at its end, or an opened window holds it until it
-// closes.
-enum class Guard { Release, HeldByWindow };
-
-Guard showDataWindow() {
+void showDataWindow() {
   // Its load unloads this window and the count window.
   prcShowFormAndWait(kDataWindowName);
-  return Guard::Release;
 }
 
-Guard showSearchWindow() {
+void showSearchWindow() {
   prcShowFormAndWait(kSearchWindow);
-  return Guard::Release;
 }
 
-Guard openDataFolder() {
-  prcOpenDataFolder();
-  return Guard::Release;
-}
+void showAppearanceTable() { prcOpenToolWindow(kAppearanceTableWindow); }
 
-Guard showAppearanceTable() {
-  prcOpenToolWindow(kAppearanceTableWindow);
-  return Guard::Release;
-}
-
-// The sum distribution window, once up, holds the guard and gives it back when it closes; one
-// that is up and ready already is left alone.
-Guard showSumDistribution() {
-  if (g.gSdataReady != 0) return Guard::Release;
+// The sum distribution window; one that is up and ready already is left alone. Its load tells
+// a failed or cancelled fill by gStopProcessing, and the window is unloaded again.
+void showSumDistribution() {
+  if (g.gSdataReady != 0) return;
   g.gSdataCancel = 0;
   if (!forms::isLoaded(kSumDistributionWindow)) prcShowFormAndWait(kSumDistributionWindow);
-  if (g.gQuitRequested == 1 || g.gStopProcessing == 1 || !forms::isLoaded(kSumDistributionWindow)) {
+  if (g.gQuitRequested == 1 || g.gStopProcessing == 1) {
     g.gStopProcessing = 0;
     forms::unloadIfLoaded(kSumDistributionWindow);
-    return Guard::Release;
   }
-  return Guard::HeldByWindow;
 }
 
 }  // namespace
@@ -71,20 +55,21 @@ Guard showSumDistribution() {
 void frmSosu::bindCommands() {
   struct ToolCommand {
     const Ctl<CommandButton>& button;
-    Guard (*run)();
+    void (*run)();
     bool clearsDrillDown;
   };
   const ToolCommand tools[] = {
       {Command2, showDataWindow, true},       {Command3, showSearchWindow, true},
       {Command9, showSumDistribution, true},  {Command11, showAppearanceTable, true},
-      {Command13, openDataFolder, true},
+      {Command13, prcOpenDataFolder, true},
   };
   for (const ToolCommand& t : tools) {
     on(t.button, Event::Click, [run = t.run, clears = t.clearsDrillDown] {
       if (clears) g.gDrillDownBusy = 0;
       if (g.gCommandBusy == 1) return;
       g.gCommandBusy = 1;
-      if (run() == Guard::Release) g.gCommandBusy = 0;
+      run();
+      g.gCommandBusy = 0;
     });
   }
   on(Command10, Event::Click, [] { prcMemoButton(DrillDown::Cleared); });

@@ -84,12 +84,6 @@ const DayFilter* dayFilterForWeekdayData(int weekdayData) {
   return nullptr;
 }
 
-std::optional<std::uint8_t> weekdayDataOfSet(std::string_view caption) {
-  for (const DayFilter& f : kDayFilters)
-    if (caption == f.caption) return f.weekdayData;
-  return std::nullopt;
-}
-
 bool rebuildsFrom(const DayFilter& filter, std::string_view shownSet) {
   return !*filter.rebuildFrom || shownSet == filter.rebuildFrom;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/draw_schedule.h"
+#include "core/weekday_sets.h"
 
 namespace kz::sum_window {
 
@@ -61,8 +62,6 @@ extern const DayFilter kDayFilters[3];
 
 // The filter that gWeekdayData names; none for another value.
 const DayFilter* dayFilterForWeekdayData(int weekdayData);
-// The gWeekdayData of a weekday-set caption of Label109; none for another caption.
-std::optional<std::uint8_t> weekdayDataOfSet(std::string_view caption);
 // Whether the filter rebuilds the whole table before it keeps rows, from the set shown now.
 bool rebuildsFrom(const DayFilter& filter, std::string_view shownSet);
 

@@ -103,7 +103,7 @@ TEST_F(SumCommands, ToolWindowsThatDoNotExistYetOpenNothing) {
   EXPECT_TRUE(sum().isShown());
 }
 
-TEST_F(SumCommands, TheSumDistributionHoldsTheGuardUntilItClosesAndAFailedOneIsUnloaded) {
+TEST_F(SumCommands, TheSumDistributionGivesTheGuardBackAndAFailedOneIsUnloaded) {
   forms::registerForm<StandInSumDistribution>();
   ASSERT_NO_FATAL_FAILURE(buildTable(20));
   auto& sdata = forms::instance<StandInSumDistribution>();
@@ -116,10 +116,9 @@ TEST_F(SumCommands, TheSumDistributionHoldsTheGuardUntilItClosesAndAFailedOneIsU
   sdata.failLoad = false;
   ASSERT_TRUE(click("frmSosu", "Command9"));
   EXPECT_TRUE(sdata.isShown());
-  EXPECT_EQ(g.gCommandBusy, 1);
+  EXPECT_EQ(g.gCommandBusy, 0);  // the window's own commands take it
 
   // Ready and open: the command does nothing but its guard.
-  g.gCommandBusy = 0;
   sdata.hide();
   ASSERT_TRUE(click("frmSosu", "Command9"));
   EXPECT_FALSE(sdata.isShown());

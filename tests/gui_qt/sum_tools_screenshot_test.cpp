@@ -1,0 +1,78 @@
+// Offscreen screenshots of the sum distribution window, opened from the sum window on every
+// bundled draw, with sums marked in each colour, counts marked red and a drawn sum, and of the
+// search window after a search.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <memory>
+
+#include "core/state.h"
+#include "gui_qt/qt_front_end.h"
+#include "screenshot.h"
+#include "sum_tools/frm_sdata.h"
+#include "sum_tools/frm_search.h"
+#include "sum_window_fixture.h"
+
+namespace kz::testing {
+namespace {
+
+class SumToolsScreenshot : public SumWindowTest {
+ protected:
+  void SetUp() override {
+    SumWindowTest::SetUp();
+    forms::registerForm<sum_tools::frmSdata>();
+    forms::registerForm<sum_tools::frmSearch>();
+    frontEnd_ = std::make_unique<gui::QtFrontEnd>();
+    QDir().mkpath(KZ_SCREENSHOT_DIR);
+    prcSetDefaultSettings();
+    g.gDataRangeMode = 0;
+  }
+  void TearDown() override {
+    frontEnd_.reset();
+    SumWindowTest::TearDown();
+  }
+  std::unique_ptr<gui::QtFrontEnd> frontEnd_;
+};
+
+TEST_F(SumToolsScreenshot, TheSumDistributionWithEveryMarkRedCountsAndADrawnSum) {
+  ASSERT_NO_FATAL_FAILURE(buildTable());
+  ASSERT_TRUE(click("frmSosu", "Command9"));
+  auto& sdata = sum_tools::sdataForm();
+  ASSERT_TRUE(sdata.isShown());
+  // Red counts: every sum whose units digit is 5.
+  ASSERT_TRUE(ua::setValue("frmSdata", "UpDown2", "5").done());
+  ASSERT_TRUE(click("frmSdata", "Command2"));
+  // Green, light blue and pink sums.
+  const char* colours[] = {"Option1(0)", "Option1(1)", "Option1(2)"};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(ua::setValue("frmSdata", colours[k], "True").done());
+    ASSERT_TRUE(ua::dragCells("frmSdata", "MSFlexGrid1", 2 + 4 * k, 2 * k, 4 + 4 * k, 2 * k).done());
+  }
+  ASSERT_TRUE(ua::setValue("frmSdata", "Option2(1)", "True").done());
+  ASSERT_TRUE(click("frmSdata", "Command8"));
+  ASSERT_FALSE(sdata.Label4->caption().empty());
+  EXPECT_TRUE(saveScreenshot(*frontEnd_, sdata, "frmSdata"));
+}
+
+TEST_F(SumToolsScreenshot, TheSearchWindowAfterASearch) {
+  ASSERT_NO_FATAL_FAILURE(buildTable());
+  ASSERT_TRUE(click("frmSosu", "Command3"));
+  ASSERT_TRUE(ua::setValue("frmSearch", "Option1(1)", "True").done());
+  ASSERT_TRUE(ua::setValue("frmSearch", "Text1", "23,05").done());
+  // "検索が完了しました。" is answered as a user would, once it is up (the search pumps first).
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+  });
+  answer.start(20);
+  ASSERT_TRUE(click("frmSearch", "Command2"));
+  answer.stop();
+  EXPECT_EQ(read("frmSearch", "Text1", "text"), "05,23");
+  EXPECT_TRUE(saveScreenshot(*frontEnd_, forms::instance<sum_tools::frmSearch>(), "frmSearch"));
+}
+
+}  // namespace
+}  // namespace kz::testing

@@ -45,8 +45,6 @@ bool prcShowFormAndWait(std::string_view formName);
 // state (which restores it when minimised); otherwise it is shown and waited for. The caller
 // keeps its own guard (gCommandBusy).
 void prcOpenMemoWindow();
-// The memo buttons' tool tip.
-inline constexpr std::string_view kMemoButtonToolTip = "「メモ」を起動していない場合は別ウィンドウで起動します";
 
 // The opening of a tool window that tells a failed or stopped load by gStopProcessing 1 (the
 // probability settings window, the appearance table): shows it and waits; after such a load

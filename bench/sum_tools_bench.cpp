@@ -44,27 +44,7 @@ void setUp() {
   kz::forms::registerForm<kz::sum_window::frmSosu>();
   kz::forms::registerForm<kz::sum_tools::frmSdata>();
   kz::forms::registerForm<MainLists>();
-  auto& s = kz::services();
-  s.clock = std::make_shared<kz::TestClock>(*kz::DateTime::fromParts(2025, 9, 26, 14, 0));
-  s.random = kz::makeSystemRandom();
-  auto http = std::make_shared<kz::FakeHttp>();
-  kz::HttpResult date;
-  date.answered = true;
-  date.dateHeader = "Fri, 26 Sep 2025 05:00:00 GMT";
-  http->answers[kz::endpoints::dataServer() + "/"] = date;
-  s.http = http;
-  kz::prcSetDefaultSettings();
-  kz::prcInitAppFolder();
-  kz::prcLoadPiDigits();
-  kz::prcLoadFiboDigits();
-  kz::g.gRandomDegree = 1;
-  kz::g.gDataRangeMode = 0;
-  int draws = 0;
-  kz::g.gDrawHistoryText = kz::bench::bundledHistoryText(draws);
-  kz::prcComputeDrawSums();
-  kz::g.gWorkingDrawText = kz::g.gDrawHistoryText;
-  kz::g.gWorkingSumsText = kz::g.gDrawSumsText;
-  kz::g.gTotalDrawCount = static_cast<std::int16_t>(draws);
+  kz::bench::setUpWholeHistory();
 }
 
 // The sum window loaded on every draw, shown, with nothing open over it.

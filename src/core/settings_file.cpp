@@ -18,22 +18,22 @@ namespace {
 
 // One row of the field table: a variable, or the elements first..last of an array, each
 // element taking the next field.
-struct FieldSpec {
+struct FieldRule {
   std::string_view name;
   FieldRead read = FieldRead::Lenient;
   long long first = 0;
   long long last = 0;
 };
 
-constexpr FieldSpec L(std::string_view name) { return {name, FieldRead::Lenient}; }
-constexpr FieldSpec S(std::string_view name) { return {name, FieldRead::Strict}; }
-constexpr FieldSpec T(std::string_view name) { return {name, FieldRead::Text}; }
-constexpr FieldSpec A(std::string_view name, long long first, long long last) {
+constexpr FieldRule L(std::string_view name) { return {name, FieldRead::Lenient}; }
+constexpr FieldRule S(std::string_view name) { return {name, FieldRead::Strict}; }
+constexpr FieldRule T(std::string_view name) { return {name, FieldRead::Text}; }
+constexpr FieldRule A(std::string_view name, long long first, long long last) {
   return {name, FieldRead::Lenient, first, last};
 }
 
 // The file's fields in order, from field 1.
-constexpr FieldSpec kFieldSpecs[] = {
+constexpr FieldRule kFieldRules[] = {
     L("gDataRangeMode"), L("gSumParity"), L("gSumRangeParity"), L("gSumDigitsParity"),   // 1-4
     L("gSumRangeLow"), L("gSumRangeHigh"), L("gSumRange2Low"), L("gSumRange2High"),      // 5-8
     L("gSumMode3Hundreds"), L("gSumMode3Ones"),                                          // 9-10
@@ -82,7 +82,7 @@ constexpr FieldSpec kFieldSpecs[] = {
 
 std::vector<SettingsField> buildFields() {
   std::vector<SettingsField> fields;
-  for (const auto& entry : kFieldSpecs) {
+  for (const auto& entry : kFieldRules) {
     const VariableInfo* var = findVariable(entry.name);
     if (var == nullptr) std::abort();  // a misspelt name in the table above
     for (long long i = entry.first; i <= entry.last; ++i) {

@@ -121,7 +121,7 @@ void frmKosu::prcLayoutAnalysisView() {
 void frmKosu::prcShowAnalysisView() {
   if (g.gQuitRequested == 1) return;
   const int view = std::min<int>(g.gAnalysisView, kOddEvenView);
-  const AnalysisViewSpec& spec = analysisView(view);
+  const AnalysisViewLayout& layout = analysisView(view);
   forms::doEvents();
   if (view == kOddEvenView) {
     blankAnalysisRows(kWideRows, kRows, true);
@@ -138,25 +138,25 @@ void frmKosu::prcShowAnalysisView() {
     forms::doEvents();
     if (flagSet()) return;
   }
-  for (int k = 0; k < spec.rows; ++k) {
+  for (int k = 0; k < layout.rows; ++k) {
     lblH(k)->setCaption(analysisRowHead(view, k));
     setAnalysisRowBack(k, kRowBack);
     if (view == kIntervalView) lblB(k)->setForeColor(kCountText);
   }
   // The number view's counts come with prcCountAnalysisView; the others count here.
   if (view != kNumbersView) {
-    const AnalysisCounts c = countAnalysisRows(view, columnItems(spec.column), stateWalk());
+    const AnalysisCounts c = countAnalysisRows(view, columnItems(layout.column), stateWalk());
     if (c.stopped) return;
     writeAnalysisCounts(view, c.counts);
-    if (view == kIntervalView) blankAnalysisRows(spec.rows, kRows, false);
+    if (view == kIntervalView) blankAnalysisRows(layout.rows, kRows, false);
   }
-  Frame5->setCaption(spec.frameCaption);
+  Frame5->setCaption(layout.frameCaption);
 }
 
 void frmKosu::prcCountAnalysisView() {
   const int view = std::min<int>(g.gAnalysisView, kOddEvenView);
-  const AnalysisViewSpec& spec = analysisView(view);
-  const AnalysisCounts c = countAnalysisRows(view, columnItems(spec.column), stateWalk());
+  const AnalysisViewLayout& layout = analysisView(view);
+  const AnalysisCounts c = countAnalysisRows(view, columnItems(layout.column), stateWalk());
   if (c.stopped) return;
   forms::doEvents();
   writeAnalysisCounts(view, c.counts);
@@ -164,7 +164,7 @@ void frmKosu::prcCountAnalysisView() {
   lblAve->setCaption(average.text);
   forms::doEvents();
   for (int k = 0; k < kRows; ++k) {
-    if (k >= spec.rows) {
+    if (k >= layout.rows) {
       if (view == kNumbersView) continue;
       for (forms::Label* l : {&*lblH(k), &*lblB(k)}) {
         l->setBackColor(kIdle);
@@ -231,10 +231,10 @@ void frmKosu::Command2_Click() {
   runGuarded([this] {
     prcResetHoverColours();
     forms::doEvents();
-    const AnalysisViewSpec& spec = analysisView(g.gAnalysisView);
-    for (int k = 0; k < spec.rows; ++k) setAnalysisRowBack(k, kRowBack);
+    const AnalysisViewLayout& layout = analysisView(g.gAnalysisView);
+    for (int k = 0; k < layout.rows; ++k) setAnalysisRowBack(k, kRowBack);
     if (std::min<int>(g.gAnalysisView, kOddEvenView) == kIntervalView)
-      for (int k = spec.rows; k < kRows; ++k) setAnalysisRowBack(k, kIdle);
+      for (int k = layout.rows; k < kRows; ++k) setAnalysisRowBack(k, kIdle);
   });
 }
 
@@ -253,7 +253,7 @@ void frmKosu::Command10_Click() {
 
 // The view of a row that answers a request, none for a row the view does not use or no view
 // chosen; a row without a draw says so (its message) and gives none either.
-const AnalysisViewSpec* frmKosu::requestingAnalysisRow(int k, std::string_view noDraw, bool closeWait) {
+const AnalysisViewLayout* frmKosu::requestingAnalysisRow(int k, std::string_view noDraw, bool closeWait) {
   const int view = shownAnalysisView();
   if (view < 0 || !usedAnalysisRow(view, k)) return nullptr;
   if (num::val(lblB(k)->caption()) == 0) {
@@ -266,20 +266,20 @@ const AnalysisViewSpec* frmKosu::requestingAnalysisRow(int k, std::string_view n
 }
 
 void frmKosu::analysisRow_DblClick(int k) {
-  const AnalysisViewSpec* spec = requestingAnalysisRow(k, "データがありません。", true);
-  if (!spec) return;
+  const AnalysisViewLayout* layout = requestingAnalysisRow(k, "データがありません。", true);
+  if (!layout) return;
   g.gDetailsCloseRequest = 0;
-  mTable.requestDetails(spec->contextKind, spec->valueKind);
+  mTable.requestDetails(layout->contextKind, layout->valueKind);
 }
 
 void frmKosu::analysisRow_MouseUp(int k, const forms::EventArgs& e) {
   prcTidyAfterMouseUp();
   if (e.button != forms::kRightButton) return;
-  const AnalysisViewSpec* spec = requestingAnalysisRow(k, "目的のデータが見つかりません。", false);
-  if (!spec) return;
-  g.gPopupSource = spec->popupSource;
-  g.gDetailsContextKind = spec->contextKind;
-  g.gDetailsValueKind = spec->valueKind;
+  const AnalysisViewLayout* layout = requestingAnalysisRow(k, "目的のデータが見つかりません。", false);
+  if (!layout) return;
+  g.gPopupSource = layout->popupSource;
+  g.gDetailsContextKind = layout->contextKind;
+  g.gDetailsValueKind = layout->valueKind;
   mTable.showSearchMenu(false, false, false);
 }
 

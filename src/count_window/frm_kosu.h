@@ -434,7 +434,7 @@ class frmKosu : public forms::Form {
   void Command9_Click();
   void Command2_Click();
   void Command10_Click();
-  const AnalysisViewSpec* requestingAnalysisRow(int k, std::string_view noDraw, bool closeWait);
+  const AnalysisViewLayout* requestingAnalysisRow(int k, std::string_view noDraw, bool closeWait);
   void analysisRow_DblClick(int k);
   void analysisRow_MouseUp(int k, const forms::EventArgs& e);
   void endAfterFailedSwitch();

@@ -32,7 +32,7 @@ constexpr OddEvenRow kOddEvenRows[] = {
 
 constexpr int kSmallestIntervalSum = 5;
 
-constexpr AnalysisViewSpec kViews[] = {
+constexpr AnalysisViewLayout kViews[] = {
     {"出目の回数と平均", 43, "List1", 146, 3, 3},
     {"間隔合計", 38, "List3", 147, 7, 2},
     {"奇数偶数割合", 7, "List2", 148, 8, 0},
@@ -71,7 +71,7 @@ std::vector<std::string> poolItems(const PoolWeights& weights) {
 
 // --- the analysis frame -----------------------------------------------------------------------------
 
-const AnalysisViewSpec& analysisView(int view) { return kViews[std::clamp(view, 0, 2)]; }
+const AnalysisViewLayout& analysisView(int view) { return kViews[std::clamp(view, 0, 2)]; }
 
 std::string analysisRowHead(int view, int k) {
   switch (std::clamp(view, 0, 2)) {

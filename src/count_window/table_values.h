@@ -35,7 +35,7 @@ std::vector<std::string> poolItems(const PoolWeights& weights);
 
 enum AnalysisView : int { kNumbersView = 0, kIntervalView = 1, kOddEvenView = 2 };
 
-struct AnalysisViewSpec {
+struct AnalysisViewLayout {
   const char* frameCaption;
   int rows;                 // rows 0 to rows - 1 are used
   std::string_view column;  // the list whose item a draw is counted by
@@ -44,7 +44,7 @@ struct AnalysisViewSpec {
   std::uint8_t valueKind;
 };
 // By view (gAnalysisView, or the index of the selected Option5); a view beyond 2 is the odd/even view.
-const AnalysisViewSpec& analysisView(int view);
+const AnalysisViewLayout& analysisView(int view);
 
 // The caption of row k's head label ("01：", "5：", "ALL奇数：").
 std::string analysisRowHead(int view, int k);

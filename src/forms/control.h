@@ -133,7 +133,7 @@ class Control {
     field = std::forward<W>(value);
     return true;
   }
-  // Type-specific defaults, set by the constructors of the control classes.
+  // Each type's own defaults, set by the constructors of the control classes.
   void initLook(Color back, Color fore, int backStyle = 1) {
     backColor_ = back, foreColor_ = fore, backStyle_ = backStyle;
   }

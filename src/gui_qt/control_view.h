@@ -51,7 +51,7 @@ class ControlView : public QObject {
   // Routes the input of a part of the widget (a viewport, a tab bar, an edit field) too.
   void watch(QWidget* w);
 
-  // Type-specific properties; the common ones (geometry, visibility, enabled, tooltip) are
+  // Each type's own properties; the common ones (geometry, visibility, enabled, tooltip) are
   // handled here.
   virtual void applyOwn(forms::Prop prop) = 0;
   virtual void applyGeometry();

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 
-#include "bundled_history.h"
 #include "core/draw_attributes.h"
 #include "core/draw_history.h"
 #include "core/window_access.h"
@@ -20,29 +19,14 @@
 #include "platform/services.h"
 #include "platform/test_doubles.h"
 #include "shared_windows/frm_wait.h"
+#include "sum_window_setup.h"
 #include "sum_window/frm_sosu.h"
 
 namespace {
 
 namespace dw = kz::details_window;
 
-// The main window's hidden lists: the number pool and the ones the sum window's load fills.
-class MainLists : public kz::forms::Form {
- public:
-  MainLists() : Form(design()) {}
-  static const kz::forms::FormDesign& design() {
-    using T = kz::forms::ControlType;
-    static const kz::forms::FormDesign d{
-        "frmMain", "Kazusora", 0, 0, 9000, 6000, {},
-        {{T::ListBox, "List1", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "List2", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}},
-         {T::ListBox, "lst1All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lst2All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lst3All", -1, "", 0, 0, 1000, 1000, ""},
-         {T::ListBox, "lstTempAll", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}}}};
-    return d;
-  }
-};
+using kz::bench::MainLists;
 
 kz::forms::HeadlessFrontEnd& front() {
   static kz::forms::HeadlessFrontEnd f;
@@ -64,20 +48,8 @@ void setUp() {
   kz::forms::registerForm<SumTable>();
   kz::forms::registerForm<MainLists>();
   dw::registerForms();
-  auto& s = kz::services();
-  s.clock = std::make_shared<kz::TestClock>(*kz::DateTime::fromParts(2025, 9, 26, 14, 0));
-  s.random = kz::makeSystemRandom();
-  s.http = std::make_shared<kz::FakeHttp>();
-  kz::prcSetDefaultSettings();
-  kz::prcInitAppFolder();
+  kz::bench::setUpWholeHistory();
   kz::ensureDataFolder();
-  kz::g.gDataRangeMode = 0;
-  int draws = 0;
-  kz::g.gDrawHistoryText = kz::bench::bundledHistoryText(draws);
-  kz::prcComputeDrawSums();
-  kz::g.gWorkingDrawText = kz::g.gDrawHistoryText;
-  kz::g.gWorkingSumsText = kz::g.gDrawSumsText;
-  kz::g.gTotalDrawCount = static_cast<std::int16_t>(draws);
   kz::g.gSumWindowState = 0;
   kz::g.gCountWindowState = 0;
   kz::prcBuildDrawAttributeLists();

@@ -1,6 +1,6 @@
 // What the benchmarks that open the sum window on the whole bundled history share: the main
-// window's hidden lists the load fills (the real main window would run the program's start-up
-// when first reached), and the module set up as the data-count window leaves it for "総データ"
+// window's hidden lists, the number pool and the ones the load fills (the real main window
+// would run the program's start-up when first reached), and the module set up as the data-count window leaves it for "総データ"
 // at randomness degree 1, with the clock check's Date header from a canned answer.
 #pragma once
 #include <memory>
@@ -24,7 +24,8 @@ class MainLists : public kz::forms::Form {
     using T = kz::forms::ControlType;
     static const kz::forms::FormDesign d{
         "frmMain", "Kazusora", 0, 0, 9000, 6000, {},
-        {{T::ListBox, "List2", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}},
+        {{T::ListBox, "List1", -1, "", 0, 0, 1000, 1000, ""},
+         {T::ListBox, "List2", -1, "", 0, 0, 1000, 1000, "", {{"Sorted", true}}},
          {T::ListBox, "lst1All", -1, "", 0, 0, 1000, 1000, ""},
          {T::ListBox, "lst2All", -1, "", 0, 0, 1000, 1000, ""},
          {T::ListBox, "lst3All", -1, "", 0, 0, 1000, 1000, ""},

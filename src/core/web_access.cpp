@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "core/messages.h"
 #include "core/state.h"
 #include "forms/runtime.h"
 #include "platform/endpoints.h"
@@ -99,6 +100,12 @@ bool prcCheckClock() {
   prcCheckClockWithServer();
   if (g.gClockVerified != 1) prcCheckClockWithPortal();
   return g.gClockVerified == 1;
+}
+
+bool prcCheckClockOrTell() {
+  if (prcCheckClock()) return true;
+  closeWaitAndTell(kClockUnverifiedMessage, forms::kInformation);
+  return false;
 }
 
 void prcLoadTimeOut() {

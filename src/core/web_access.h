@@ -47,6 +47,9 @@ bool prcCheckClock();
 inline constexpr std::string_view kClockUnverifiedMessage =
     "PCの時間が15分以上ずれているまたはインターネットの未接続、タイムアウト、セキュリティソフトによるブロックなどの"
     "可能性があります。";
+// The clock check as a command opens with it: when the clock cannot be verified, the
+// please-wait window is closed and the user told so. True when the clock is verified.
+bool prcCheckClockOrTell();
 
 // gHttpTimeoutMs from TimeOut.txt: 20000 when the file is missing or empty (nothing written);
 // 500000 and the file repaired to "500000" when its trimmed line has 9 characters or more;

@@ -50,10 +50,7 @@ constexpr std::string_view kCrLf = "\r\n";
 
 // The clock check and the server's update minutes, refused with their messages.
 bool commandAllowed() {
-  if (!prcCheckClock()) {
-    closeWaitAndTell(kClockUnverifiedMessage, forms::kInformation);
-    return false;
-  }
+  if (!prcCheckClockOrTell()) return false;
   if (inServerUpdateWindow(services().clock->now(), kUpdateWindowFromCommand)) {
     closeWaitAndTell(serverUpdateMessage(kUpdateWindowFromCommand, kLockedOutConsequence), forms::kInformation);
     return false;
@@ -152,7 +149,7 @@ void frmAddData::addDraw() {
 void frmAddData::overwriteDraw() {
   if (inServerUpdateWindow(services().clock->now(), kUpdateWindowFromCommand))
     return closeWaitAndTell(serverUpdateMessage(kUpdateWindowFromCommand, kLockedOutConsequence), forms::kInformation);
-  if (!prcCheckClock()) return closeWaitAndTell(kClockUnverifiedMessage, forms::kInformation);
+  if (!prcCheckClockOrTell()) return;
   const SixNumbers six = numbers();
   if (six == kDesignedNumbers && !confirmDesignedNumbers(kOverwriteDesignedQuestion, kOverwriteDesignedAgain))
     return;

@@ -193,8 +193,7 @@ void frmSdata::prcDecideSum() {
   if (g.gCommandBusy == 1) return;
   g.gCommandBusy = 1;
   g.gStopProcessing = 0;
-  if (!prcCheckClock()) {
-    closeWaitAndTell(kClockUnverifiedMessage, forms::kInformation);
+  if (!prcCheckClockOrTell()) {
     g.gCommandBusy = 0;
     return;
   }

@@ -72,8 +72,7 @@ void frmSosu::prcDecideTargetSum() {
   g.gCommandBusy = 1;
   g.gStopProcessing = 0;
 
-  if (!prcCheckClock()) {
-    closeWaitAndTell(kClockUnverifiedMessage, forms::kInformation);
+  if (!prcCheckClockOrTell()) {
     g.gCommandBusy = 0;
     return;
   }

@@ -14,6 +14,7 @@
 
 #include "core/condition_codes.h"
 #include "core/state.h"
+#include "core/weekday_sets.h"
 #include "count_window/frm_kosu.h"
 #include "count_window/window_parts.h"
 #include "forms/runtime.h"
@@ -131,10 +132,8 @@ void frmKosu::prcHandOverConditions() {
   // The day set, which the day-data commands may have changed since the data-count window.
   const std::string days = Label31->caption();
   mainControl<forms::Label>("lblYoubi").setCaption(days);
-  static constexpr const char* kDaySets[] = {"月木データ", "月データ", "木データ"};
-  for (std::uint8_t k = 0; k < std::size(kDaySets); ++k) {
-    if (days != kDaySets[k]) continue;
-    g.gWeekdayData = k;
+  if (const auto set = weekdayDataOfSet(days)) {
+    g.gWeekdayData = *set;
     mainControl<forms::Shape>("Shape17").setBackColor(kInForce);
   }
 

@@ -24,18 +24,14 @@ constexpr std::string_view kAppearanceTableWindow = "frmDmh";
 
 void showProbabilitySettings() { prcOpenToolWindow(kProbabilityWindow); }
 
-void openHelp() {
-  forms::doEvents();
-  showPageFailure(openPageOrCopyAddress(helpPageUrl()));
-}
-
 }  // namespace
 
 void frmKosu::bindToolButtons() {
-  const std::pair<const char*, void (*)()> simple[] = {
-      {"Command11", showProbabilitySettings}, {"Command12", prcOpenMemoWindow},
-      {"Command15", prcOpenDataFolder},       {"Command17", openHelp}};
+  const std::pair<const char*, void (*)()> simple[] = {{"Command11", showProbabilitySettings},
+                                                      {"Command15", prcOpenDataFolder}};
   for (const auto& command : simple) on(command.first, Event::Click, [run = command.second] { runGuarded(run); });
+  on(Command12, Event::Click, [] { prcMemoButton(DrillDown::Kept); });
+  on(Command17, Event::Click, [] { prcPageButton(helpPageUrl(), DrillDown::Kept); });
   // A stopped load of the appearance table: its close, which the unload runs, gives the guard back.
   on(Command13, Event::Click, [] {
     if (g.gCommandBusy == 1) return;

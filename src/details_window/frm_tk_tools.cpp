@@ -74,13 +74,8 @@ void frmTk::bindTools() {
       unload();
     });
   });
-  on(Command2, Event::Click, [] { guardedClearingDrillDown(prcOpenMemoWindow); });
-  on(Command11, Event::Click, [] {
-    guardedClearingDrillDown([] {
-      forms::doEvents();
-      showPageFailure(openPageOrCopyAddress(helpPageUrl()));
-    });
-  });
+  on(Command2, Event::Click, [] { prcMemoButton(DrillDown::Cleared); });
+  on(Command11, Event::Click, [] { prcPageButton(helpPageUrl(), DrillDown::Cleared); });
 }
 
 void frmTk::prcClearLabelSelection() {

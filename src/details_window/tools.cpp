@@ -17,14 +17,9 @@ void frmJkn::bindTools() {
   on(Command4, Event::Click, &frmJkn::Command4_Click);
   on(Command7, Event::Click, &frmJkn::Command7_Click);
   on(Command9, Event::Click, &frmJkn::Command9_Click);
-  on(Command3, Event::Click, [] { runGuarded(prcOpenMemoWindow); });
+  on(Command3, Event::Click, [] { prcMemoButton(DrillDown::Kept); });
   on(Command8, Event::Click, [] { runGuarded(prcOpenDataFolder); });
-  on(Command6, Event::Click, [] {
-    runGuarded([] {
-      forms::doEvents();
-      showPageFailure(openPageOrCopyAddress(helpPageUrl()));
-    });
-  });
+  on(Command6, Event::Click, [] { prcPageButton(helpPageUrl(), DrillDown::Kept); });
 }
 
 // "統計(&E)": the statistics window for the draws shown; none without a draw in row 1.

@@ -115,13 +115,8 @@ void frmSearch::bind() {
     if (life != mLife) return;
     if (!searchTextAllowed(Text1->text())) Text1->setText("");
   });
-  on(Command5, Event::Click, [] { runGuarded(prcOpenMemoWindow); });
-  on(Command6, Event::Click, [] {
-    runGuarded([] {
-      forms::doEvents();
-      showPageFailure(openPageOrCopyAddress(helpPageUrl()));
-    });
-  });
+  on(Command5, Event::Click, [] { prcMemoButton(DrillDown::Kept); });
+  on(Command6, Event::Click, [] { prcPageButton(helpPageUrl(), DrillDown::Kept); });
 }
 
 void frmSearch::Form_Load() {

@@ -81,17 +81,8 @@ void frmSdata::bindLifeCycle() {
     runGuarded([this] { prcClearAllColours(); });
   });
   on(Command12, Event::Click, &frmSdata::Command12_Click);
-  on(Command11, Event::Click, [] {
-    g.gDrillDownBusy = 0;
-    runGuarded(prcOpenMemoWindow);
-  });
-  on(Command16, Event::Click, [] {
-    g.gDrillDownBusy = 0;
-    runGuarded([] {
-      forms::doEvents();
-      showPageFailure(openPageOrCopyAddress(helpPageUrl()));
-    });
-  });
+  on(Command11, Event::Click, [] { prcMemoButton(DrillDown::Cleared); });
+  on(Command16, Event::Click, [] { prcPageButton(helpPageUrl(), DrillDown::Cleared); });
 }
 
 bool frmSdata::walkCells(int firstColumn, const std::function<Visit(int row, int col)>& visit) {

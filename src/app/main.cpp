@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <memory>
 
+#include "core/random_stirring.h"
+#include "core/sound_cue.h"
 #include "gui_qt/qt_desktop.h"
 #include "gui_qt/qt_front_end.h"
 #include "main_window/frm_main.h"
@@ -19,7 +21,12 @@ int main(int argc, char** argv) {
   s.http = kz::makeCurlHttp();
   s.desktop = std::make_shared<kz::gui::QtDesktop>(kz::makeSystemDesktop());
   s.instanceLock = kz::makeFileInstanceLock();
-  s.programFolder = kz::executableFolder();
+  // The user's files live outside the build; the files shipped beside the executable are
+  // brought there when missing or older.
+  s.programFolder = kz::userProgramFolder();
+  kz::refreshShippedFiles(kz::executableFolder(), s.programFolder,
+                          {std::string(kz::kPiFileName), std::string(kz::kFiboFileName),
+                           std::string(kz::kSoundCueFileName)});
 
   kz::program::registerAllWindows();
   kz::gui::QtFrontEnd frontEnd;

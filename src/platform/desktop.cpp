@@ -20,11 +20,26 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #endif
+#ifdef KZ_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 extern char** environ;
 
 namespace kz {
 namespace {
+
+#ifdef KZ_HAVE_ALSA
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// A machine without a sound device has no sound cue; the sound library's own complaints
+// about the missing card would only fill the user's terminal.
+[[maybe_unused]] void quietAlsa() {
+#ifdef KZ_HAVE_ALSA
+  snd_lib_error_set_handler(&ignoreAlsaError);
+#endif
+}
 
 bool hasEnv(const char* name) {
   const char* v = std::getenv(name);
@@ -156,6 +171,7 @@ class SystemDesktop : public Desktop {
     soundClose();
     // Without the file there is simply no sound; the audio device is not even opened.
     if (::access(std::string(path).c_str(), R_OK) != 0) return false;
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audioInit_ = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {

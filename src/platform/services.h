@@ -3,6 +3,7 @@
 // test fixtures install them, everything else only calls through them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,5 +94,14 @@ std::shared_ptr<Http> makeCurlHttp();
 std::shared_ptr<Desktop> makeSystemDesktop();
 std::shared_ptr<InstanceLock> makeFileInstanceLock();
 std::string executableFolder();  // the folder of the running executable, with its final "/"
+// The folder of the user's files, with its final "/": $KAZUSORA_HOME, else $XDG_DATA_HOME/kazusora
+// (an absolute XDG_DATA_HOME only), else ~/.local/share/kazusora; created when missing.
+std::string userProgramFolder();
+// The same choice over any environment lookup, without creating anything.
+std::string userProgramFolderFrom(const std::function<const char*(const char*)>& env);
+// Copies each named file of `from` into `to` where `to` lacks it or holds an older copy (by
+// modification time), leaving every other file alone; returns the names copied.
+std::vector<std::string> refreshShippedFiles(const std::string& from, const std::string& to,
+                                             const std::vector<std::string>& names);
 
 }  // namespace kz

@@ -242,7 +242,9 @@ TEST_F(Sampler, EverySampleHoldsTheFixedNumbersAndTheTarget) {
       EXPECT_GE(x.front(), 1);
       EXPECT_LE(x.back(), 43);
       for (int k = 0; k < f.count; ++k) EXPECT_TRUE(std::binary_search(x.begin(), x.end(), f.values[static_cast<std::size_t>(k)]));
-      if (!ignoreSum) EXPECT_EQ(sumOf(x), target);
+      if (!ignoreSum) {
+        EXPECT_EQ(sumOf(x), target);
+      }
       NumberSet set = 0;
       for (std::uint8_t n : x) set |= numberBit(n);
       seen.push_back(set);
@@ -279,16 +281,23 @@ TEST_F(QuickEntry, OnlyTheConditionsTheQuickCheckTestsCount) {
 
 // --- the report ------------------------------------------------------------------------------------------------
 
+// Plain fields, built into a ReportContext in the test (gcc 12 misreads strings inside nested
+// aggregates of a parameter list as uninitialised).
 struct ReportCase {
   std::uint16_t failed;
-  count_window::ReportContext context;
-  std::string report;
+  bool fixedNumbersOn;
+  bool sumRestricted;
+  int listedDraws;
+  const char* daySet;
+  const char* report;
 };
 
 class Report : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(Report, NamesTheFailedTestsAndTheContextInOneOrder) {
-  EXPECT_EQ(count_window::unmetConditionsReport(GetParam().failed, GetParam().context), GetParam().report);
+  const ReportCase& c = GetParam();
+  const count_window::ReportContext context{c.fixedNumbersOn, c.sumRestricted, c.listedDraws, c.daySet};
+  EXPECT_EQ(count_window::unmetConditionsReport(c.failed, context), c.report);
 }
 
 constexpr std::uint16_t bits(std::initializer_list<Condition> tests) {
@@ -300,14 +309,14 @@ constexpr std::uint16_t bits(std::initializer_list<Condition> tests) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Report,
     ::testing::Values(
-        ReportCase{bits({Condition::Adjacency}), {false, false, 300, "月木データ"}, "「隣接率」"},
-        ReportCase{bits({Condition::Adjacency}), {false, true, 300, "月木データ"}, "「隣接率」「総数」"},
-        ReportCase{bits({Condition::Adjacency}), {true, true, 300, "月木データ"}, "「隣接率」「数値の個別設定」「総数」"},
-        ReportCase{bits({Condition::Adjacency}), {false, false, 299, "月木データ"}, "「隣接率」「データ数」"},
-        ReportCase{bits({Condition::Adjacency}), {false, false, 299, "月データ"}, "「隣接率」「データ数、月データ」"},
-        ReportCase{bits({Condition::Adjacency}), {false, false, 299, "木データ"}, "「隣接率」「データ数、木データ」"},
+        ReportCase{bits({Condition::Adjacency}), false, false, 300, "月木データ", "「隣接率」"},
+        ReportCase{bits({Condition::Adjacency}), false, true, 300, "月木データ", "「隣接率」「総数」"},
+        ReportCase{bits({Condition::Adjacency}), true, true, 300, "月木データ", "「隣接率」「数値の個別設定」「総数」"},
+        ReportCase{bits({Condition::Adjacency}), false, false, 299, "月木データ", "「隣接率」「データ数」"},
+        ReportCase{bits({Condition::Adjacency}), false, false, 299, "月データ", "「隣接率」「データ数、月データ」"},
+        ReportCase{bits({Condition::Adjacency}), false, false, 299, "木データ", "「隣接率」「データ数、木データ」"},
         // Every test failed: the report's own order, not the tests'.
-        ReportCase{0x3FF, {true, true, 10, "月木データ"},
+        ReportCase{0x3FF, true, true, 10, "月木データ",
                    "「出目の間隔合計」「奇数偶数割合」「最小値を設定する」「最大値を設定する」「伝承率」「除外する出目」"
                    "「隣接率」「数値の個別設定」「過去の出目との関係」「平均上下」「決められた数値の中から選ぶ」「総数」"
                    "「データ数」"}));

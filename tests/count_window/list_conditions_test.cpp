@@ -171,7 +171,9 @@ TEST_P(PastedList, IsJudgedWhole) {
     } else {
       EXPECT_THAT(boxes(), IsEmpty());
     }
-    if (std::string_view(box) == "Text2") EXPECT_EQ(kosu("Option4(9)", "value"), GetParam().listSelected ? "True" : "False");
+    if (std::string_view(box) == "Text2") {
+      EXPECT_EQ(kosu("Option4(9)", "value"), GetParam().listSelected ? "True" : "False");
+    }
     count().Text1->setText("");
     count().Text2->setText("");
   }

@@ -270,7 +270,9 @@ TEST_P(MemoImport, TicksTheNumbersTheMemoMarks) {
   EXPECT_EQ(tickedNumbers(), c.after);
   EXPECT_TRUE(memo().isShown());
   EXPECT_EQ(g.gCommandBusy, 0);
-  if (!c.after.empty()) EXPECT_EQ(g.gChooseFromOn, 1);
+  if (!c.after.empty()) {
+    EXPECT_EQ(g.gChooseFromOn, 1);
+  }
 }
 
 const Box kNoMarks{64, "「メモ」に数値のチェックが一つもありません。"};

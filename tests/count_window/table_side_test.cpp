@@ -553,8 +553,12 @@ TEST_F(TableSide, ACsvExportWritesTheListedRowsSixteenFieldsALine) {
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(list("List4").listCount()) + 1);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 15) << lines[i];
-    if (i > 0) EXPECT_EQ(lines[i].substr(0, lines[i].find(',')), list("List4").list(static_cast<int>(i - 1)));
-    if (i > 0) EXPECT_NE(lines[i].find(",木,"), std::string::npos) << lines[i];
+    if (i > 0) {
+      EXPECT_EQ(lines[i].substr(0, lines[i].find(',')), list("List4").list(static_cast<int>(i - 1)));
+    }
+    if (i > 0) {
+      EXPECT_NE(lines[i].find(",木,"), std::string::npos) << lines[i];
+    }
   }
   EXPECT_TRUE(count().enabled());
 }

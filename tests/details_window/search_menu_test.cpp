@@ -259,7 +259,9 @@ TEST(SearchMenuSources, EveryIdOnceWithItsKinds) {
     EXPECT_EQ(w.sources.size(), sum ? 33u : 35u);
     for (const mw::PopupSource& s : w.sources) {
       EXPECT_EQ(mw::popupSource(w, s.id), &s);
-      if (s.value != mw::SourceValue::Nothing) EXPECT_EQ(details_window::sumLayout(s.contextKind), sum) << int(s.id);
+      if (s.value != mw::SourceValue::Nothing) {
+        EXPECT_EQ(details_window::sumLayout(s.contextKind), sum) << int(s.id);
+      }
     }
   }
   EXPECT_EQ(mw::searchKey(mw::SearchKey::LastTwo, " 23/05/18"), "18");

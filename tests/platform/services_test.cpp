@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,6 +165,82 @@ TEST(ExecutableFolder, EndsWithSlashAndHoldsThisProgram) {
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '/');
   EXPECT_TRUE(files::exists(folder + "kz-test-platform"));
+}
+
+TEST(UserProgramFolder, OwnVariableThenXdgThenHomeThenTheExecutablesFolder) {
+  struct Case {
+    const char* kazusoraHome;
+    const char* xdgDataHome;
+    const char* home;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"/srv/kz", "/x/data", "/home/u", "/srv/kz/"},
+      {"/srv/kz/", nullptr, "/home/u", "/srv/kz/"},
+      {"", "/x/data", "/home/u", "/x/data/kazusora/"},
+      {nullptr, "/x/data/", "/home/u", "/x/data/kazusora/"},
+      {nullptr, "relative/data", "/home/u", "/home/u/.local/share/kazusora/"},
+      {nullptr, "", "/home/u/", "/home/u/.local/share/kazusora/"},
+      {nullptr, nullptr, nullptr, executableFolder()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const auto env = [&c](const char* name) -> const char* {
+      const std::string_view n = name;
+      if (n == "KAZUSORA_HOME") return c.kazusoraHome;
+      if (n == "XDG_DATA_HOME") return c.xdgDataHome;
+      if (n == "HOME") return c.home;
+      return nullptr;
+    };
+    EXPECT_EQ(userProgramFolderFrom(env), c.folder);
+  }
+}
+
+TEST(UserProgramFolder, IsMadeWhenMissing) {
+  const std::string root = ::testing::TempDir() + "kz-user-folder-" + std::to_string(::getpid());
+  ScopedEnv home("KAZUSORA_HOME", (root + "/a/b").c_str());
+  EXPECT_EQ(userProgramFolder(), root + "/a/b/");
+  EXPECT_TRUE(std::filesystem::is_directory(root + "/a/b"));
+  std::filesystem::remove_all(root);
+}
+
+TEST(ShippedFiles, CopiedWhenMissingOrOlderAndNothingElseTouched) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / ("kz-shipped-" + std::to_string(::getpid()));
+  fs::create_directories(root / "bin");
+  fs::create_directories(root / "home");
+  const auto write = [](const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; };
+  const auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  write(root / "bin" / "Pi.dat", "314");
+  write(root / "bin" / "fibo.dat", "112");
+  write(root / "bin" / "AppData.dat", "shipped settings");  // never a shipped name here
+  write(root / "home" / "fibo.dat", "new");                  // newer than the build's
+  write(root / "home" / "AppData.dat", "the user's");
+  write(root / "home" / "MemoData.dat", "memo");
+  fs::last_write_time(root / "home" / "fibo.dat", fs::last_write_time(root / "bin" / "fibo.dat") + std::chrono::hours(1));
+  const std::vector<std::string> names = {"Pi.dat", "fibo.dat", "crrect_answer3.mp3"};
+
+  EXPECT_EQ(refreshShippedFiles((root / "bin").string(), (root / "home").string(), names),
+            std::vector<std::string>{"Pi.dat"});
+  EXPECT_EQ(read(root / "home" / "Pi.dat"), "314");
+  EXPECT_EQ(read(root / "home" / "fibo.dat"), "new");
+  EXPECT_EQ(read(root / "home" / "AppData.dat"), "the user's");
+  EXPECT_EQ(read(root / "home" / "MemoData.dat"), "memo");
+  EXPECT_FALSE(fs::exists(root / "home" / "crrect_answer3.mp3"));
+
+  // A rebuild brings a newer shipped file; the copy made before counts as current until then.
+  EXPECT_TRUE(refreshShippedFiles((root / "bin").string(), (root / "home").string(), names).empty());
+  write(root / "bin" / "Pi.dat", "3141");
+  fs::last_write_time(root / "bin" / "Pi.dat", fs::last_write_time(root / "home" / "Pi.dat") + std::chrono::hours(1));
+  EXPECT_EQ(refreshShippedFiles((root / "bin").string(), (root / "home").string(), names),
+            std::vector<std::string>{"Pi.dat"});
+  EXPECT_EQ(read(root / "home" / "Pi.dat"), "3141");
+  // The program folder may be the build folder itself (the tests' own runs).
+  EXPECT_TRUE(refreshShippedFiles((root / "bin").string(), (root / "bin").string() + "/", names).empty());
+  fs::remove_all(root);
 }
 
 TEST(Endpoints, EnvironmentThenOverrideThenDefault) {

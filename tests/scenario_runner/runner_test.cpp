@@ -38,7 +38,8 @@ Outcome runScript(std::string_view script, ProgramEntry program = {&demo::regist
 
 TEST(Runner, CountsScenariosAndEndsWithTheSummary) {
   std::ostringstream out;
-  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR}, out);
+  const ProgramEntry entry{&demo::registerDemoWindows, "frmDemo"};
+  Runner runner({entry, KZ_SCENARIO_DATA_DIR}, out);
   EXPECT_TRUE(runner.runText("a.scn", "start\nexpect frmDemo Label1 caption 待機中\n"));
   EXPECT_FALSE(runner.runText("b.scn", "start\nexpect frmDemo Label1 caption x\nexpect frmDemo Label1 caption y\n"));
   EXPECT_TRUE(runner.runText("c.scn", "# nothing\n"));

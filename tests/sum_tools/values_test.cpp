@@ -31,7 +31,9 @@ TEST(SumGrid, ColumnsAndPlacesFollowTheDistinctSums) {
                         {211, 15, {1, 12}}};
   for (const Case& c : cases) {
     EXPECT_EQ(columnCountFor(c.distinct), c.columns) << c.distinct;
-    if (c.distinct > 0) EXPECT_EQ(sumCellOf(c.distinct), c.last) << c.distinct;
+    if (c.distinct > 0) {
+      EXPECT_EQ(sumCellOf(c.distinct), c.last) << c.distinct;
+    }
   }
   EXPECT_EQ(sumCellOf(1), (CellPlace{1, 0}));
 }
@@ -169,7 +171,9 @@ TEST(SearchText, EveryRefusalComesFromItsCheck) {
   for (const SearchCase& c : cases) {
     const SearchTextCheck check = checkSearchText(c.text, c.numbers, c.exact, {});
     EXPECT_EQ(check.end, c.end) << c.text;
-    if (c.end == E::Refused) EXPECT_EQ(check.refusal, c.refusal) << c.text;
+    if (c.end == E::Refused) {
+      EXPECT_EQ(check.refusal, c.refusal) << c.text;
+    }
     EXPECT_EQ(check.text, c.shown) << c.text;
   }
   // Every refusal has its own message row.

@@ -115,7 +115,9 @@ TEST_F(ModePanel, EveryPartOfARowSelectsItsMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
     // A picture box is reached only while another mode covers its pair.
-    if (c.mode == 0) ASSERT_TRUE(click("frmSosu", "Label79"));
+    if (c.mode == 0) {
+      ASSERT_TRUE(click("frmSosu", "Label79"));
+    }
     ASSERT_TRUE(click("frmSosu", c.control));
     expectModeShown(c.mode);
   }

@@ -81,9 +81,9 @@ bool frmData::runLoad() {
     return false;
   };
 
+  mSettingsShown = false;  // before the first pump, which may already end the program
   forms::doEvents();
   mBottomRowTop = 0;
-  mSettingsShown = false;
   g.gNoticePageText.clear();
   g.gNoticeText.clear();
   g.gBoostApplied = 0;

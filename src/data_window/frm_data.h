@@ -197,6 +197,10 @@ class frmData : public forms::Form {
 
   // The normal top of the bottom row, recorded at the load before any setting is applied.
   int mBottomRowTop = 0;
+  // This load's settings display has run to its end: only then do the controls hold the
+  // settings, and only then does the close copy them back. A display cut short counts as not
+  // shown, since a part-filled weight list would store fewer numbers than were saved.
+  bool mSettingsShown = false;
 };
 
 // The window's one instance.

@@ -3,7 +3,8 @@
 // (both end the program), records the run's start, hides and resets the main window, shows
 // the stored settings, obtains the draw history (the file, or a refresh from the draw-table
 // page), computes the sums and names the newest draw. The close is refused unless the
-// program itself unloads the window, and copies the settings the controls still hold.
+// program itself unloads the window, and copies the settings the controls still hold, once
+// this load has put them there.
 #include <exception>
 #include <string>
 
@@ -80,6 +81,7 @@ bool frmData::runLoad() {
     return false;
   };
 
+  mSettingsShown = false;  // before the first pump, which may already end the program
   forms::doEvents();
   mBottomRowTop = 0;
   g.gNoticePageText.clear();
@@ -100,6 +102,7 @@ bool frmData::runLoad() {
   if (forms::Form* main = core::windowForm(kMainWindow)) main->hide();
 
   showStoredSettings();
+  mSettingsShown = true;
   if (g.gQuitRequested == 1 || g.gStopProcessing == 1) {
     closeWaitWindow();
     return false;
@@ -195,13 +198,18 @@ void frmData::resetMainWindow() {
 
 // --- the close --------------------------------------------------------------------------------------
 
+// A load that ends the program before its settings display (clock check, update minutes, a
+// quit while it waits) leaves the controls as designed: empty lists and 888. Copying those
+// would save them over the stored settings, so the stored values stand until the display ran.
 void frmData::Form_QueryUnload(forms::EventArgs& e) {
   if (g.gClosingDataWindow == 0) e.cancel = 1;
   forms::doEvents();
-  storeWeightList();
-  g.gDataRangeFromDraw = static_cast<std::int16_t>(
-      fromDrawOfDigits(lblKaisuIkou(0)->caption(), lblKaisuIkou(1)->caption(), lblKaisuIkou(2)->caption()));
-  if (Text1->text().empty()) g.gFavouriteWord = "";
+  if (mSettingsShown) {
+    storeWeightList();
+    g.gDataRangeFromDraw = static_cast<std::int16_t>(
+        fromDrawOfDigits(lblKaisuIkou(0)->caption(), lblKaisuIkou(1)->caption(), lblKaisuIkou(2)->caption()));
+    if (Text1->text().empty()) g.gFavouriteWord = "";
+  }
   g.gClosingDataWindow = 0;
 }
 

@@ -99,9 +99,24 @@ bool frmEst::selected(int i) { return lblD(i)->backColor() == kRowSelected; }
 
 void frmEst::setSelected(int i, bool on) { lblD(i)->setBackColor(on ? kRowSelected : kRowUnselected); }
 
+// The label is the weight; a spinner that cannot hold it (a 0 beside its minimum 1) stays put,
+// so every change of a weight enables Apply here, not only through the spinner's Change.
 void frmEst::setWeight(int i, int w) {
+  if (w != weight(i)) Command4->setEnabled(true);
   lblD(i)->setCaption(numberText(w));
   Upd(i)->setValue(w);  // held at its nearer end, quietly, outside 1 to 3000
+}
+
+// A relative change starts from the weight shown, not from where its spinner rests: a 0 raised
+// by 1 is 1. The change display adds the step, and Apply waits.
+void frmEst::stepWeight(int i, int by) {
+  if (mWeightsReady == 0) return;
+  const int w = weight(i);
+  int v = w + by;
+  if (by > 0) v = std::min(v, std::max(w, kMaxWeight));  // no step raises a weight past the top
+  lblE(i)->setCaption(numberText(static_cast<std::int64_t>(num::val(lblE(i)->caption())) + v - w));
+  Command4->setEnabled(true);
+  setWeight(i, v);
 }
 
 void frmEst::clearChanges() {
@@ -112,18 +127,11 @@ void frmEst::clearSelection() {
   for (int i = 0; i < kNumbers; ++i) setSelected(i, false);
 }
 
+// An arrow is a step from where the spinner rested: the weight shown, held within its range.
 void frmEst::Upd_Change(int i) {
   if (mWeightsReady == 0) return;
-  const int v = Upd(i)->value();
-  const int w = weight(i);
-  std::int64_t change = static_cast<std::int64_t>(num::val(lblE(i)->caption())) + v - w;
-  lblD(i)->setCaption(numberText(v));
-  Command4->setEnabled(true);
-  if (v > kMaxWeight) {
-    lblD(i)->setCaption(numberText(kMaxWeight));
-    --change;
-  }
-  lblE(i)->setCaption(numberText(change));
+  const int rested = std::clamp(weight(i), Upd(i)->min(), Upd(i)->max());
+  stepWeight(i, Upd(i)->value() - rested);
 }
 
 // --- load and close ----------------------------------------------------------------------------------
@@ -255,13 +263,13 @@ void frmEst::Command18_Click() {
     const Weights w = weights();
     if (std::any_of(w.begin(), w.end(), [](int x) { return x + 10 > kMaxWeight; }))
       return tellInfo("一つのアップダウンコントロールの上限は3000までとしています。");
-    for (int i = 0; i < kNumbers; ++i) Upd(i)->setValue(Upd(i)->value() + 10);
+    for (int i = 0; i < kNumbers; ++i) stepWeight(i, 10);
   });
 }
 
 void frmEst::prcRaiseSelectedWeights() {
   for (int i = 0; i < kNumbers; ++i)
-    if (selected(i) && Upd(i)->value() < kRaiseLimit) Upd(i)->setValue(Upd(i)->value() + 1);
+    if (selected(i) && weight(i) < kRaiseLimit) stepWeight(i, 1);
 }
 
 void frmEst::Command15_Click() {
@@ -273,7 +281,7 @@ void frmEst::Command16_Click() {
     for (int i = 0; i < kNumbers; ++i)
       if (selected(i) && weight(i) < 2) return;
     for (int i = 0; i < kNumbers; ++i)
-      if (selected(i) && Upd(i)->value() > 1) Upd(i)->setValue(Upd(i)->value() - 1);
+      if (selected(i) && weight(i) > 1) stepWeight(i, -1);
   });
 }
 

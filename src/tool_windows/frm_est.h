@@ -6,9 +6,10 @@
 // A row is the number's caption lblC(i), its weight lblD(i) (orange when selected), the spinner
 // Upd(i) and the change display lblE(i). The weight is the label's number; the spinner holds it
 // too, or its nearer end when the weight lies outside 1 to 3000 (a file's 0, a starting weight
-// above 3000). The values behind the window are weights.h and weight_file.h; the rows and the
-// commands on the weights are est_weights.cpp, the weight files est_files.cpp, the selection
-// and emphasis est_selection.cpp.
+// above 3000), so the commands read and step the label, and Apply waits after any change of it,
+// whether the spinner moved or not. The values behind the window are weights.h and
+// weight_file.h; the rows and the commands on the weights are est_weights.cpp, the weight files
+// est_files.cpp, the selection and emphasis est_selection.cpp.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -86,7 +87,7 @@ class frmEst : public forms::Form {
   bool selected(int i);
   void setSelected(int i, bool on);
   // Sets a row's weight outright: the label first, then the spinner, whose change handler
-  // then finds no difference.
+  // then finds no difference. Any change of the weight enables Apply.
   void setWeight(int i, int w);
   void clearChanges();
   void clearSelection();
@@ -107,6 +108,9 @@ class frmEst : public forms::Form {
   void prcSetWeightsFromCounts();
   void prcBuildNumberPoolFromWeights();
   void prcRaiseSelectedWeights();
+  // Changes a row's weight by a relative amount, from the weight shown: the spinner arrows,
+  // "↑(&O)", "↓(&P)", "すべてに10プラス(&H)" and the emphasis loop.
+  void stepWeight(int i, int by);
   void prcShowDefaultWeights();
   void Upd_Change(int index);
   void Text1_Change();

@@ -139,6 +139,18 @@ TEST_F(EstWindow, RelativeCommandsAndTheirLimits) {
   EXPECT_EQ(weight(21), "4");
 }
 
+// A weight above 3000 beside a spinner resting at its top: a step starts from the weight shown.
+TEST_F(EstWindow, RelativeStepsStartFromTheWeightAboveTheSpinnersTop) {
+  est().setWeight(3, 3500);
+  select({4});
+  click("frmEst", "Command16");
+  EXPECT_EQ(weight(4), "3499");
+  EXPECT_EQ(change(4), "-1");
+  ASSERT_TRUE(spin(4, -1));
+  EXPECT_EQ(weight(4), "3498");
+  EXPECT_EQ(change(4), "-2");
+}
+
 TEST_F(EstWindow, BulkValueBoxAndBulkChange) {
   const struct {
     const char* typed;

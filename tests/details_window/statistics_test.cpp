@@ -109,7 +109,7 @@ TEST_F(StatisticsWindow, CountsTheShownDrawsAndDisablesTheDetailsWindow) {
 
 TEST_F(StatisticsWindow, BoostUndoAndALaterWindowsUndo) {
   fillPool(4);
-  ASSERT_TRUE(click("frmTk", "Command8"));  // counts again: the pool is copied now
+  ASSERT_TRUE(click("frmTk", "Command8"));  // counts again; the boost copies the pool it finds
   front.clearLogs();
   g.gTkLoopCount = 2;
   tk().UpDown1->setValue(2);

@@ -281,6 +281,9 @@ struct ModuleState {
   std::uint8_t gTkMinusValue = 0;
   std::uint8_t gTkSetValue = 0;
   std::int16_t gTkThreshold = 0;
+  // 1 while the number pool holds a statistics boost that its undo may take back: set by the
+  // boost; cleared by the undo and by every rebuild of the pool (the count window's counts, the
+  // probability weights, a new workflow).
   std::uint8_t gBoostApplied = 0;
   std::uint8_t gDmhRuler = 0;
   std::uint8_t gDmhColumnSelect = 0;

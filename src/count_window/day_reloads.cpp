@@ -236,35 +236,34 @@ void frmKosu::dayButton_Click(int button) {
   if (!b.filter) {
     mReloadByMonThuButton = 1;
     prcReloadHistoryMonThu();
+    mReloadByMonThuButton = 0;
     if (g.gStopProcessing == 1) {
       g.gClosingCountWindow = 1;
       if (loaded()) unload();
       g.gStopProcessing = 0;
       showEarlierWindow();
       g.gReturningBack = 0;
-    } else {
-      prcShowAnalysisView();
-      backToWindow();
-      g.gStopProcessing = 0;
+      g.gCommandBusy = 0;
+      return;
     }
-    mReloadByMonThuButton = 0;
-    g.gCommandBusy = 0;
-    return;
+  } else {
+    mSingleDayReload = 1;
+    prcReloadHistoryMonThu();
+    mSingleDayReload = 0;
+    if (g.gQuitRequested == 1) return endTheProgram();
+    reloadOneDay(*b.filter);
+    if (g.gQuitRequested == 1) return endTheProgram();
+    if (g.gStopProcessing == 1) {
+      // The filter went back to an earlier window.
+      g.gStopProcessing = 0;
+      g.gCommandBusy = 0;
+      return;
+    }
   }
-
-  mSingleDayReload = 1;
-  prcReloadHistoryMonThu();
-  mSingleDayReload = 0;
-  if (g.gQuitRequested == 1) return endTheProgram();
-  reloadOneDay(*b.filter);
-  if (g.gQuitRequested == 1) return endTheProgram();
-  if (g.gStopProcessing == 1) {
-    // The filter went back to an earlier window.
-    g.gStopProcessing = 0;
-    g.gCommandBusy = 0;
-    return;
-  }
+  // Laid out and marked as a switch to the view leaves the frame: the layout alone blackens
+  // the counts of the interval-sum and odd/even views.
   prcShowAnalysisView();
+  prcCountAnalysisView();
   backToWindow();
   g.gStopProcessing = 0;
   g.gCommandBusy = 0;

@@ -93,7 +93,7 @@ void frmKosu::prcShowNextDrawRow() {
 
 // The pool is replaced whole, and only once every weight is known: a stop while the draws are
 // counted leaves it as it was, and repeated day buttons or narrowings never let it grow past
-// what one table gives.
+// what one table gives. A statistics boost of the old pool can no longer be undone.
 void frmKosu::prcBuildNumberPoolFromCounts() {
   const std::vector<std::string> rows = columnItems("List1");
   const auto weights = poolWeights(rows, stateWalk());
@@ -102,6 +102,7 @@ void frmKosu::prcBuildNumberPoolFromCounts() {
   forms::ListBox& pool = mainControl<forms::ListBox>("List1");
   pool.clear();
   for (const std::string& item : poolItems(*weights)) pool.addItem(item);
+  g.gBoostApplied = 0;
 }
 
 std::vector<std::string> frmKosu::columnItems(std::string_view list) {

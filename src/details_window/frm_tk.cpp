@@ -1,6 +1,7 @@
 // The statistics window's fill, boost and undo, its close and its minimise. The number pool is
 // the main window's hidden List1; its copy before the first boost is kept on the details window
-// (lstHozon), which outlives this window.
+// (lstHozon), which outlives this window. Every rebuild of the pool ends the boost (gBoostApplied
+// 0), so the undo never brings back a pool from before a rebuild.
 #include <string>
 #include <vector>
 
@@ -70,17 +71,6 @@ void frmTk::prcFillStatistics() {
   frmJkn* details = loadedDetails();
   if (details) details->setEnabled(false);
 
-  // A fresh copy of the pool while no boost is applied; after a boost the copy from before it stays.
-  forms::ListBox& pool = numberPool();
-  if (g.gBoostApplied == 0 && pool.listCount() > 0 && !pool.list(0).empty()) {
-    std::vector<std::string> copy;
-    for (int i = 0; i < pool.listCount(); ++i) {
-      forms::doEvents();
-      copy.push_back(pool.list(i));
-    }
-    detailsForm().lstHozon = std::move(copy);
-  }
-
   // The numbers column of the draws shown (the breadcrumb tells how many).
   std::vector<std::string> shown;
   if (details) {
@@ -148,6 +138,16 @@ void frmTk::boost(bool fromMouse) {
   Shape2->setWidth(0);
   forms::doEvents();
 
+  // The pool as this boost finds it, unless it holds a boost already: one undo takes back every
+  // boost since the pool was last built. Taken here rather than when the window opens, as the
+  // pool may be rebuilt while it is open.
+  if (g.gBoostApplied == 0) {
+    const forms::ListBox& pool = numberPool();
+    std::vector<std::string> copy;
+    for (int i = 0; i < pool.listCount(); ++i) copy.push_back(pool.list(i));
+    detailsForm().lstHozon = std::move(copy);
+  }
+
   std::size_t appended = 0;
   const int loops = g.gTkLoopCount;
   for (int loop = 1; loop <= loops; ++loop) {
@@ -200,6 +200,12 @@ void frmTk::Command10_Click() {
   g.gDrillDownBusy = 0;
   if (g.gCommandBusy == 1) return;
   g.gCommandBusy = 1;
+  // The pool was rebuilt since the boost: it stays, and there is nothing left to take back.
+  if (g.gBoostApplied != 1) {
+    Command10->setEnabled(false);
+    g.gCommandBusy = 0;
+    return;
+  }
   forms::ListBox& pool = numberPool();
   pool.clear();
   if (const auto& backup = detailsForm().lstHozon; !backup.empty() && !backup[0].empty()) {

@@ -295,6 +295,8 @@ void frmEst::prcBuildNumberPoolFromWeights() {
     const std::string item = num::format00(i + 1);
     for (int k = weight(i); k > 0; --k) pool.addItem(item);
   }
+  // A statistics boost of the old pool can no longer be undone.
+  g.gBoostApplied = 0;
 }
 
 void frmEst::Command4_Click() {

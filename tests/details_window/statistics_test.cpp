@@ -109,7 +109,7 @@ TEST_F(StatisticsWindow, CountsTheShownDrawsAndDisablesTheDetailsWindow) {
 
 TEST_F(StatisticsWindow, BoostUndoAndALaterWindowsUndo) {
   fillPool(4);
-  ASSERT_TRUE(click("frmTk", "Command8"));  // counts again: the pool is copied now
+  ASSERT_TRUE(click("frmTk", "Command8"));  // counts again; the boost copies the pool it finds
   front.clearLogs();
   g.gTkLoopCount = 2;
   tk().UpDown1->setValue(2);
@@ -176,6 +176,35 @@ TEST_F(StatisticsWindow, AStoppedBoostThatAppendedCountsAsApplied) {
   EXPECT_EQ(pool().listCount(), 3001);
   EXPECT_EQ(g.gBoostApplied, 1);
   EXPECT_EQ(read("frmTk", "Command10", "enabled"), "True");
+}
+
+// The pool rebuilt while this window is open, as every rebuild of the pool leaves it (the boost
+// no longer applied): the undo leaves the rebuilt pool alone, and after a boost of the rebuilt
+// pool it gives that pool back, not the one the window found when it opened.
+TEST_F(StatisticsWindow, APoolRebuiltWhileOpenIsNotUndoneToAnOlderOne) {
+  const auto rebuildPool = [this](int items) {
+    fillPool(items);
+    g.gBoostApplied = 0;
+  };
+  g.gTkLoopCount = 1;
+  fillPool(4);
+  ASSERT_TRUE(click("frmTk", "Command8"));
+  setWeights(weightsOf({{5, 1}}, 0));
+  ASSERT_TRUE(pressBoost());
+  EXPECT_EQ(pool().listCount(), 5);
+  rebuildPool(6);
+  front.clearLogs();
+  ASSERT_TRUE(click("frmTk", "Command10"));
+  EXPECT_EQ(pool().listCount(), 6);
+  EXPECT_EQ(boxes(), (std::vector<Box>{}));
+  EXPECT_EQ(read("frmTk", "Command10", "enabled"), "False");
+  EXPECT_EQ(g.gCommandBusy, 0);
+
+  rebuildPool(8);
+  ASSERT_TRUE(pressBoost());
+  EXPECT_EQ(pool().listCount(), 9);
+  ASSERT_TRUE(click("frmTk", "Command10"));
+  EXPECT_EQ(pool().listCount(), 8);
 }
 
 TEST_F(StatisticsWindow, SelectionAndEditingTools) {

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "forms/control.h"
+#include "gui_qt/design_font.h"
 
 namespace kz::gui {
 
@@ -60,6 +61,21 @@ QColor toQColor(forms::Color c) {
 
 QString plainCaption(std::string_view caption) { return qs(forms::captionText(caption)); }
 
+QString plainCaption(std::string_view caption, int& accessAt) {
+  const QString given = qs(caption);
+  QString out;
+  out.reserve(given.size());
+  accessAt = -1;
+  for (qsizetype i = 0; i < given.size(); ++i) {
+    if (given[i] == u'&') {
+      if (++i == given.size()) break;
+      if (given[i] != u'&' && accessAt < 0) accessAt = static_cast<int>(out.size());
+    }
+    out += given[i];
+  }
+  return out;
+}
+
 QString toLf(std::string_view text) {
   QString t = qs(text);
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -69,21 +85,24 @@ QString toLf(std::string_view text) {
 QString familyFor(std::string_view name) {
   const QString given = qs(name);
   const QString key = given.normalized(QString::NormalizationForm_KC).toLower().remove(u' ');
-  if (has(key, "明朝") || key.contains(QStringLiteral("mincho"))) return QStringLiteral("Noto Serif CJK JP");
+  const DesignFaces& faces = designFaces();
+  if (has(key, "明朝") || key.contains(QStringLiteral("mincho"))) return faces.mincho;
   // "ＭＳ ゴシック" / "MS Gothic" are fixed-pitch; the P and UI variants are proportional.
-  if (key == QString::fromUtf8("msゴシック") || key == QStringLiteral("msgothic"))
-    return QStringLiteral("Noto Sans Mono CJK JP");
+  if (key == QString::fromUtf8("msゴシック") || key == QStringLiteral("msgothic")) return faces.fixed;
   if (has(key, "ゴシック") || key.contains(QStringLiteral("gothic")) || has(key, "メイリオ") ||
       key.contains(QStringLiteral("meiryo")) || key.startsWith(QStringLiteral("ms")) || has(key, "游") ||
       key.contains(QStringLiteral("osaka")))
-    return QString::fromUtf8(kCjkFamily);
+    return faces.gothic;
   if (!given.isEmpty() && QFontDatabase::hasFamily(given)) return given;
-  return QString::fromUtf8(kCjkFamily);
+  return faces.gothic;
 }
 
 QFont toQFont(const forms::Font& f) {
-  QFont font(familyFor(f.name));
-  font.setPointSizeF(f.size > 0 ? f.size : 9);
+  const DesignFaces& faces = designFaces();
+  const QString family = familyFor(f.name);
+  const bool standIn = family == faces.gothic || family == faces.fixed || family == faces.mincho;
+  QFont font(family);
+  font.setPointSizeF((f.size > 0 ? f.size : 9) * (standIn ? faces.scale : 1.0));
   font.setBold(f.bold);
   font.setItalic(f.italic);
   font.setUnderline(f.underline);
@@ -110,7 +129,7 @@ namespace {
 
 // Lays the caption out in lines `lineStep` apart; returns the height used and the widest line.
 QSizeF layOut(QTextLayout& layout, const QString& text, const QFont& font, qreal width, bool wrap,
-              Qt::Alignment hAlign) {
+              Qt::Alignment hAlign, int underlineAt = -1) {
   QString t = text;
   t.replace(u'\n', QChar::LineSeparator);
   layout.setText(t);
@@ -118,6 +137,13 @@ QSizeF layOut(QTextLayout& layout, const QString& text, const QFont& font, qreal
   QTextOption option(hAlign);
   option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
   layout.setTextOption(option);
+  if (underlineAt >= 0 && underlineAt < t.size()) {
+    QTextLayout::FormatRange key;
+    key.start = underlineAt;
+    key.length = t[underlineAt].isHighSurrogate() ? 2 : 1;
+    key.format.setFontUnderline(true);
+    layout.setFormats({key});
+  }
   const qreal step = lineStep(font);
   const qreal lead = (QFontMetricsF(font).height() - step) / 2;
   qreal y = 0, widest = 0;
@@ -135,10 +161,10 @@ QSizeF layOut(QTextLayout& layout, const QString& text, const QFont& font, qreal
 }  // namespace
 
 void drawCaption(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
-                 Qt::Alignment hAlign, bool wrap, bool vCentre) {
+                 Qt::Alignment hAlign, bool wrap, bool vCentre, int underlineAt) {
   if (text.isEmpty()) return;
   QTextLayout layout;
-  const QSizeF used = layOut(layout, text, font, rect.width(), wrap, hAlign);
+  const QSizeF used = layOut(layout, text, font, rect.width(), wrap, hAlign, underlineAt);
   const qreal top = vCentre ? rect.top() + (rect.height() - used.height()) / 2 : rect.top();
   painter.save();
   painter.setClipRect(rect.adjusted(0, -2, 0, 2), Qt::IntersectClip);

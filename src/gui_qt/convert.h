@@ -15,9 +15,6 @@ class QPainter;
 
 namespace kz::gui {
 
-// The family every Japanese or unknown font name becomes.
-inline constexpr const char* kCjkFamily = "Noto Sans CJK JP";
-
 // 0xBBGGRR, or a system colour (high bit set) drawn as the desktop the windows were made for.
 QColor toQColor(forms::Color color);
 
@@ -26,12 +23,13 @@ inline std::string utf8(const QString& s) { return s.toStdString(); }
 
 // A caption as plain text: the "&" before an access key dropped, "&&" shown as "&".
 QString plainCaption(std::string_view caption);
+// The same, and where the access key stands in it (-1: none), to be underlined.
+QString plainCaption(std::string_view caption, int& accessAt);
 // Line ends as the model writes them (CR LF) to Qt's plain-text form (LF).
 QString toLf(std::string_view text);
 
 // Qt font for a model font. Windows Japanese names (ＭＳ Ｐゴシック, MS UI Gothic, ...) and
-// families this machine lacks become Noto Sans CJK JP (mono and serif variants for the
-// fixed-pitch and Mincho names).
+// families this machine lacks become the design faces (design_font.h), at their scale.
 QFont toQFont(const forms::Font& font);
 QString familyFor(std::string_view name);
 // The font, shrunk in small steps until `text` fits `width` pixels on one line, down to three
@@ -41,10 +39,12 @@ QFont fitted(QFont font, const QString& text, int width);
 // Distance between two lines of caption text. CJK fonts carry tall line boxes; captions were
 // designed for fonts whose lines are about their point size apart, so lines are set closer.
 qreal lineStep(const QFont& font);
-// Draws caption text inside `rect`, wrapped at its width (never wrapped when `wrap` is false),
-// aligned by `hAlign` (Qt::AlignLeft/Right/HCenter), from the top or centred vertically.
+// Draws caption text inside `rect`, wrapped at its width (never wrapped when `wrap` is false)
+// between words or, in Japanese, between any two characters, aligned by `hAlign`
+// (Qt::AlignLeft/Right/HCenter), from the top or centred vertically; the character at
+// `underlineAt` (an access key) underlined.
 void drawCaption(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
-                 Qt::Alignment hAlign, bool wrap, bool vCentre);
+                 Qt::Alignment hAlign, bool wrap, bool vCentre, int underlineAt = -1);
 // Size the caption needs: width at most `maxWidth` when wrapping (<= 0: no wrapping).
 QSizeF captionSize(const QString& text, const QFont& font, qreal maxWidth);
 

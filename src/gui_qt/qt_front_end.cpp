@@ -42,9 +42,7 @@ constexpr qint64 kEventIntervalNs = QtFrontEnd::kEventIntervalMs * 1'000'000;
 
 void setUpApplication() {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
-  QFont font(QString::fromUtf8(kCjkFamily));
-  font.setPointSizeF(9);
-  QApplication::setFont(font);
+  QApplication::setFont(toQFont(forms::Font{}));  // the designs' font, for boxes, menus and dialogs
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QCoreApplication::setApplicationName(QStringLiteral("Kazusora"));
 }

@@ -86,6 +86,8 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   int screenHeight() const override;
   // With the fonts the labels are drawn with (text_measure.cpp).
   forms::TextSize measureText(std::string_view text, const forms::Font& font, int wrapWidth) override;
+  // What it draws, measured as it draws it (whole_check.cpp).
+  std::vector<forms::CutText> cutTexts(forms::Form& form) override;
 
   // The longest a queued input waits for a pump that processes it (plus the loop's turn).
   static constexpr qint64 kEventIntervalMs = 4;

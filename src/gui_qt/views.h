@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace kz::gui {
 
+class CaptionButton;
 class ListItemsModel;
 class GridCellsModel;
 
@@ -45,6 +46,9 @@ class CaptionWidget : public QWidget {
   Qt::Alignment align = Qt::AlignLeft;
   QColor back, fore;
   bool opaque = true, border = false, vCentre = false, wrap = true;
+  // Where the caption is laid out: from the edges, as the designs' labels set their text, or
+  // inside the border.
+  QRectF textRect() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -72,7 +76,7 @@ class ButtonView : public ControlView {
   bool secondPressClicks() const override { return true; }
 
  private:
-  QPushButton* button_;
+  CaptionButton* button_;
 };
 
 // Check boxes and option buttons show the model's value; their own toggling is switched off,
@@ -93,6 +97,7 @@ class ModelRadioButton : public QRadioButton {
   void nextCheckState() override {}
 };
 
+// A graphical (Style 1) box is a caption button; Style is a design setting, taken at creation.
 class CheckView : public ControlView {
  public:
   CheckView(FormWindow& window, forms::Control& box, QWidget* parent);
@@ -104,6 +109,7 @@ class CheckView : public ControlView {
 
  private:
   QAbstractButton* button_;
+  CaptionButton* graphical_ = nullptr;
 };
 
 // Frames (with or without a border) and picture boxes: containers with a background.
@@ -177,11 +183,14 @@ class TabView : public ControlView {
 
 // --- controls with content -----------------------------------------------------------------------
 
-// Rows set as closely as the designs' list rows, whatever the font's line box.
+// Rows as the designs' list rows: one design line high (designLinePx) whatever the face's line
+// box, so that the column lists of a table stay in line; the text as item_text.h draws it.
 class CompactDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  int rowHeight = 12;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 class ListView : public ControlView {
@@ -198,6 +207,7 @@ class ListView : public ControlView {
  private:
   void showSelection();
   QListView* view_;
+  CompactDelegate* delegate_;
   ListItemsModel* model_;
   int shownIndex_ = -1;
 };

@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "gui_qt/caption_button.h"
 #include "gui_qt/convert.h"
 #include "gui_qt/form_window.h"
 #include "gui_qt/views.h"
@@ -46,17 +47,19 @@ void setButtonCaption(QAbstractButton* b, const forms::Control& c, int room) {
 
 // --- labels -----------------------------------------------------------------------------------------
 
+QRectF CaptionWidget::textRect() const {
+  return border ? QRectF(rect()).adjusted(2, 2, -2, -2) : QRectF(rect());
+}
+
 void CaptionWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (opaque) p.fillRect(rect(), back);
-  QRectF r = rect();
   if (border) {
     p.setPen(QColor(0x64, 0x64, 0x64));
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    r.adjust(2, 2, -2, -2);
+    p.drawRect(QRectF(rect()).adjusted(0, 0, -1, -1));
   }
   p.setPen(isEnabled() ? fore : QColor(0x6D, 0x6D, 0x6D));
-  drawCaption(p, r.adjusted(1, 0, -1, 0), text, captionFont, align, wrap, vCentre);
+  drawCaption(p, textRect(), text, captionFont, align, wrap, vCentre);
 }
 
 LabelView::LabelView(FormWindow& window, forms::Label& label, QWidget* parent) : ControlView(window, label) {
@@ -96,7 +99,7 @@ void LabelView::refresh() {
     caption_->wrap = l.wordWrap();  // the model has the size the caption needs (measureText)
   } else if (h < 2 * step && !text.contains(u'\n')) {
     // Room for one line: keep the caption on it, shrinking the font a little when needed.
-    font = fitted(font, text, w - 2);
+    font = fitted(font, text, w - (l.borderStyle() != 0 ? 4 : 0));
     caption_->wrap = false;
     caption_->vCentre = h < step;
   }
@@ -109,9 +112,7 @@ void LabelView::refresh() {
 
 ButtonView::ButtonView(FormWindow& window, forms::CommandButton& button, QWidget* parent)
     : ControlView(window, button) {
-  button_ = new QPushButton(parent);
-  button_->setAutoDefault(false);
-  button_->setFocusPolicy(Qt::StrongFocus);
+  button_ = new CaptionButton(parent);
   setWidget(button_);
 }
 
@@ -119,8 +120,7 @@ void ButtonView::applyOwn(Prop p) {
   const forms::Control& c = *control_;
   switch (p) {
     case Prop::Caption:
-    case Prop::Font:
-    case Prop::Geometry: setButtonCaption(button_, c, scale().px(c.width()) - 8); break;
+    case Prop::Font: button_->setCaption(c.caption(), toQFont(c.font())); break;
     case Prop::BackColor:
     case Prop::Style: {
       // Only a graphical button (Style 1) shows its BackColor.
@@ -136,7 +136,11 @@ void ButtonView::applyOwn(Prop p) {
 // --- check boxes and option buttons ------------------------------------------------------------------
 
 CheckView::CheckView(FormWindow& window, forms::Control& box, QWidget* parent) : ControlView(window, box) {
-  if (box.type() == forms::ControlType::CheckBox) {
+  if (box.style() == 1) {  // graphical: a push button that stays pressed while the value is on
+    graphical_ = new CaptionButton(parent);
+    graphical_->setCheckable(true);
+    button_ = graphical_;
+  } else if (box.type() == forms::ControlType::CheckBox) {
     auto* check = new ModelCheckBox(parent);
     check->setTristate(true);  // Value 2 shows greyed
     button_ = check;
@@ -154,9 +158,18 @@ void CheckView::applyOwn(Prop p) {
   switch (p) {
     case Prop::Caption:
     case Prop::Font:
-    case Prop::Geometry: setButtonCaption(button_, c, scale().px(c.width()) - 20); break;
+    case Prop::Geometry:
+      if (graphical_)
+        graphical_->setCaption(c.caption(), toQFont(c.font()));
+      else
+        setButtonCaption(button_, c, scale().px(c.width()) - 20);
+      break;
     case Prop::Value:
-      if (c.type() == forms::ControlType::CheckBox) {
+      if (graphical_) {
+        graphical_->setChecked(c.type() == forms::ControlType::CheckBox
+                                   ? static_cast<const forms::CheckBox&>(c).value() != 0
+                                   : static_cast<const forms::OptionButton&>(c).value());
+      } else if (c.type() == forms::ControlType::CheckBox) {
         const int v = static_cast<const forms::CheckBox&>(c).value();
         static_cast<QCheckBox*>(button_)->setCheckState(v == 1   ? Qt::Checked
                                                         : v == 2 ? Qt::PartiallyChecked
@@ -167,7 +180,10 @@ void CheckView::applyOwn(Prop p) {
       break;
     case Prop::BackColor:
     case Prop::ForeColor:
-      setColors(button_, QPalette::Window, c.backColor(), QPalette::WindowText, c.foreColor(), true);
+      if (graphical_)
+        setColors(button_, QPalette::Button, c.backColor(), QPalette::ButtonText, c.foreColor(), false);
+      else
+        setColors(button_, QPalette::Window, c.backColor(), QPalette::WindowText, c.foreColor(), true);
       break;
     case Prop::Alignment:  // 1: the box on the right of the caption
       button_->setLayoutDirection(c.alignment() == 1 ? Qt::RightToLeft : Qt::LeftToRight);

@@ -16,7 +16,9 @@
 #include <cmath>
 
 #include "gui_qt/convert.h"
+#include "gui_qt/design_font.h"
 #include "gui_qt/form_window.h"
+#include "gui_qt/item_text.h"
 #include "gui_qt/item_models.h"
 #include "gui_qt/qt_front_end.h"
 #include "gui_qt/views.h"
@@ -51,8 +53,12 @@ int toModelPos(const QString& editorText, int pos) {
 
 QSize CompactDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QSize s = QStyledItemDelegate::sizeHint(option, index);
-  s.setHeight(static_cast<int>(std::ceil(lineStep(option.font))));
+  s.setHeight(rowHeight);
   return s;
+}
+
+void CompactDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  paintItem(*painter, option, index, listTextRect(option.rect));
 }
 
 ListView::ListView(FormWindow& window, forms::ListBox& list, QWidget* parent) : ControlView(window, list) {
@@ -60,7 +66,8 @@ ListView::ListView(FormWindow& window, forms::ListBox& list, QWidget* parent) : 
   model_ = new ListItemsModel(this, true);
   model_->attach(&list);
   view_->setModel(model_);
-  view_->setItemDelegate(new CompactDelegate(view_));
+  delegate_ = new CompactDelegate(view_);
+  view_->setItemDelegate(delegate_);
   view_->setUniformItemSizes(true);  // a visible list of thousands lays out at once
   view_->setSelectionMode(QAbstractItemView::NoSelection);  // the model's ListIndex is drawn instead
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -92,7 +99,11 @@ void ListView::applyOwn(Prop p) {
       break;
     case Prop::BackColor:
     case Prop::ForeColor: setColors(view_, QPalette::Base, l.backColor(), QPalette::Text, l.foreColor(), false); break;
-    case Prop::Font: view_->setFont(toQFont(l.font())); break;
+    case Prop::Font:
+      delegate_->rowHeight = designLinePx(l.font().size, scale().dpi);
+      view_->setFont(toQFont(l.font()));
+      view_->doItemsLayout();
+      break;
     case Prop::Style: view_->setFrameShape(l.borderStyle() == 0 ? QFrame::NoFrame : QFrame::StyledPanel); break;
     default: break;
   }
@@ -311,6 +322,8 @@ bool TextView::consumesMouse(QWidget*, QMouseEvent* event) const {
 TextBoxView::TextBoxView(FormWindow& window, forms::TextBox& box, QWidget* parent) : TextView(window, box, parent) {
   if (box.multiLine()) {
     auto* plain = new QPlainTextEdit(parent);
+    // The designs' boxes keep a pixel around their text: a one-line multi-line box holds its line.
+    plain->document()->setDocumentMargin(1);
     setWidget(plain);
     setEditor(plain);
   } else {
@@ -428,7 +441,7 @@ class GridDelegate : public QStyledItemDelegate {
  public:
   GridDelegate(QObject* parent, const GridView& view) : QStyledItemDelegate(parent), view_(view) {}
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(p, option, index);
+    paintItem(*p, option, index, cellTextRect(option.rect));
     const forms::Grid* g = view_.grid();
     if (!g || g->highLight() == 0 || (g->highLight() == 2 && !view_.widget()->hasFocus())) return;
     if (index.row() + view_.model()->rowOffset() != g->row() || index.column() + view_.model()->colOffset() != g->col())

@@ -45,6 +45,7 @@ TEST_F(CountWindowScreenshot, EachOfTheFivePages) {
   for (int page = 0; page < 5; ++page) {
     count.SSTab1->setTab(page);
     EXPECT_TRUE(saveScreenshot(*frontEnd_, count, "frmKosu_page" + std::to_string(page + 1))) << page;
+    EXPECT_TRUE(drawnWhole(*frontEnd_, count)) << page;
   }
 }
 
@@ -65,6 +66,7 @@ TEST_F(CountWindowScreenshot, TheListsAndTheFullCheck) {
   ASSERT_TRUE(ua::setValue("frmKosu", "Check1", "1").done());
   ASSERT_TRUE(ua::setValue("frmKosu", "UpDown18", "8").done());
   EXPECT_TRUE(saveScreenshot(*frontEnd_, count, "frmKosu_lists"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, count));
   ASSERT_TRUE(ua::setValue("frmKosu", "Text1", "38,05,17").done());
   ASSERT_TRUE(ua::setValue("frmKosu", "UpDown14", "20").done());
   ASSERT_TRUE(ua::setValue("frmKosu", "UpDown15", "30").done());
@@ -78,6 +80,7 @@ TEST_F(CountWindowScreenshot, TheListsAndTheFullCheck) {
     if (progress.size() < 9 || progress.substr(progress.size() - 5) != "/6000") return;  // from 1000/6000 on
     shot = true;
     EXPECT_TRUE(saveScreenshot(*frontEnd_, wait, "frmWait_full_check"));
+    EXPECT_TRUE(drawnWhole(*frontEnd_, wait));
     ua::click("frmWait", "cmdSkip");
   });
   watch.start(0);
@@ -102,10 +105,12 @@ TEST_F(CountWindowScreenshot, TheTableAndTheAnalysisViews) {
   for (const char* row : {"lblH(2)", "lblB(16)", "lblH(36)"}) ASSERT_TRUE(ua::click("frmKosu", row).done());
   ASSERT_TRUE(ua::clickRow("frmKosu", "List10", 3).done());
   EXPECT_TRUE(saveScreenshot(*frontEnd_, count, "frmKosu_numbers"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, count));
 
   ASSERT_TRUE(ua::click("frmKosu", "Option5(2)").done());
   ASSERT_EQ(count.Frame5->caption(), "奇数偶数割合");
   EXPECT_TRUE(saveScreenshot(*frontEnd_, count, "frmKosu_odd_even"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, count));
 }
 
 }  // namespace

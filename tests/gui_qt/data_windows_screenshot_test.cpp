@@ -36,17 +36,20 @@ TEST_F(DataWindowsScreenshot, BothLayoutsAndTheManualUpdate) {
   ASSERT_TRUE(ua::clickRow("frmData", "List1", 1).done());
   ASSERT_TRUE(ua::click("frmData", "Check3").done());
   EXPECT_TRUE(saveScreenshot(*frontEnd_, data, "frmData"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, data));
 
   ASSERT_TRUE(ua::click("frmData", "Check3").done());  // else its message box would wait for a user
   ASSERT_TRUE(ua::click("frmData", "Check1").done());
   ASSERT_EQ(data.height(), data_window::frmData::kShortHeight);
   EXPECT_TRUE(saveScreenshot(*frontEnd_, data, "frmData_short"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, data));
 
   ASSERT_TRUE(ua::click("frmData", "Command6").done());
   auto& manual = forms::instance<data_window::frmAddData>();
   ASSERT_TRUE(manual.isShown());
   ASSERT_TRUE(ua::setValue("frmAddData", "updS(2)", "17").done());
   EXPECT_TRUE(saveScreenshot(*frontEnd_, manual, "frmAddData"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, manual));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ TEST_F(DetailsSearchScreenshot, ThePanelInItsTwoOpenStates) {
   ASSERT_TRUE(ua::clickCell(grid, 0, 1, forms::kRightButton).done());
   ASSERT_TRUE(ua::typeText("frmJkn", "Text1", "12/2").done());
   EXPECT_TRUE(saveScreenshot(*frontEnd_, details, "frmJkn_search_column"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, details));
 
   // "すべてを検索(&X)" where a data cell was clicked (its pop-up menu left out offscreen): the
   // panel for all cells, without the scope buttons.
@@ -36,6 +37,7 @@ TEST_F(DetailsSearchScreenshot, ThePanelInItsTwoOpenStates) {
   details.prcOpenSearchPanelAll();
   ASSERT_TRUE(ua::typeText("frmJkn", "Text1", "U3").done());
   EXPECT_TRUE(saveScreenshot(*frontEnd_, details, "frmJkn_search_all"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, details));
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST_F(DetailsWindowScreenshot, SumLayoutWithMarks) {
   g.gDetailsMarkColour = 3;
   ASSERT_TRUE(cellClick(2, 7));
   EXPECT_TRUE(saveScreenshot(*frontEnd_, jkn(), "frmJkn_sum"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, jkn()));
 }
 
 TEST_F(DetailsWindowScreenshot, IntervalLayoutWithTheSearchPanel) {
@@ -44,6 +45,7 @@ TEST_F(DetailsWindowScreenshot, IntervalLayoutWithTheSearchPanel) {
   ASSERT_TRUE(open(6, 0, "子"));
   ASSERT_TRUE(cellClick(0, 5, forms::kRightButton));
   EXPECT_TRUE(saveScreenshot(*frontEnd_, jkn(), "frmJkn_interval"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, jkn()));
 }
 
 TEST_F(DetailsWindowScreenshot, Statistics) {
@@ -51,6 +53,7 @@ TEST_F(DetailsWindowScreenshot, Statistics) {
   ASSERT_TRUE(click("frmJkn", "Command4"));
   ASSERT_TRUE(click("frmTk", "lblB(0)"));
   EXPECT_TRUE(saveScreenshot(*frontEnd_, details_window::statisticsForm(), "frmTk"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, details_window::statisticsForm()));
 }
 
 }  // namespace

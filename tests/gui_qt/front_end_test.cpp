@@ -34,6 +34,7 @@
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "gui_qt/convert.h"
+#include "gui_qt/design_font.h"
 #include "gui_qt/qt_front_end.h"
 
 namespace kz::gui::test {
@@ -254,8 +255,8 @@ TEST_F(GuiTest, EveryControlBecomesAWidgetPlacedFromItsTwips) {
   ASSERT_TRUE(run);
   EXPECT_EQ(run->geometry(), QRect(4440 / 15, 120 / 15, 1800 / 15, 420 / 15));
   EXPECT_EQ(run->toolTip(), QString::fromUtf8("予想します"));
-  // Japanese font names are drawn with the CJK font.
-  EXPECT_EQ(widgetOf(f.lblTitle.get())->font().family(), QStringLiteral("Noto Sans CJK JP"));
+  // Japanese font names are drawn with the design face.
+  EXPECT_EQ(widgetOf(f.lblTitle.get())->font().family(), designFaces().gothic);
   // Controls of the page not shown are hidden; the shape lets the pointer through.
   EXPECT_TRUE(widgetOf(f.chkPage0.get())->isVisible());
   EXPECT_FALSE(widgetOf(f.chkPage1.get())->isVisible());
@@ -587,22 +588,22 @@ TEST_F(GuiTest, AnAutoSizedLabelIsAsWideAsItsCaptionIsDrawn) {
   };
 
   Label& range = *f.Label50;
-  // The model's size is the widget's, and the caption fits it with its pixel of margin.
+  // The model's size is the widget's, and the caption fits it from edge to edge.
   EXPECT_EQ(onScreen(range), QRect(scale.px(range.left()), scale.px(range.top()), scale.px(range.width()),
                                    scale.px(range.height())));
-  EXPECT_NEAR(onScreen(range).width(), drawnWidth(range) + 2, 1.5);
+  EXPECT_NEAR(onScreen(range).width(), drawnWidth(range), 1);
 
   // The windows place the next label after this one's width: a longer caption moves it.
   range.setCaption("1850回データ ＞");
   f.Label31->setLeft(range.left() + range.width() + 50);
   frontEnd->flush();
-  EXPECT_NEAR(onScreen(range).width(), drawnWidth(range) + 2, 1.5);
+  EXPECT_NEAR(onScreen(range).width(), drawnWidth(range), 1);
   EXPECT_GE(onScreen(*f.Label31).left(), onScreen(range).right() + 3);
 
   // A bigger font and a second line are measured too.
   const int oneLine = range.height();
   range.setFontSize(18);
-  EXPECT_NEAR(scale.px(range.width()), drawnWidth(range) + 2, 1.5);
+  EXPECT_NEAR(scale.px(range.width()), drawnWidth(range), 1);
   EXPECT_GT(range.height(), oneLine);
   const int bigLine = range.height();
   range.setCaption("総データ\r\n＞");

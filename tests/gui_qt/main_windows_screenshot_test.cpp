@@ -31,8 +31,12 @@ class MainWindowsScreenshot : public testing::ProgramUnderQt {
     QDir().mkpath(KZ_SCREENSHOT_DIR);
   }
 
-  // Saves the form's window as KZ_SCREENSHOT_DIR/NAME.png; false when it is not drawn.
-  bool save(const forms::Form& form, const std::string& name) { return testing::saveScreenshot(*frontEnd_, form, name); }
+  // Saves the form's window as KZ_SCREENSHOT_DIR/NAME.png; false when it is not drawn. Every
+  // text of it must be drawn whole.
+  bool save(forms::Form& form, const std::string& name) {
+    EXPECT_TRUE(testing::drawnWhole(*frontEnd_, form)) << name;
+    return testing::saveScreenshot(*frontEnd_, form, name);
+  }
 
   // What the count window's hand-over shows, enough to see every panel of the summary filled.
   static void fillSummary(frmMain& f) {

@@ -6,14 +6,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
 #include "core/state.h"
+#include "gui_qt/convert.h"
 #include "gui_qt/qt_front_end.h"
 #include "screenshot.h"
 #include "sum_tools/frm_sdata.h"
 #include "sum_tools/frm_search.h"
+#include "sum_tools/sum_grid.h"
 #include "sum_window_fixture.h"
 
 namespace kz::testing {
@@ -55,6 +59,45 @@ TEST_F(SumToolsScreenshot, TheSumDistributionWithEveryMarkRedCountsAndADrawnSum)
   ASSERT_TRUE(click("frmSdata", "Command8"));
   ASSERT_FALSE(sdata.Label4->caption().empty());
   EXPECT_TRUE(saveScreenshot(*frontEnd_, sdata, "frmSdata"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, sdata));
+}
+
+// Every cell is painted in the colour the model gives it, whatever Qt's own state of the view:
+// the grid focused from the keyboard (the view then has a current cell of its own) and cells
+// dragged over with the mouse, as a user does.
+TEST_F(SumToolsScreenshot, CellsArePaintedInTheirModelColoursAfterAFocusAndADrag) {
+  ASSERT_NO_FATAL_FAILURE(buildTable());
+  ASSERT_TRUE(click("frmSosu", "Command9"));
+  auto& sdata = sum_tools::sdataForm();
+  ASSERT_TRUE(ua::setValue("frmSdata", "UpDown2", "5").done());
+  ASSERT_TRUE(click("frmSdata", "Command2"));
+  ASSERT_TRUE(ua::setValue("frmSdata", "Option1(1)", "True").done());
+  forms::Grid& grid = *sdata.MSFlexGrid1;
+  auto* table = qobject_cast<QTableView*>(frontEnd_->widget(grid));
+  ASSERT_TRUE(table);
+  ASSERT_EQ(grid.fixedRows() + grid.fixedCols(), 0);  // every cell is a cell of the view
+  QWidget* cells = table->viewport();
+  const auto at = [&](int r, int c) { return table->visualRect(table->model()->index(r, c)); };
+  table->setFocus(Qt::TabFocusReason);
+  QTest::mousePress(cells, Qt::LeftButton, {}, at(6, 2).center());
+  QTest::mouseMove(cells, at(7, 3).center());
+  QTest::mouseMove(cells, at(8, 2).center());
+  QTest::mouseRelease(cells, Qt::LeftButton, {}, at(8, 2).center());
+  ASSERT_EQ(grid.cellBackColorAt(7, 2), sum_tools::kLightBlue);
+  frontEnd_->flush();
+  QCoreApplication::processEvents();
+
+  const QImage shot = cells->grab().toImage();
+  for (int r = 0; r < grid.rows(); ++r)
+    for (int c = 0; c < grid.cols(); ++c) {
+      const QRect cell = at(r, c);
+      if (cell.width() < 4 || cell.height() < 4 || !cells->rect().contains(cell)) continue;
+      const forms::Color own = grid.cellBackColorAt(r, c);
+      // Inside the cell's top left corner, before its text.
+      EXPECT_EQ(shot.pixelColor(cell.topLeft() + QPoint(1, 1)).name().toStdString(),
+                gui::toQColor(own ? own : grid.backColor()).name().toStdString())
+          << "cell(" << r << "," << c << ") " << grid.textMatrix(r, c);
+    }
 }
 
 TEST_F(SumToolsScreenshot, TheSearchWindowAfterASearch) {
@@ -72,6 +115,7 @@ TEST_F(SumToolsScreenshot, TheSearchWindowAfterASearch) {
   answer.stop();
   EXPECT_EQ(read("frmSearch", "Text1", "text"), "05,23");
   EXPECT_TRUE(saveScreenshot(*frontEnd_, forms::instance<sum_tools::frmSearch>(), "frmSearch"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, forms::instance<sum_tools::frmSearch>()));
 }
 
 }  // namespace

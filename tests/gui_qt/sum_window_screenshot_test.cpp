@@ -38,9 +38,11 @@ TEST_F(SumWindowScreenshot, TheTableOfEveryBundledDraw) {
   ASSERT_TRUE(ua::mouseMove("frmSosu", "Label120").done());
   sum().lblMtb(2)->setBackColor(0x80C0FF);
   EXPECT_TRUE(saveScreenshot(*frontEnd_, sum(), "frmSosu"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, sum()));
 
   ASSERT_TRUE(click("frmSosu", "Check1"));
   EXPECT_TRUE(saveScreenshot(*frontEnd_, sum(), "frmSosu_cover"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, sum()));
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ TEST_F(ToolWindowsScreenshot, ProbabilitySettings) {
   ASSERT_TRUE(spin && ua::spin(*spin, 3).done());
   ASSERT_TRUE(ua::setValue("frmEst", "Text1", "120").done());
   EXPECT_TRUE(saveScreenshot(*frontEnd_, est, "frmEst"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, est));
 }
 
 TEST_F(ToolWindowsScreenshot, AppearanceTableAndMemo) {
@@ -67,12 +68,14 @@ TEST_F(ToolWindowsScreenshot, AppearanceTableAndMemo) {
   forms::Control* grid = ua::findControl("frmDmh", "msfg1");
   ASSERT_TRUE(grid && ua::mouseMove(*grid, over).done());
   EXPECT_TRUE(saveScreenshot(*frontEnd_, dmh, "frmDmh"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, dmh));
 
   ASSERT_TRUE(ua::click("frmDmh", "Command3").done());
   auto& memo = tool_windows::memoForm();
   ASSERT_TRUE(memo.isShown());
   ASSERT_TRUE(ua::setValue("frmMemo", "Text1", "次回の候補\r\n05 と 12 を中心に").done());
   EXPECT_TRUE(saveScreenshot(*frontEnd_, memo, "frmMemo"));
+  EXPECT_TRUE(drawnWhole(*frontEnd_, memo));
 }
 
 }  // namespace

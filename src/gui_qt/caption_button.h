@@ -1,0 +1,35 @@
+// A push button that draws its own caption as the designs' buttons show it: centred on as many
+// lines as its height holds, wrapped between words or, in Japanese, between any two
+// characters, the access key underlined. Command buttons are such buttons; so are graphical
+// (Style 1) option buttons and check boxes, checkable ones that stay pressed while their value
+// is on (the model sets the value; a click never toggles the button itself).
+#pragma once
+#include <QPushButton>
+#include <QRectF>
+#include <string_view>
+
+namespace kz::gui {
+
+class CaptionButton : public QPushButton {
+ public:
+  explicit CaptionButton(QWidget* parent);
+
+  // The caption as the model holds it ("&" before the access key) and the font to draw it in.
+  void setCaption(std::string_view caption, const QFont& font);
+  const QString& shownCaption() const { return shown_; }
+  // Where the caption is laid out: inside the bevel.
+  QRectF captionRect() const;
+  // Whether the caption, laid out as it is drawn, fits captionRect().
+  bool captionFits() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void nextCheckState() override {}
+
+ private:
+  QString shown_;
+  int accessAt_ = -1;
+  QFont font_;
+};
+
+}  // namespace kz::gui

@@ -1,0 +1,30 @@
+#include "gui_qt/item_text.h"
+
+#include <QBrush>
+#include <QModelIndex>
+#include <QPainter>
+#include <QStyle>
+
+namespace kz::gui {
+
+void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index, const QRect& textRect) {
+  const bool enabled = option.state & QStyle::State_Enabled;
+  const QVariant back = index.data(Qt::BackgroundRole);
+  painter.fillRect(option.rect, back.canConvert<QBrush>() ? back.value<QBrush>() : option.palette.brush(QPalette::Base));
+  const QString text = index.data(Qt::DisplayRole).toString();
+  if (text.isEmpty()) return;
+  const QVariant fore = index.data(Qt::ForegroundRole);
+  QColor pen = option.palette.color(enabled ? QPalette::Normal : QPalette::Disabled, QPalette::Text);
+  if (enabled && fore.canConvert<QBrush>()) pen = fore.value<QBrush>().color();
+  const QVariant align = index.data(Qt::TextAlignmentRole);
+  const Qt::Alignment alignment =
+      align.isValid() ? align.value<Qt::Alignment>() : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+  painter.save();
+  painter.setClipRect(option.rect, Qt::IntersectClip);
+  painter.setFont(option.font);
+  painter.setPen(pen);
+  painter.drawText(textRect, static_cast<int>(alignment) | Qt::TextSingleLine, text);
+  painter.restore();
+}
+
+}  // namespace kz::gui

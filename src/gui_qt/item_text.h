@@ -1,0 +1,25 @@
+// How list rows and grid cells draw their text: on the item's own colours, a fixed margin in
+// from the item's sides, on one line, never elided, clipped by the item. The whole-text check
+// measures with the same rectangles.
+#pragma once
+#include <QRect>
+#include <QStyleOptionViewItem>
+
+class QPainter;
+class QModelIndex;
+
+namespace kz::gui {
+
+// Pixels between an item's side and its text: a list row's text starts this far in and may
+// run to the row's right end; a grid cell keeps it on both sides.
+inline constexpr int kItemTextMargin = 2;
+
+inline QRect listTextRect(const QRect& row) { return row.adjusted(kItemTextMargin, 0, 0, 0); }
+inline QRect cellTextRect(const QRect& cell) { return cell.adjusted(kItemTextMargin, 0, -kItemTextMargin, 0); }
+
+// Paints an item's background (BackgroundRole, else the view's base) and its text
+// (ForegroundRole, else the view's text colour, greyed when disabled) inside `textRect`,
+// aligned by TextAlignmentRole (left and centred vertically when it has none).
+void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index, const QRect& textRect);
+
+}  // namespace kz::gui

@@ -1,0 +1,253 @@
+// The Qt front end draws the designs as they were drawn for: the design face and its measures,
+// buttons whose captions wrap onto the lines their height holds, graphical option buttons and
+// check boxes that stay pressed while on, list rows one design line high, and the judge of
+// whole text, which names what its rectangle cuts.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/automation.h"
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "gui_qt/caption_button.h"
+#include "gui_qt/convert.h"
+#include "gui_qt/design_font.h"
+#include "gui_qt/item_text.h"
+#include "gui_qt/qt_front_end.h"
+
+namespace kz::gui::test {
+namespace {
+
+using namespace kz::forms;
+using T = ControlType;
+using ::testing::ElementsAre;
+using ::testing::FieldsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* kLongDraw = "05,11,15,27,32,37";  // the widest text of the past-draw tables
+
+// Buttons and lists as the count and sum distribution windows place them.
+class frmLooks : public Form {
+ public:
+  frmLooks() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{
+        "frmLooks",
+        "見た目",
+        0,
+        0,
+        7200,
+        6000,
+        {{"BorderStyle", 1}},
+        {
+            {T::CommandButton, "cmdAll", -1, "", 120, 120, 735, 615, "すべて選択(&O)"},
+            {T::CommandButton, "cmdNarrow", -1, "", 120, 840, 735, 615, "選択条件で絞り込み"},
+            {T::Frame, "fraView", -1, "", 1080, 120, 1200, 2400, "表示"},
+            {T::OptionButton, "optView", 0, "fraView", 120, 240, 735, 615, "出目の回数と平均(&N)",
+             {{"Style", 1}, {"Value", true}, {"BackColor", 0xC0FFFF}}},
+            {T::OptionButton, "optView", 1, "fraView", 120, 960, 735, 615, "間隔合計", {{"Style", 1}, {"BackColor", 0xC0FFFF}}},
+            {T::CheckBox, "chkRed", -1, "", 2400, 120, 1200, 420, "赤色(&R)", {{"Style", 1}}},
+            {T::ListBox, "lstDraws", -1, "", 2400, 720, 1575, 1200, ""},
+            {T::ListBox, "lstBig", -1, "", 4200, 720, 1575, 1200, "", {{"FontSize", 12}}},
+        }};
+    return d;
+  }
+  Ctl<CommandButton> cmdAll{this, "cmdAll"};
+  CtlArray<OptionButton> optView{this, "optView"};
+  Ctl<CheckBox> chkRed{this, "chkRed"};
+  Ctl<ListBox> lstDraws{this, "lstDraws"};
+  Ctl<ListBox> lstBig{this, "lstBig"};
+
+ protected:
+  void bind() override {
+    on(Event::Load, [this] {
+      for (int i = 0; i < 40; ++i) lstDraws->addItem(i == 7 ? kLongDraw : "01,02,03,04,05,06");
+      for (int i = 0; i < 5; ++i) lstBig->addItem("12");
+    });
+  }
+};
+
+// Texts their rectangles cut, and texts that only look as if they might be.
+class frmCuts : public Form {
+ public:
+  frmCuts() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{
+        "frmCuts",
+        "切れる文字",
+        0,
+        0,
+        7200,
+        6000,
+        {{"BorderStyle", 1}},
+        {
+            {T::Label, "lblNarrow", -1, "", 120, 120, 600, 180, "とても長い見出しの文字"},
+            {T::Label, "lblFits", -1, "", 120, 420, 1500, 180, "見出し"},
+            {T::Label, "lblHidden", -1, "", 120, 720, 300, 180, "隠れた長い見出し", {{"Visible", false}}},
+            {T::CommandButton, "cmdSmall", -1, "", 1800, 120, 600, 255, "長いボタンの見出し"},
+            {T::Label, "lblUnder", -1, "", 120, 1020, 1500, 180, "半分隠れた見出し"},
+            {T::CommandButton, "cmdOver", -1, "", 840, 960, 900, 360, "上"},
+            {T::Label, "lblCovered", -1, "", 120, 1560, 1200, 180, "覆われた見出し"},
+            {T::PictureBox, "picCover", -1, "", 60, 1500, 1320, 360, ""},
+            {T::ListBox, "lstNarrow", -1, "", 2700, 120, 900, 1200, ""},
+            {T::Grid, "grdNarrow", -1, "", 3900, 120, 3000, 1500, "", {{"Rows", 3}, {"Cols", 3}}},
+            {T::Frame, "fraNarrow", -1, "", 120, 2100, 900, 600, "とても長い枠の見出し"},
+            {T::CheckBox, "chkNarrow", -1, "", 1200, 2100, 900, 255, "長いチェックボックスの見出し"},
+            {T::TextBox, "txtLow", -1, "", 2400, 2100, 900, 150, "", {{"Text", "12"}}},
+            {T::TextBox, "txtFits", -1, "", 2400, 2400, 900, 300, "", {{"Text", "12"}}},
+        }};
+    return d;
+  }
+  Ctl<ListBox> lstNarrow{this, "lstNarrow"};
+  Ctl<Grid> grdNarrow{this, "grdNarrow"};
+
+ protected:
+  void bind() override {
+    on(Event::Load, [this] {
+      lstNarrow->addItem(kLongDraw);
+      lstNarrow->addItem("01");
+      grdNarrow->setColWidth(1, 300);
+      grdNarrow->setTextMatrix(1, 1, "1234567");
+      grdNarrow->setTextMatrix(1, 2, "1234567");
+    });
+  }
+};
+
+class DesignDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetForms();
+    frontEnd = std::make_unique<QtFrontEnd>();
+  }
+  void TearDown() override {
+    frontEnd.reset();
+    resetForms();
+  }
+  template <class F>
+  F& shown() {
+    F& f = instance<F>();
+    f.show();
+    frontEnd->flush();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frontEnd->window(f)));
+    return f;
+  }
+  template <class W = QWidget>
+  W* widgetOf(Form& f, const char* id) {
+    return qobject_cast<W*>(frontEnd->widget(*f.control(id)));
+  }
+  std::unique_ptr<QtFrontEnd> frontEnd;
+};
+
+// The height from the first to the last row of `area` that holds a pixel darker than the face.
+int inkedHeight(const QImage& image, const QRect& area) {
+  int first = -1, last = -1;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 96) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(DesignDrawing, TheDesignFaceHasTheDesignFontsMeasures) {
+  if (designFaces().gothic != QStringLiteral("Ume P Gothic"))
+    GTEST_SKIP() << "Ume P Gothic (fonts-horai-umefont, scripts/deps) is not installed";
+  // ＭＳ Ｐゴシック 9 point at 96 dpi: a 12-pixel em, half-width digits 6 px, lines 12 px apart.
+  const QFontMetricsF m(toQFont(Font{}));
+  EXPECT_NEAR(m.horizontalAdvance(u'0'), 6.0, 0.01);
+  EXPECT_NEAR(m.horizontalAdvance(QString::fromUtf8("漢")), 12.0, 0.01);
+  EXPECT_LE(m.height(), 12.0);
+  EXPECT_LT(m.horizontalAdvance(QString::fromUtf8(kLongDraw)), 86.0);
+}
+
+TEST_F(DesignDrawing, ButtonsCentreTheirCaptionOnTheLinesTheirHeightHolds) {
+  frmLooks& f = shown<frmLooks>();
+  // 735 x 615 twips: three lines of a dozen pixels, about three characters each.
+  const struct {
+    const char* id;
+    int lines;
+  } kButtons[] = {{"cmdAll", 2}, {"cmdNarrow", 3}, {"optView(0)", 3}};
+  for (const auto& b : kButtons) {
+    auto* button = dynamic_cast<CaptionButton*>(frontEnd->widget(*f.control(b.id)));
+    ASSERT_TRUE(button) << b.id;
+    EXPECT_TRUE(button->captionFits()) << b.id;
+    const int step = static_cast<int>(lineStep(button->font()));
+    const int inked = inkedHeight(button->grab().toImage(), button->captionRect().toRect());
+    EXPECT_GT(inked, (b.lines - 1) * step) << b.id;
+    EXPECT_LE(inked, b.lines * step + 1) << b.id;
+  }
+  EXPECT_EQ(dynamic_cast<CaptionButton*>(frontEnd->widget(*f.control("cmdAll")))->shownCaption(),
+            QString::fromUtf8("すべて選択(O)"));
+}
+
+TEST_F(DesignDrawing, GraphicalOptionsAndCheckBoxesStayPressedWhileOn) {
+  frmLooks& f = shown<frmLooks>();
+  auto* first = widgetOf<QPushButton>(f, "optView(0)");
+  auto* second = widgetOf<QPushButton>(f, "optView(1)");
+  auto* red = widgetOf<QPushButton>(f, "chkRed");
+  ASSERT_TRUE(first && second && red);
+  EXPECT_TRUE(first->isCheckable());
+  EXPECT_TRUE(first->isChecked());
+  EXPECT_FALSE(second->isChecked());
+  EXPECT_EQ(first->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0xC0));  // BackColor &HC0FFFF
+  const auto face = [](QPushButton* b) { return b->grab().toImage().pixelColor(4, b->height() - 4); };
+  const QColor up = face(second);
+
+  // A click goes through the model: the option it selects is pressed, the other one rises.
+  QTest::mouseClick(second, Qt::LeftButton);
+  EXPECT_TRUE(f.optView(1)->value());
+  EXPECT_FALSE(f.optView(0)->value());
+  EXPECT_TRUE(second->isChecked());
+  EXPECT_FALSE(first->isChecked());
+  EXPECT_NE(face(second), up);  // the pressed look
+  // A click on the pressed option keeps it pressed, as the model keeps it on.
+  QTest::mouseClick(second, Qt::LeftButton);
+  EXPECT_TRUE(second->isChecked());
+
+  QTest::mouseClick(red, Qt::LeftButton);
+  EXPECT_EQ(f.chkRed->value(), 1);
+  EXPECT_TRUE(red->isChecked());
+  f.chkRed->setValue(0);
+  EXPECT_FALSE(red->isChecked());
+}
+
+TEST_F(DesignDrawing, ListRowsAreOneDesignLineHighAndTheWidestDrawFitsBesideTheScrollBar) {
+  frmLooks& f = shown<frmLooks>();
+  const double dpi = Scale::ofScreen().dpi;
+  auto* draws = widgetOf<QListView>(f, "lstDraws");
+  auto* big = widgetOf<QListView>(f, "lstBig");
+  ASSERT_TRUE(draws && big);
+  EXPECT_EQ(draws->visualRect(draws->model()->index(0, 0)).height(), designLinePx(9, dpi));
+  EXPECT_EQ(big->visualRect(big->model()->index(0, 0)).height(), designLinePx(12, dpi));
+  ASSERT_TRUE(draws->verticalScrollBar()->isVisible());
+  EXPECT_LE(QFontMetricsF(draws->font()).horizontalAdvance(QString::fromUtf8(kLongDraw)),
+            listTextRect(draws->viewport()->rect()).width());
+  EXPECT_THAT(frontEnd->cutTexts(f), IsEmpty());
+}
+
+TEST_F(DesignDrawing, TheWholeTextCheckNamesWhatItsRectangleCuts) {
+  frmCuts& f = shown<frmCuts>();
+  EXPECT_THAT(frontEnd->cutTexts(f),
+              ElementsAre(FieldsAre("lblNarrow", "", "とても長い見出しの文字"),
+                          FieldsAre("cmdSmall", "", "長いボタンの見出し"),
+                          FieldsAre("lblUnder", "under cmdOver", "半分隠れた見出し"),
+                          FieldsAre("lstNarrow", "row 0", kLongDraw),
+                          FieldsAre("grdNarrow", "cell(1,1)", "1234567"),
+                          FieldsAre("fraNarrow", "", "とても長い枠の見出し"),
+                          FieldsAre("chkNarrow", "", "長いチェックボックスの見出し"),
+                          FieldsAre("txtLow", "", "12")));
+}
+
+}  // namespace
+}  // namespace kz::gui::test

@@ -36,6 +36,15 @@ class FileDialog;
 
 enum class FileDialogKind { Open, Save };
 
+// A text that its control does not show whole: `control` is the control's id ("Label3",
+// "Option5(0)"), `where` the list row or grid cell ("row 3", "cell(2,4)"), empty for the
+// control's own caption or text.
+struct CutText {
+  std::string control;
+  std::string where;
+  std::string text;
+};
+
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
@@ -61,6 +70,11 @@ class FrontEnd {
   // line feeds and, when wrapWidth > 0, wrap at that width. The default is the runtime's
   // deterministic estimate; a front end that draws measures with its own fonts.
   virtual TextSize measureText(std::string_view text, const Font& font, int wrapWidth);
+  // Every visible control of a shown form whose caption or text, as drawn (with its wrap), does
+  // not fit its content rectangle, and every visible list item or grid cell its column cuts.
+  // The default judges with the model's own measure (measureText); a front end that draws
+  // judges what it draws.
+  virtual std::vector<CutText> cutTexts(Form& form);
   // Processes pending input once and returns.
   virtual void pump() {}
   // endProgram() was called: leave the event loop once control returns to it.

@@ -13,8 +13,8 @@ namespace {
 
 // The frames around a control's text, in twips (whole_check.h).
 constexpr int kLabelBorder = 15;
-constexpr int kButtonSide = 60;
-constexpr int kButtonEdge = 45;
+constexpr int kButtonSide = 30;
+constexpr int kButtonEdge = 30;
 constexpr int kBoxBeside = 255;
 constexpr int kCaptionSide = 90;  // frames and tabs
 constexpr int kTextBoxSide = 45;

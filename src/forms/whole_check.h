@@ -7,9 +7,9 @@
 //   label                    the whole label (a border of 15 on each side with BorderStyle 1);
 //                            the caption wraps at its width unless the label sizes itself
 //                            without WordWrap
-//   command button, and a    60 left and right, 45 above and below (the raised edge and the
-//   graphical (Style 1)      focus frame); the caption wraps over that width onto as many
-//   check or option box      lines as the height holds
+//   command button, and a    30 on each side (the raised edge); the caption wraps over
+//   graphical (Style 1)      that width onto as many lines as the height holds
+//   check or option box
 //   plain check or option    the box and its gap, 255, on the box's side; the caption wraps
 //   box                      beside the box onto as many lines as the height holds
 //   frame                    the caption on one line, 90 in from either side

@@ -34,8 +34,11 @@ void setUpApplication();
 
 class QtFrontEnd final : public QObject, public forms::FrontEnd {
  public:
-  // Installs itself as the runtime's front end; the destructor uninstalls it.
-  QtFrontEnd();
+  // Installs itself as the runtime's front end; the destructor uninstalls it. With an
+  // answerer (the scenario runner's scripted front end), message boxes, pop-up menus and file
+  // dialogs are its to answer, and every pump runs its pump too; the windows are still
+  // created and drawn.
+  explicit QtFrontEnd(forms::FrontEnd* answerer = nullptr);
   ~QtFrontEnd() override;
   QtFrontEnd(const QtFrontEnd&) = delete;
   QtFrontEnd& operator=(const QtFrontEnd&) = delete;
@@ -116,6 +119,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   int pumpsToClockRead_ = 0;  // counts down to the next read; 0 after a visible change
   bool visibleChange_ = false;
   QPoint lastPress_;
+  forms::FrontEnd* answerer_;
   int depth_ = 0;
   bool looping_ = false;
 };

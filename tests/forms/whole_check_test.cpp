@@ -31,11 +31,11 @@ class frmWhole : public Form {
             {T::Label, "lblCut", -1, "", 0, 600, 900, 359, "あいうえおかきくけこ"},
             {T::Label, "lblBorder", -1, "", 0, 1000, 900, 180, "あいうえお", {{"BorderStyle", 1}}},
             {T::Label, "lblAuto", -1, "", 0, 1200, 100, 100, "自分で大きさを決める", {{"AutoSize", true}}},
-            // Buttons: 60 twips each side, 45 above and below; as many lines as the height holds.
+            // Buttons: 30 twips each side; as many lines as the height holds.
             {T::CommandButton, "cmdShort", -1, "", 1000, 0, 1200, 375, "すべて選択(&O)"},
             {T::CommandButton, "cmdTall", -1, "", 1000, 400, 1200, 615, "すべて選択(&O)"},
             {T::OptionButton, "optView", 0, "", 2400, 0, 735, 615, "出目の間隔", {{"Style", 1}}},
-            {T::OptionButton, "optView", 1, "", 2400, 700, 735, 615, "出目の間隔合計", {{"Style", 1}}},
+            {T::OptionButton, "optView", 1, "", 2400, 700, 735, 615, "出目の回数と平均値(&N)", {{"Style", 1}}},
             // A plain box keeps 255 twips for its box.
             {T::CheckBox, "chkFits", -1, "", 3200, 0, 1500, 255, "あいうえおか"},
             {T::CheckBox, "chkCut", -1, "", 3200, 300, 1500, 255, "あいうえおかき"},
@@ -98,7 +98,7 @@ TEST_F(WholeCheckTest, EachControlIsJudgedInTheRoomItLeavesItsText) {
   f.show();
   EXPECT_THAT(cutNames(f, ui),
               ElementsAre("lblCut あいうえおかきくけこ", "lblBorder あいうえお", "cmdShort すべて選択(O)",
-                          "optView(1) 出目の間隔合計", "chkCut あいうえおかき", "fraCut あいうえお",
+                          "optView(1) 出目の回数と平均値(N)", "chkCut あいうえおかき", "fraCut あいうえお",
                           "txtCut 01234567890", "lstScrolls row 1 05,11,15,27,32,37",
                           "grdCells cell(0,0) 二行\r\n見出し", "grdCells cell(1,1) 12345", "tabPages tab 0 設定1",
                           "cboDays 月木曜日のデータ"));

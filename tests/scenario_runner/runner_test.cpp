@@ -29,7 +29,7 @@ struct Outcome {
 Outcome runScript(std::string_view script, ProgramEntry program = {&demo::registerDemoWindows, "frmDemo"},
               const std::string& keep = {}) {
   std::ostringstream out;
-  Runner runner({program, KZ_SCENARIO_DATA_DIR}, out);
+  Runner runner({program, KZ_SCENARIO_DATA_DIR, {}, false}, out);
   Outcome r;
   r.ok = runner.runText("t.scn", script, keep);
   r.out = out.str();
@@ -38,7 +38,7 @@ Outcome runScript(std::string_view script, ProgramEntry program = {&demo::regist
 
 TEST(Runner, CountsScenariosAndEndsWithTheSummary) {
   std::ostringstream out;
-  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR}, out);
+  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR, {}, false}, out);
   EXPECT_TRUE(runner.runText("a.scn", "start\nexpect frmDemo Label1 caption 待機中\n"));
   EXPECT_FALSE(runner.runText("b.scn", "start\nexpect frmDemo Label1 caption x\nexpect frmDemo Label1 caption y\n"));
   EXPECT_TRUE(runner.runText("c.scn", "# nothing\n"));
@@ -207,9 +207,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "t.scn:2: expected dblrow frmDemo Grid1 1 to run, got frmDemo.Grid1: not a list\n"},
         FailCase{"start\nalt frmDemo KS\n", "t.scn:2: expected one access key letter, got \"KS\"\n"},
         FailCase{"hover frmDemo \"\"\n", "t.scn:1: expected hover frmDemo \"\" to run, got frmDemo is not loaded\n"},
+        FailCase{"expect whole frmDemo\n", "t.scn:1: expected frmDemo drawn whole, got unloaded\n"},
+        FailCase{"start\nprop frmDemo Label1 caption あいうえおかきくけこさしすせそたちつてと\nexpect whole frmDemo\n",
+                 "t.scn:3: expected frmDemo drawn whole, got cut: Label1 \"あいうえおかきくけこさしすせそたちつてと\"\n"},
         FailCase{"start\nexpect frmDemo Label1 caption x\nclick frmDemo Nope\nexpect running\nexpect ended\n",
                  "t.scn:2: expected frmDemo.Label1 caption \"x\", got \"待機中\"\n"
                  "t.scn:3: expected click frmDemo Nope to run, got frmDemo has no control Nope\n"}));
+
+TEST(Runner, WholeNamesEachCutRowUpToADozenAndCountsTheRest) {
+  std::string script = "start\nitems frmDemo List1";
+  for (int i = 0; i < 13; ++i) script += " 12345678901234567" + std::to_string(i % 10) + "9";
+  const Outcome r = runScript(script + "\nexpect whole frmDemo\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_THAT(r.out, HasSubstr("t.scn:3: expected frmDemo drawn whole, got cut: List1 row 0 \"1234567890123456709\", "
+                               "List1 row 1 \"1234567890123456719\", "));
+  EXPECT_THAT(r.out, HasSubstr(", List1 row 11 \"1234567890123456719\" and 1 more\n"));
+}
+
+TEST(Runner, TimesNamesTheFiveSlowestCommandsOfEachScript) {
+  std::ostringstream out;
+  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR, {}, true}, out);
+  runner.runText("a.scn", "start\npump\npump\npump\npump\npump\npump\n");
+  runner.runText("b.scn", "start\n");
+  const std::regex line(R"(([ab])\.scn:([0-9]+): [0-9]+\.[0-9] ms (start|pump)\n)");
+  std::vector<std::string> seen;
+  const std::string text = out.str();
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+    seen.push_back((*it)[1].str() + (*it)[2].str());
+  ASSERT_EQ(seen.size(), 6u) << text;
+  EXPECT_EQ(seen[0], "a1") << "the start is the slowest";
+  EXPECT_EQ(seen[5], "b1");
+}
 
 TEST(Runner, LongTextsAreReportedFromTheirFirstDifference) {
   const std::string head(100, 'a');

@@ -98,6 +98,18 @@ void QtFrontEnd::deliver(const std::function<void()>& fn) {
   checkEnd();
 }
 
+void QtFrontEnd::deliverThrowing(const std::function<void()>& fn) {
+  std::exception_ptr thrown;
+  deliver([&] {
+    try {
+      fn();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+  });
+  if (thrown) std::rethrow_exception(thrown);
+}
+
 void QtFrontEnd::checkEnd() {
   if (looping_ && depth_ == 0 && (forms::programEnding() || forms::loadedForms().empty())) QCoreApplication::exit(0);
 }

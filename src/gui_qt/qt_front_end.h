@@ -51,6 +51,9 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // Qt's event handlers) and is reported on stderr. When the outermost call returns, the event
   // loop is left if the program has ended.
   void deliver(const std::function<void()>& fn);
+  // The same for input that is not Qt's (the scenario runner's commands): what `fn` throws
+  // goes on to the caller, after the end of the input has been handled.
+  void deliverThrowing(const std::function<void()>& fn);
   bool delivering() const { return depth_ > 0; }
 
   // Mirrors every pending list and grid now. The front end does this on its own when control

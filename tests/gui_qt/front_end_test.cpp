@@ -619,6 +619,20 @@ TEST_F(GuiTest, WithAnAnswererBoxesMenusAndDialogsAreItsAndEveryPumpIsItsToo) {
   EXPECT_FALSE(modalShown);
 }
 
+// Commands of the scenario runner are input too: the front end paces its drawing as for a
+// user's input while they run, and what they throw reaches the runner.
+TEST_F(GuiTest, InputThatIsNotQtsIsDeliveredAndWhatItThrowsGoesOn) {
+  shown();
+  bool during = false;
+  EXPECT_THROW(frontEnd->deliverThrowing([&] {
+    during = frontEnd->delivering();
+    throw std::runtime_error("the runner's own");
+  }),
+               std::runtime_error);
+  EXPECT_TRUE(during);
+  EXPECT_FALSE(frontEnd->delivering());
+}
+
 TEST_F(GuiTest, AnAutoSizedLabelIsAsWideAsItsCaptionIsDrawn) {
   frmStatus& f = instance<frmStatus>();
   f.show();

@@ -36,6 +36,9 @@ DrawingFrontEnd QtDrawing::frontEnd() {
   d.make = [](forms::FrontEnd& scripted) -> std::unique_ptr<forms::FrontEnd> {
     return std::make_unique<gui::QtFrontEnd>(&scripted);
   };
+  d.deliver = [](forms::FrontEnd& drawing, const std::function<void()>& command) {
+    static_cast<gui::QtFrontEnd&>(drawing).deliverThrowing(command);
+  };
   d.settle = [](forms::FrontEnd& drawing) {
     static_cast<gui::QtFrontEnd&>(drawing).flush();
     QCoreApplication::processEvents();

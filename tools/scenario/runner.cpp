@@ -558,7 +558,11 @@ bool Scenario::run(const Script& script, const std::string& keepDir) {
     try {
       std::vector<std::string> args;
       for (const std::string& arg : resolved[i].args) args.push_back(withAddresses(arg));
-      (this->*resolved[i].entry->run)(args);
+      const Handler handler = resolved[i].entry->run;
+      if (drawing_ && options_.drawing.deliver)
+        options_.drawing.deliver(*drawing_, [&] { (this->*handler)(args); });
+      else
+        (this->*handler)(args);
       // Control returns to the event loop: what the command changed is drawn.
       if (drawing_ && options_.drawing.settle) options_.drawing.settle(*drawing_);
     } catch (const Abort& a) {

@@ -34,6 +34,9 @@ struct DrawingFrontEnd {
   // `scripted`, which answers and logs them as it does headless. It is destroyed before the
   // scenario's forms.
   std::function<std::unique_ptr<forms::FrontEnd>(forms::FrontEnd& scripted)> make;
+  // Runs one command as input the front end delivers (so that it paces its drawing as for a
+  // user's input); what the command throws goes on to the runner.
+  std::function<void(forms::FrontEnd& drawing, const std::function<void()>& command)> deliver;
   // After each command, as control returns to the event loop: mirror and draw what changed.
   std::function<void(forms::FrontEnd& drawing)> settle;
   explicit operator bool() const { return static_cast<bool>(make); }

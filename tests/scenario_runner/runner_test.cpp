@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "demo_program.h"
+#include "forms/frontend.h"
+#include "forms/runtime.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "program_folder.h"
@@ -289,6 +291,66 @@ TEST(Runner, AddressesStandInForTheirPlaceholders) {
                                                       "\\{other\\}\n")))
       << printed;
   EXPECT_EQ(std::set<std::string>({m[1], m[2], m[3], m[4]}).size(), 4u) << "four servers, four ports";
+}
+
+// A stand-in for the Qt front end of --qt: it installs itself, hands what blocks and every
+// pump to the scripted front end, and judges texts drawn whole its own way.
+class DrawingStandIn : public forms::FrontEnd {
+ public:
+  explicit DrawingStandIn(forms::FrontEnd& scripted) : scripted_(scripted) { forms::setFrontEnd(this); }
+  ~DrawingStandIn() override {
+    if (forms::frontEnd() == this) forms::setFrontEnd(nullptr);
+  }
+  forms::MsgResult messageBox(std::string_view text, int style, std::string_view title) override {
+    return scripted_.messageBox(text, style, title);
+  }
+  forms::Menu* popupMenu(forms::Form& form, forms::Menu& menu, int flags) override {
+    return scripted_.popupMenu(form, menu, flags);
+  }
+  std::optional<std::string> fileDialog(forms::FileDialog& dialog, forms::FileDialogKind kind) override {
+    return scripted_.fileDialog(dialog, kind);
+  }
+  void pump() override { scripted_.pump(); }
+  std::vector<forms::CutText> cutTexts(forms::Form&) override { return {{"Label1", "", "描いた文字"}}; }
+
+ private:
+  forms::FrontEnd& scripted_;
+};
+
+TEST(Runner, ADrawingFrontEndIsMadeForEachScenarioDeliversEachCommandAndIsAnsweredByTheScript) {
+  int made = 0, delivered = 0, settled = 0;
+  bool installed = true;
+  DrawingFrontEnd drawing;
+  drawing.make = [&](forms::FrontEnd& scripted) -> std::unique_ptr<forms::FrontEnd> {
+    ++made;
+    return std::make_unique<DrawingStandIn>(scripted);
+  };
+  drawing.deliver = [&](forms::FrontEnd& d, const std::function<void()>& command) {
+    ++delivered;
+    installed = installed && forms::frontEnd() == &d;
+    command();
+  };
+  drawing.settle = [&](forms::FrontEnd&) { ++settled; };
+  std::ostringstream out;
+  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR, drawing, false}, out);
+  EXPECT_TRUE(runner.runText("a.scn",
+                             "start\nanswer yes\nclick frmDemo Command1\n"
+                             "expect msgbox 35 \"続けますか？\\r\\n（取消で戻ります）\"\nexpect frmDemo Label1 caption はい\n"));
+  EXPECT_FALSE(runner.runText("b.scn", "start\nclick frmDemo Nope\nexpect whole frmDemo\n"));
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(delivered, 7);
+  EXPECT_EQ(settled, 6) << "not after the command that could not run";
+  EXPECT_TRUE(installed);
+  EXPECT_EQ(out.str(), "b.scn:2: expected click frmDemo Nope to run, got frmDemo has no control Nope\n");
+  EXPECT_TRUE(runner.runText("c.scn", "start\n"));
+  EXPECT_FALSE(runner.runText("d.scn", "start\nexpect whole frmDemo\n"));
+  EXPECT_THAT(out.str(), HasSubstr("d.scn:2: expected frmDemo drawn whole, got cut: Label1 \"描いた文字\"\n"));
+}
+
+TEST(Runner, QtWithoutADrawingFrontEndIsAUsageError) {
+  char name[] = "kz-scenario-demo", qt[] = "--qt", script[] = "none.scn";
+  char* argv[] = {name, qt, script, nullptr};
+  EXPECT_EQ(runMain(3, argv, {&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR), 2);
 }
 
 TEST(Runner, HelpNamesEveryCommand) {

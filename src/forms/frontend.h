@@ -37,8 +37,8 @@ class FileDialog;
 enum class FileDialogKind { Open, Save };
 
 // A text that its control does not show whole: `control` is the control's id ("Label3",
-// "Option5(0)"), `where` the list row or grid cell ("row 3", "cell(2,4)"), empty for the
-// control's own caption or text.
+// "Option5(0)"), `where` the list row, grid cell or tab ("row 3", "cell(2,4)", "tab 1"), empty
+// for the control's own caption or text.
 struct CutText {
   std::string control;
   std::string where;

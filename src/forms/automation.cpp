@@ -121,11 +121,15 @@ Pointer located(const Control& c, Pointer p) {
       p.y = static_cast<float>((p.row - static_cast<const ListControl&>(c).topIndex()) * kRowTwips + kRowTwips / 2);
     if (p.row >= 0 && p.col >= 0 && c.type() == ControlType::Grid) {
       const auto& g = static_cast<const Grid&>(c);
-      int x = 0, y = 0;
-      for (int k = 0; k < g.fixedCols(); ++k) x += g.colWidth(k);
-      for (int k = std::max(g.leftCol(), g.fixedCols()); k < p.col; ++k) x += g.colWidth(k);
-      for (int k = 0; k < g.fixedRows(); ++k) y += g.rowHeight(k);
-      for (int k = std::max(g.topRow(), g.fixedRows()); k < p.row; ++k) y += g.rowHeight(k);
+      // Fixed rows and columns stay in place; the others are shown from TopRow and LeftCol on.
+      const auto offset = [](int at, int fixed, int first, auto size) {
+        int d = 0;
+        for (int k = 0; k < std::min(at, fixed); ++k) d += size(k);
+        for (int k = std::max(first, fixed); k < at; ++k) d += size(k);
+        return d;
+      };
+      const int x = offset(p.col, g.fixedCols(), g.leftCol(), [&g](int k) { return g.colWidth(k); });
+      const int y = offset(p.row, g.fixedRows(), g.topRow(), [&g](int k) { return g.rowHeight(k); });
       p.x = static_cast<float>(x + g.colWidth(p.col) / 2);
       p.y = static_cast<float>(y + g.rowHeight(p.row) / 2);
     }

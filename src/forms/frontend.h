@@ -37,8 +37,8 @@ class FileDialog;
 enum class FileDialogKind { Open, Save };
 
 // A text that its control does not show whole: `control` is the control's id ("Label3",
-// "Option5(0)"), `where` the list row or grid cell ("row 3", "cell(2,4)"), empty for the
-// control's own caption or text.
+// "Option5(0)"), `where` the list row, grid cell or tab ("row 3", "cell(2,4)", "tab 1"), empty
+// for the control's own caption or text.
 struct CutText {
   std::string control;
   std::string where;
@@ -72,8 +72,8 @@ class FrontEnd {
   virtual TextSize measureText(std::string_view text, const Font& font, int wrapWidth);
   // Every visible control of a shown form whose caption or text, as drawn (with its wrap), does
   // not fit its content rectangle, and every visible list item or grid cell its column cuts.
-  // The default judges with the model's own measure (measureText); a front end that draws
-  // judges what it draws.
+  // The default judges with the model's own measure (measureText) and the margins of
+  // whole_check.h; a front end that draws judges what it draws.
   virtual std::vector<CutText> cutTexts(Form& form);
   // Processes pending input once and returns.
   virtual void pump() {}

@@ -47,7 +47,7 @@ void setUpApplication() {
   QCoreApplication::setApplicationName(QStringLiteral("Kazusora"));
 }
 
-QtFrontEnd::QtFrontEnd() : flushTimer_(new QTimer(this)) {
+QtFrontEnd::QtFrontEnd(forms::FrontEnd* answerer) : flushTimer_(new QTimer(this)), answerer_(answerer) {
   flushTimer_->setSingleShot(true);
   connect(flushTimer_, &QTimer::timeout, this, [this] { flush(); });
   sinceFlush_.start();
@@ -96,6 +96,18 @@ void QtFrontEnd::deliver(const std::function<void()>& fn) {
   checkEnd();
 }
 
+void QtFrontEnd::deliverThrowing(const std::function<void()>& fn) {
+  std::exception_ptr thrown;
+  deliver([&] {
+    try {
+      fn();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+  });
+  if (thrown) std::rethrow_exception(thrown);
+}
+
 void QtFrontEnd::checkEnd() {
   if (looping_ && depth_ == 0 && (forms::programEnding() || forms::loadedForms().empty())) QCoreApplication::exit(0);
 }
@@ -135,6 +147,7 @@ void QtFrontEnd::flushDue() {
 }
 
 void QtFrontEnd::pump() {
+  if (answerer_) answerer_->pump();
   if (--pumpsToClockRead_ > 0) return;
   const qint64 now = pumpClock_.nsecsElapsed();
   clockStride_ = now - lastClockRead_ < kQuickClockGapNs ? std::min(clockStride_ * 2, kMaxClockStride) : 1;
@@ -229,6 +242,7 @@ QWidget* QtFrontEnd::dialogParent() const {
 forms::MsgResult QtFrontEnd::messageBox(std::string_view text, int style, std::string_view title) {
   using forms::MsgResult;
   flush();  // the user sees the windows as they are now
+  if (answerer_) return answerer_->messageBox(text, style, title);
   QMessageBox box(dialogParent());
   box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   box.setWindowTitle(qs(title));
@@ -270,8 +284,9 @@ forms::MsgResult QtFrontEnd::messageBox(std::string_view text, int style, std::s
   return forms::defaultAnswer(style);
 }
 
-forms::Menu* QtFrontEnd::popupMenu(forms::Form&, forms::Menu& menu, int) {
+forms::Menu* QtFrontEnd::popupMenu(forms::Form& form, forms::Menu& menu, int flags) {
   flush();
+  if (answerer_) return answerer_->popupMenu(form, menu, flags);
   QMenu popup(dialogParent());
   std::unordered_map<QAction*, forms::Menu*> actions;
   fillMenu(popup, menu, actions);
@@ -300,6 +315,7 @@ QStringList qtFilters(const std::string& filter) {
 
 std::optional<std::string> QtFrontEnd::fileDialog(forms::FileDialog& dialog, forms::FileDialogKind kind) {
   flush();
+  if (answerer_) return answerer_->fileDialog(dialog, kind);
   const bool save = kind == forms::FileDialogKind::Save;
   const QStringList filters = qtFilters(dialog.filter());
   QString selected = filters.value(dialog.filterIndex() - 1);

@@ -34,8 +34,11 @@ void setUpApplication();
 
 class QtFrontEnd final : public QObject, public forms::FrontEnd {
  public:
-  // Installs itself as the runtime's front end; the destructor uninstalls it.
-  QtFrontEnd();
+  // Installs itself as the runtime's front end; the destructor uninstalls it. With an
+  // answerer (the scenario runner's scripted front end), message boxes, pop-up menus and file
+  // dialogs are its to answer, and every pump runs its pump too; the windows are still
+  // created and drawn.
+  explicit QtFrontEnd(forms::FrontEnd* answerer = nullptr);
   ~QtFrontEnd() override;
   QtFrontEnd(const QtFrontEnd&) = delete;
   QtFrontEnd& operator=(const QtFrontEnd&) = delete;
@@ -48,6 +51,9 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // Qt's event handlers) and is reported on stderr. When the outermost call returns, the event
   // loop is left if the program has ended.
   void deliver(const std::function<void()>& fn);
+  // The same for input that is not Qt's (the scenario runner's commands): what `fn` throws
+  // goes on to the caller, after the end of the input has been handled.
+  void deliverThrowing(const std::function<void()>& fn);
   bool delivering() const { return depth_ > 0; }
 
   // Mirrors every pending list and grid now. The front end does this on its own when control
@@ -118,6 +124,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   int pumpsToClockRead_ = 0;  // counts down to the next read; 0 after a visible change
   bool visibleChange_ = false;
   QPoint lastPress_;
+  forms::FrontEnd* answerer_;
   int depth_ = 0;
   bool looping_ = false;
 };

@@ -576,6 +576,64 @@ TEST_F(GuiTest, MessageBoxAndPopupMenuAnswerAsTheUserChooses) {
   EXPECT_THAT(f.log, ElementsAre("mnuUp.Click"));
 }
 
+// The scenario runner's --qt: the windows are drawn, while boxes, menus and file dialogs are
+// the answerer's (nothing modal shows up) and each pump is also its pump.
+TEST_F(GuiTest, WithAnAnswererBoxesMenusAndDialogsAreItsAndEveryPumpIsItsToo) {
+  frontEnd.reset();
+  HeadlessFrontEnd answerer;
+  frontEnd = std::make_unique<QtFrontEnd>(&answerer);
+  frmDemo& f = shown();
+  ASSERT_NE(window(), nullptr);
+  EXPECT_TRUE(window()->isVisible());
+  bool modalShown = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QWidget* w = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                       : QApplication::activePopupWidget()) {
+      modalShown = true;
+      w->close();
+    }
+  });
+  watch.start(10);
+
+  answerer.queueAnswer(MsgResult::Yes);
+  EXPECT_EQ(msgBox("続けますか？", kYesNoCancel), MsgResult::Yes);
+  ASSERT_EQ(answerer.messageBoxes().size(), 1u);
+  EXPECT_EQ(answerer.messageBoxes()[0].text, "続けますか？");
+
+  answerer.queueMenuPick("mnuUp");
+  f.popupMenu(f.mnuPopup);
+  EXPECT_THAT(f.log, ElementsAre("mnuUp.Click"));
+  EXPECT_EQ(answerer.popups().size(), 1u);
+
+  answerer.queueFileDialog("/tmp/重み.kzw");
+  auto* dialog = static_cast<FileDialog*>(automation::findControl(f, "dlgFile"));
+  EXPECT_TRUE(dialog->showOpen());
+  EXPECT_EQ(dialog->fileName(), "/tmp/重み.kzw");
+
+  int hooked = 0;
+  answerer.setPumpHook([&] { ++hooked; });
+  const std::uint64_t before = answerer.pumpCount();
+  for (int i = 0; i < 100; ++i) doEvents();  // Qt's own pass runs at most once an interval
+  EXPECT_EQ(answerer.pumpCount() - before, 100u);
+  EXPECT_EQ(hooked, 100);
+  EXPECT_FALSE(modalShown);
+}
+
+// Commands of the scenario runner are input too: the front end paces its drawing as for a
+// user's input while they run, and what they throw reaches the runner.
+TEST_F(GuiTest, InputThatIsNotQtsIsDeliveredAndWhatItThrowsGoesOn) {
+  shown();
+  bool during = false;
+  EXPECT_THROW(frontEnd->deliverThrowing([&] {
+    during = frontEnd->delivering();
+    throw std::runtime_error("the runner's own");
+  }),
+               std::runtime_error);
+  EXPECT_TRUE(during);
+  EXPECT_FALSE(frontEnd->delivering());
+}
+
 TEST_F(GuiTest, AnAutoSizedLabelIsAsWideAsItsCaptionIsDrawn) {
   frmStatus& f = instance<frmStatus>();
   f.show();

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "demo_program.h"
+#include "forms/frontend.h"
+#include "forms/runtime.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "program_folder.h"
@@ -29,7 +31,7 @@ struct Outcome {
 Outcome runScript(std::string_view script, ProgramEntry program = {&demo::registerDemoWindows, "frmDemo"},
               const std::string& keep = {}) {
   std::ostringstream out;
-  Runner runner({program, KZ_SCENARIO_DATA_DIR}, out);
+  Runner runner({program, KZ_SCENARIO_DATA_DIR, {}, false}, out);
   Outcome r;
   r.ok = runner.runText("t.scn", script, keep);
   r.out = out.str();
@@ -39,7 +41,7 @@ Outcome runScript(std::string_view script, ProgramEntry program = {&demo::regist
 TEST(Runner, CountsScenariosAndEndsWithTheSummary) {
   std::ostringstream out;
   const ProgramEntry entry{&demo::registerDemoWindows, "frmDemo"};
-  Runner runner({entry, KZ_SCENARIO_DATA_DIR}, out);
+  Runner runner({entry, KZ_SCENARIO_DATA_DIR, {}, false}, out);
   EXPECT_TRUE(runner.runText("a.scn", "start\nexpect frmDemo Label1 caption 待機中\n"));
   EXPECT_FALSE(runner.runText("b.scn", "start\nexpect frmDemo Label1 caption x\nexpect frmDemo Label1 caption y\n"));
   EXPECT_TRUE(runner.runText("c.scn", "# nothing\n"));
@@ -208,9 +210,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "t.scn:2: expected dblrow frmDemo Grid1 1 to run, got frmDemo.Grid1: not a list\n"},
         FailCase{"start\nalt frmDemo KS\n", "t.scn:2: expected one access key letter, got \"KS\"\n"},
         FailCase{"hover frmDemo \"\"\n", "t.scn:1: expected hover frmDemo \"\" to run, got frmDemo is not loaded\n"},
+        FailCase{"expect whole frmDemo\n", "t.scn:1: expected frmDemo drawn whole, got unloaded\n"},
+        FailCase{"start\nprop frmDemo Label1 caption あいうえおかきくけこさしすせそたちつてと\nexpect whole frmDemo\n",
+                 "t.scn:3: expected frmDemo drawn whole, got cut: Label1 \"あいうえおかきくけこさしすせそたちつてと\"\n"},
         FailCase{"start\nexpect frmDemo Label1 caption x\nclick frmDemo Nope\nexpect running\nexpect ended\n",
                  "t.scn:2: expected frmDemo.Label1 caption \"x\", got \"待機中\"\n"
                  "t.scn:3: expected click frmDemo Nope to run, got frmDemo has no control Nope\n"}));
+
+TEST(Runner, WholeNamesEachCutRowUpToADozenAndCountsTheRest) {
+  std::string script = "start\nitems frmDemo List1";
+  for (int i = 0; i < 13; ++i) script += " 12345678901234567" + std::to_string(i % 10) + "9";
+  const Outcome r = runScript(script + "\nexpect whole frmDemo\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_THAT(r.out, HasSubstr("t.scn:3: expected frmDemo drawn whole, got cut: List1 row 0 \"1234567890123456709\", "
+                               "List1 row 1 \"1234567890123456719\", "));
+  EXPECT_THAT(r.out, HasSubstr(", List1 row 11 \"1234567890123456719\" and 1 more\n"));
+}
+
+TEST(Runner, TimesNamesTheFiveSlowestCommandsOfEachScript) {
+  std::ostringstream out;
+  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR, {}, true}, out);
+  runner.runText("a.scn", "start\npump\npump\npump\npump\npump\npump\n");
+  runner.runText("b.scn", "start\n");
+  const std::regex line(R"(([ab])\.scn:([0-9]+): [0-9]+\.[0-9] ms (start|pump)\n)");
+  std::vector<std::string> seen;
+  const std::string text = out.str();
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+    seen.push_back((*it)[1].str() + (*it)[2].str());
+  ASSERT_EQ(seen.size(), 6u) << text;
+  EXPECT_EQ(seen[0], "a1") << "the start is the slowest";
+  EXPECT_EQ(seen[5], "b1");
+}
 
 TEST(Runner, LongTextsAreReportedFromTheirFirstDifference) {
   const std::string head(100, 'a');
@@ -262,6 +292,66 @@ TEST(Runner, AddressesStandInForTheirPlaceholders) {
                                                       "\\{other\\}\n")))
       << printed;
   EXPECT_EQ(std::set<std::string>({m[1], m[2], m[3], m[4]}).size(), 4u) << "four servers, four ports";
+}
+
+// A stand-in for the Qt front end of --qt: it installs itself, hands what blocks and every
+// pump to the scripted front end, and judges texts drawn whole its own way.
+class DrawingStandIn : public forms::FrontEnd {
+ public:
+  explicit DrawingStandIn(forms::FrontEnd& scripted) : scripted_(scripted) { forms::setFrontEnd(this); }
+  ~DrawingStandIn() override {
+    if (forms::frontEnd() == this) forms::setFrontEnd(nullptr);
+  }
+  forms::MsgResult messageBox(std::string_view text, int style, std::string_view title) override {
+    return scripted_.messageBox(text, style, title);
+  }
+  forms::Menu* popupMenu(forms::Form& form, forms::Menu& menu, int flags) override {
+    return scripted_.popupMenu(form, menu, flags);
+  }
+  std::optional<std::string> fileDialog(forms::FileDialog& dialog, forms::FileDialogKind kind) override {
+    return scripted_.fileDialog(dialog, kind);
+  }
+  void pump() override { scripted_.pump(); }
+  std::vector<forms::CutText> cutTexts(forms::Form&) override { return {{"Label1", "", "描いた文字"}}; }
+
+ private:
+  forms::FrontEnd& scripted_;
+};
+
+TEST(Runner, ADrawingFrontEndIsMadeForEachScenarioDeliversEachCommandAndIsAnsweredByTheScript) {
+  int made = 0, delivered = 0, settled = 0;
+  bool installed = true;
+  DrawingFrontEnd drawing;
+  drawing.make = [&](forms::FrontEnd& scripted) -> std::unique_ptr<forms::FrontEnd> {
+    ++made;
+    return std::make_unique<DrawingStandIn>(scripted);
+  };
+  drawing.deliver = [&](forms::FrontEnd& d, const std::function<void()>& command) {
+    ++delivered;
+    installed = installed && forms::frontEnd() == &d;
+    command();
+  };
+  drawing.settle = [&](forms::FrontEnd&) { ++settled; };
+  std::ostringstream out;
+  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR, drawing, false}, out);
+  EXPECT_TRUE(runner.runText("a.scn",
+                             "start\nanswer yes\nclick frmDemo Command1\n"
+                             "expect msgbox 35 \"続けますか？\\r\\n（取消で戻ります）\"\nexpect frmDemo Label1 caption はい\n"));
+  EXPECT_FALSE(runner.runText("b.scn", "start\nclick frmDemo Nope\nexpect whole frmDemo\n"));
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(delivered, 7);
+  EXPECT_EQ(settled, 6) << "not after the command that could not run";
+  EXPECT_TRUE(installed);
+  EXPECT_EQ(out.str(), "b.scn:2: expected click frmDemo Nope to run, got frmDemo has no control Nope\n");
+  EXPECT_TRUE(runner.runText("c.scn", "start\n"));
+  EXPECT_FALSE(runner.runText("d.scn", "start\nexpect whole frmDemo\n"));
+  EXPECT_THAT(out.str(), HasSubstr("d.scn:2: expected frmDemo drawn whole, got cut: Label1 \"描いた文字\"\n"));
+}
+
+TEST(Runner, QtWithoutADrawingFrontEndIsAUsageError) {
+  char name[] = "kz-scenario-demo", qt[] = "--qt", script[] = "none.scn";
+  char* argv[] = {name, qt, script, nullptr};
+  EXPECT_EQ(runMain(3, argv, {&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR), 2);
 }
 
 TEST(Runner, HelpNamesEveryCommand) {

@@ -3,13 +3,18 @@
 namespace kz::scenario {
 
 std::string_view helpText() {
-  return R"(usage: kz-scenario [--keep DIR] FILE...
+  return R"(usage: kz-scenario [--keep DIR] [--times] [--qt] FILE...
 
 Runs each scenario script against the whole program, headless, with a fresh program folder,
 the test clock (2024-01-10 14:00:00 Japan time, standing still), seed 1 and its own loopback
 data server, portal and mirrors. Prints FILE:LINE: expected ..., got ... per failed
 expectation, the print values, then N passed, M failed. Exit 0 only when every scenario
 passed. --keep DIR leaves the program folder of the last scenario in DIR.
+--times prints after each script its five slowest commands: FILE:LINE: MS ms COMMAND.
+--qt runs the scripts through the Qt front end (QT_QPA_PLATFORM=offscreen unless set): every
+window is created and drawn, each command ends with the event loop drawing what changed;
+message boxes, pop-up menus, file dialogs, the clock and the pumps are the scripts' as
+headless.
 
 Scripts: one command per line; # begins a comment at the start of a word; arguments are
 separated by blanks, one with blanks or an empty one is written in double quotes with \" \\
@@ -105,6 +110,10 @@ Expectations and output
   expect state VARIABLE VALUE        a process-wide variable reads VALUE
   expect ended / expect running      whether the program has ended
   expect clipboard TEXT              what the program put on the clipboard
+  expect whole FORM                  the shown form draws every visible caption, text, list
+                                     row and grid cell whole: none is cut by its control or
+                                     column (headless: the model's text measure and margins;
+                                     --qt: as Qt draws them). Else names each cut text
   print FORM CONTROL PROPERTY / print state VARIABLE / print file NAME
                                      prints the value
 )";

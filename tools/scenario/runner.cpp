@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -343,6 +344,7 @@ class Scenario {
   void expectClipboard(Args a);
   void expectFileDialog(Args a);
   void expectRequests(Args a);
+  void expectWhole(Args a);
   void printProperty(Args a);
   void printState(Args a);
   void printFile(Args a);
@@ -354,6 +356,7 @@ class Scenario {
   std::shared_ptr<TestClock> clock_;
   std::shared_ptr<SeededRandom> random_;
   std::unique_ptr<ScriptFrontEnd> ui_;
+  std::unique_ptr<forms::FrontEnd> drawing_;  // --qt: the front end that draws, answered by ui_
   std::unique_ptr<tools::LoopbackServers> servers_;
   std::shared_ptr<const tools::DrawBook> book_;
   int line_ = 0;
@@ -376,6 +379,14 @@ class Scenario {
     bool fired = false;
   };
   std::vector<PumpTrigger> triggers_;
+  // --times: each command's wall time.
+  struct Timing {
+    int line = 0;
+    std::string command;
+    double ms = 0;
+  };
+  std::vector<Timing> times_;
+  void printTimes();
 };
 
 const std::vector<CommandEntry>& Scenario::commandTable() {
@@ -441,6 +452,7 @@ const std::vector<CommandEntry>& Scenario::commandTable() {
       {"expect clipboard", 1, 1, &Scenario::expectClipboard},
       {"expect file-dialog", 2, 2, &Scenario::expectFileDialog},
       {"expect server requests", 2, 2, &Scenario::expectRequests},
+      {"expect whole", 1, 1, &Scenario::expectWhole},
       {"print *", 3, 3, &Scenario::printProperty},
       {"print state", 1, 1, &Scenario::printState},
       {"print file", 1, 1, &Scenario::printFile},
@@ -542,10 +554,17 @@ bool Scenario::run(const Script& script, const std::string& keepDir) {
       for (std::size_t j = i + 1; j < cmds.size() && cmds[j].words[0] == "menu"; ++j)
         ui_->picks.push_back(cmds[j].words[1]);
     bool stop = false;
+    const auto began = std::chrono::steady_clock::now();
     try {
       std::vector<std::string> args;
       for (const std::string& arg : resolved[i].args) args.push_back(withAddresses(arg));
-      (this->*resolved[i].entry->run)(args);
+      const Handler handler = resolved[i].entry->run;
+      if (drawing_ && options_.drawing.deliver)
+        options_.drawing.deliver(*drawing_, [&] { (this->*handler)(args); });
+      else
+        (this->*handler)(args);
+      // Control returns to the event loop: what the command changed is drawn.
+      if (drawing_ && options_.drawing.settle) options_.drawing.settle(*drawing_);
     } catch (const Abort& a) {
       fail(a.expected, a.got);
       stop = true;
@@ -553,6 +572,9 @@ bool Scenario::run(const Script& script, const std::string& keepDir) {
       fail(command_ + " to run", std::string("an exception: ") + e.what());
       stop = true;
     }
+    if (options_.times)
+      times_.push_back({line_, command_,
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count()});
     ui_->picks.clear();
     checkBoxes();
     checkFileDialogs();
@@ -569,7 +591,23 @@ bool Scenario::run(const Script& script, const std::string& keepDir) {
     }
   }
   tearDown();
+  if (options_.times) printTimes();
   return failures_ == 0;
+}
+
+// The five slowest commands, slowest first: FILE:LINE: MS ms COMMAND.
+void Scenario::printTimes() {
+  constexpr std::size_t kShown = 5;
+  std::vector<Timing> slowest = times_;
+  const std::size_t n = std::min(kShown, slowest.size());
+  std::partial_sort(slowest.begin(), slowest.begin() + static_cast<std::ptrdiff_t>(n), slowest.end(),
+                    [](const Timing& a, const Timing& b) { return a.ms > b.ms; });
+  char ms[32];
+  for (std::size_t i = 0; i < n; ++i) {
+    std::snprintf(ms, sizeof ms, "%.1f", slowest[i].ms);
+    out_ << name_ << ":" << slowest[i].line << ": " << ms << " ms " << slowest[i].command << "\n";
+  }
+  out_ << std::flush;
 }
 
 void Scenario::setUp() {
@@ -580,6 +618,7 @@ void Scenario::setUp() {
   endpoints::resetAll();
   ui_ = std::make_unique<ScriptFrontEnd>();
   forms::setFrontEnd(ui_.get());
+  if (options_.drawing) drawing_ = options_.drawing.make(*ui_);  // installs itself
 
   folder_ = std::make_unique<ProgramFolder>();
   for (const char* name : kShippedFiles) {
@@ -618,6 +657,7 @@ void Scenario::setUp() {
 void Scenario::tearDown() {
   if (!live_) return;
   live_ = false;
+  drawing_.reset();  // its windows go while the forms they draw are still there
   forms::resetForms();
   resetState();
   resetModuleHooks();
@@ -1130,6 +1170,26 @@ void Scenario::expectRequests(Args a) {
   if (got != want) fail(std::to_string(want) + " request(s) for " + a[0] + " at " + kNames[role_], std::to_string(got));
 }
 
+// expect whole FORM: the front end in use judges (headless: the model with its text measure).
+void Scenario::expectWhole(Args a) {
+  constexpr std::size_t kNamed = 12;  // texts named in the report; the rest are counted
+  forms::Form* f = registeredForm(a[0]);
+  const std::string wanted = a[0] + " drawn whole";
+  if (!f->isShown()) {
+    fail(wanted, f->loaded() ? "hidden" : "unloaded");
+    return;
+  }
+  const std::vector<forms::CutText> cut = forms::frontEnd()->cutTexts(*f);
+  if (cut.empty()) return;
+  std::string got;
+  for (std::size_t i = 0; i < cut.size() && i < kNamed; ++i) {
+    if (i > 0) got += ", ";
+    got += cut[i].control + (cut[i].where.empty() ? "" : " " + cut[i].where) + " " + quote(cut[i].text);
+  }
+  if (cut.size() > kNamed) got += " and " + std::to_string(cut.size() - kNamed) + " more";
+  fail(wanted, "cut: " + got);
+}
+
 void Scenario::printProperty(Args a) {
   std::string error;
   if (const auto v = ua::read(a[0], a[1], a[2], &error))
@@ -1190,30 +1250,42 @@ std::vector<std::string> commandNames() {
 
 void Runner::printSummary() { out_ << passed_ << " passed, " << failed_ << " failed\n" << std::flush; }
 
-int runMain(int argc, char** argv, const ProgramEntry& program, const std::string& dataDir) {
+int runMain(int argc, char** argv, const ProgramEntry& program, const std::string& dataDir,
+            const DrawingFrontEnd& drawing) {
+  static constexpr const char* kUsage = "usage: %s [--keep DIR] [--times] [--qt] FILE... (--help: the commands)\n";
   std::string keep;
   std::vector<std::string> paths;
+  bool times = false, qt = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--keep" && i + 1 < argc) {
       keep = argv[++i];
+    } else if (arg == "--times") {
+      times = true;
+    } else if (arg == "--qt" && drawing) {
+      qt = true;
     } else if (arg == "-h" || arg == "--help") {
       std::cout << helpText() << std::flush;
       return 0;
     } else if (arg.starts_with("--")) {
-      std::fprintf(stderr, "usage: %s [--keep DIR] FILE... (--help: the commands)\n", argv[0]);
+      std::fprintf(stderr, kUsage, argv[0]);
       return 2;
     } else {
       paths.push_back(arg);
     }
   }
   if (paths.empty()) {
-    std::fprintf(stderr, "usage: %s [--keep DIR] FILE... (--help: the commands)\n", argv[0]);
+    std::fprintf(stderr, kUsage, argv[0]);
     return 2;
   }
   RunnerOptions options;
   options.program = program;
   options.dataDir = dataDir;
+  options.times = times;
+  if (qt) {
+    options.drawing = drawing;
+    if (drawing.open) drawing.open();
+  }
   Runner runner(options, std::cout);
   for (std::size_t i = 0; i < paths.size(); ++i) runner.runFile(paths[i], i + 1 == paths.size() ? keep : "");
   runner.printSummary();

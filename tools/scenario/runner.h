@@ -5,10 +5,16 @@
 //   the value of each `print`
 //   N passed, M failed                   at the end (printSummary), counted in scenarios
 #pragma once
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace kz::forms {
+class FrontEnd;
+}
 
 namespace kz::scenario {
 
@@ -19,11 +25,32 @@ struct ProgramEntry {
   std::string startForm = "frmMain";
 };
 
+// A front end that draws (kz-scenario's is the Qt one), for --qt.
+struct DrawingFrontEnd {
+  // Once, before the first scenario (the application object).
+  std::function<void()> open;
+  // For each scenario, once its scripted front end exists: a front end that installs itself,
+  // draws every form, and hands message boxes, pop-up menus, file dialogs and every pump to
+  // `scripted`, which answers and logs them as it does headless. It is destroyed before the
+  // scenario's forms.
+  std::function<std::unique_ptr<forms::FrontEnd>(forms::FrontEnd& scripted)> make;
+  // Runs one command as input the front end delivers (so that it paces its drawing as for a
+  // user's input); what the command throws goes on to the runner.
+  std::function<void(forms::FrontEnd& drawing, const std::function<void()>& command)> deliver;
+  // After each command, as control returns to the event loop: mirror and draw what changed.
+  std::function<void(forms::FrontEnd& drawing)> settle;
+  explicit operator bool() const { return static_cast<bool>(make); }
+};
+
 struct RunnerOptions {
   ProgramEntry program;
   // Where the shipped files (Pi.dat, fibo.dat, crrect_answer3.mp3) and the bundled draw
   // history loto6-draws.csv are read from.
   std::string dataDir;
+  // Set: every scenario runs through this front end (--qt); empty: headless.
+  DrawingFrontEnd drawing;
+  // After each scenario, its five slowest commands with their wall time (--times).
+  bool times = false;
 };
 
 class Runner {
@@ -53,8 +80,10 @@ std::string_view helpText();
 // "expect server requests"; "expect *" is the property expectation).
 std::vector<std::string> commandNames();
 
-// The command line: kz-scenario [--keep DIR] FILE... Returns the exit code: 0 when every
-// scenario passed, 1 when one failed, 2 for a usage error.
-int runMain(int argc, char** argv, const ProgramEntry& program, const std::string& dataDir);
+// The command line: kz-scenario [--keep DIR] [--times] [--qt] FILE... Returns the exit code:
+// 0 when every scenario passed, 1 when one failed, 2 for a usage error (also --qt without a
+// drawing front end).
+int runMain(int argc, char** argv, const ProgramEntry& program, const std::string& dataDir,
+            const DrawingFrontEnd& drawing = {});
 
 }  // namespace kz::scenario

@@ -1,0 +1,51 @@
+#include "qt_drawing.h"
+
+#include <QApplication>
+
+#include "gui_qt/qt_front_end.h"
+
+namespace kz::scenario {
+
+namespace {
+
+// The offscreen platform says so each time a window is raised or sized; the scenarios' own
+// output stays readable without it.
+QtMessageHandler g_qtMessages = nullptr;
+
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
+  if (g_qtMessages) g_qtMessages(type, context, message);
+}
+
+}  // namespace
+
+QtDrawing::QtDrawing(const char* programName) : argv_{const_cast<char*>(programName), nullptr} {}
+
+QtDrawing::~QtDrawing() = default;
+
+DrawingFrontEnd QtDrawing::frontEnd() {
+  DrawingFrontEnd d;
+  d.open = [this] {
+    if (app_) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt sees only the program's name: the runner's arguments are not Qt's.
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+    g_qtMessages = qInstallMessageHandler(quietOffscreen);
+    gui::setUpApplication();
+  };
+  d.make = [](forms::FrontEnd& scripted) -> std::unique_ptr<forms::FrontEnd> {
+    return std::make_unique<gui::QtFrontEnd>(&scripted);
+  };
+  d.deliver = [](forms::FrontEnd& drawing, const std::function<void()>& command) {
+    static_cast<gui::QtFrontEnd&>(drawing).deliverThrowing(command);
+  };
+  d.settle = [](forms::FrontEnd& drawing) {
+    static_cast<gui::QtFrontEnd&>(drawing).flush();
+    QCoreApplication::processEvents();
+    // Windows of forms unloaded meanwhile go now, as they would once the loop turns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  return d;
+}
+
+}  // namespace kz::scenario

@@ -229,7 +229,8 @@ TEST(Runner, WholeNamesEachCutRowUpToADozenAndCountsTheRest) {
 
 TEST(Runner, TimesNamesTheFiveSlowestCommandsOfEachScript) {
   std::ostringstream out;
-  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR, {}, true}, out);
+  const ProgramEntry entry{&demo::registerDemoWindows, "frmDemo"};
+  Runner runner({entry, KZ_SCENARIO_DATA_DIR, {}, true}, out);
   runner.runText("a.scn", "start\npump\npump\npump\npump\npump\npump\n");
   runner.runText("b.scn", "start\n");
   const std::regex line(R"(([ab])\.scn:([0-9]+): [0-9]+\.[0-9] ms (start|pump)\n)");
@@ -333,7 +334,8 @@ TEST(Runner, ADrawingFrontEndIsMadeForEachScenarioDeliversEachCommandAndIsAnswer
   };
   drawing.settle = [&](forms::FrontEnd&) { ++settled; };
   std::ostringstream out;
-  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR, drawing, false}, out);
+  const ProgramEntry entry{&demo::registerDemoWindows, "frmDemo"};
+  Runner runner({entry, KZ_SCENARIO_DATA_DIR, drawing, false}, out);
   EXPECT_TRUE(runner.runText("a.scn",
                              "start\nanswer yes\nclick frmDemo Command1\n"
                              "expect msgbox 35 \"続けますか？\\r\\n（取消で戻ります）\"\nexpect frmDemo Label1 caption はい\n"));

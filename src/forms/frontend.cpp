@@ -27,11 +27,6 @@ TextSize FrontEnd::measureText(std::string_view text, const Font& font, int wrap
   return estimateTextSize(text, font, wrapWidth);
 }
 
-std::vector<CutText> FrontEnd::cutTexts(Form& form) {
-  (void)form;
-  return {};  // the model's judge comes with the scenario runner's `expect whole`
-}
-
 void HeadlessFrontEnd::queueAnswer(MsgResult answer, int count) {
   for (int i = 0; i < count; ++i) answers_.push_back(answer);
 }

@@ -36,11 +36,9 @@ class Judge {
     switch (c.type()) {
       case ControlType::Label: label(static_cast<Label&>(c)); break;
       case ControlType::CommandButton:
-        wrapped(c, captionText(c.caption()), c.width() - 2 * kButtonSide, c.height() - 2 * kButtonEdge);
-        break;
       case ControlType::CheckBox:
       case ControlType::OptionButton:
-        if (graphical(c))
+        if (c.type() == ControlType::CommandButton || graphical(c))
           wrapped(c, captionText(c.caption()), c.width() - 2 * kButtonSide, c.height() - 2 * kButtonEdge);
         else
           wrapped(c, captionText(c.caption()), c.width() - kBoxBeside, c.height());

@@ -26,7 +26,6 @@ void CaptionButton::setCaption(std::string_view caption, const QFont& font) {
   setShortcut(QKeySequence());  // access keys go through the model (Alt+key)
   shown_ = plainCaption(caption, accessAt_);
   shown_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  font_ = font;
   setFont(font);
   update();
 }
@@ -37,8 +36,7 @@ QRectF CaptionButton::captionRect() const {
 
 bool CaptionButton::captionFits() const {
   const QRectF room = captionRect();
-  const QSizeF need = captionSize(shown_, font_, room.width());
-  return need.width() <= room.width() + 0.01 && need.height() <= room.height() + 0.01;
+  return fitsIn(captionSize(shown_, font(), room.width()), room.size());
 }
 
 void CaptionButton::paintEvent(QPaintEvent*) {
@@ -56,7 +54,7 @@ void CaptionButton::paintEvent(QPaintEvent*) {
     p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
   }
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-  drawCaption(p, captionRect(), shown_, font_, Qt::AlignHCenter, true, true, accessAt_);
+  drawCaption(p, captionRect(), shown_, font(), Qt::AlignHCenter, true, true, accessAt_);
 }
 
 }  // namespace kz::gui

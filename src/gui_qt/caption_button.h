@@ -29,7 +29,6 @@ class CaptionButton : public QPushButton {
  private:
   QString shown_;
   int accessAt_ = -1;
-  QFont font_;
 };
 
 }  // namespace kz::gui

@@ -47,6 +47,12 @@ void drawCaption(QPainter& painter, const QRectF& rect, const QString& text, con
                  Qt::Alignment hAlign, bool wrap, bool vCentre, int underlineAt = -1);
 // Size the caption needs: width at most `maxWidth` when wrapping (<= 0: no wrapping).
 QSizeF captionSize(const QString& text, const QFont& font, qreal maxWidth);
+// Whether a text's extent (or its laid-out size) fits the room; an excess below a hundredth of
+// a pixel is rounding, not a cut.
+inline bool fitsIn(qreal need, qreal room) { return need <= room + 0.01; }
+inline bool fitsIn(const QSizeF& need, const QSizeF& room) {
+  return fitsIn(need.width(), room.width()) && fitsIn(need.height(), room.height());
+}
 
 // Modifier and button codes of the model's mouse and key events.
 int shiftOf(Qt::KeyboardModifiers modifiers);

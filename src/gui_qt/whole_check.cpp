@@ -39,9 +39,6 @@ namespace {
 using forms::ControlType;
 using forms::CutText;
 
-// Below this a text's excess is rounding, not a cut.
-constexpr qreal kSlack = 0.01;
-
 class Judge {
  public:
   Judge(const FormWindow& window, std::vector<CutText>& out) : out_(out) {
@@ -105,7 +102,7 @@ void Judge::caption(const ControlView& view, const QString& text, const QRectF& 
                     Qt::Alignment align, bool vCentre) {
   if (text.isEmpty()) return;
   const forms::Control& c = *view.control();
-  if (need.width() > room.width() + kSlack || need.height() > room.height() + kSlack) return cut(c, "", text);
+  if (!fitsIn(need, room.size())) return cut(c, "", text);
   const qreal w = std::min(need.width(), room.width()), h = std::min(need.height(), room.height());
   const qreal x = (align & Qt::AlignRight)     ? room.right() - w
                   : (align & Qt::AlignHCenter) ? room.left() + (room.width() - w) / 2
@@ -195,7 +192,7 @@ void Judge::lineEdit(const ControlView& view, const QLineEdit& e, const QString&
   const QRectF room = QRectF(e.style()->subElementRect(QStyle::SE_LineEditContents, &option, &e))
                           .marginsRemoved(QMarginsF(margins) + QMarginsF(2, 1, 2, 1));
   const QSizeF need(advance(e.font(), text), QFontMetricsF(e.font()).height());
-  if (need.width() > room.width() + kSlack || need.height() > room.height() + kSlack) cut(*view.control(), "", text);
+  if (!fitsIn(need, room.size())) cut(*view.control(), "", text);
 }
 
 void Judge::plainEdit(const ControlView& view, const QPlainTextEdit& e) {
@@ -218,8 +215,7 @@ void Judge::combo(const ControlView& view, const QComboBox& c) {
   option.currentText = c.currentText();
   const QRectF room = c.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &c);
   const QSizeF need(advance(c.font(), c.currentText()), QFontMetricsF(c.font()).height());
-  if (need.width() > room.width() + kSlack || need.height() > room.height() + kSlack)
-    cut(*view.control(), "", c.currentText());
+  if (!fitsIn(need, room.size())) cut(*view.control(), "", c.currentText());
 }
 
 void Judge::list(const ControlView& view, const QListView& l) {
@@ -229,7 +225,7 @@ void Judge::list(const ControlView& view, const QListView& l) {
   const qreal room = listTextRect(QRect(0, 0, l.viewport()->width(), 1)).width();
   for (std::size_t i = 0; i < items.size(); ++i) {
     const QString text = qs(items.at(i).text);
-    if (!text.isEmpty() && advance(font, text) > room + kSlack)
+    if (!text.isEmpty() && !fitsIn(advance(font, text), room))
       cut(*view.control(), "row " + std::to_string(i), text);
   }
 }
@@ -261,7 +257,7 @@ void Judge::grid(const ControlView& view, const QTableView& t) {
       const bool head = headRow || c < co;
       const int room = head && !(headRow && c < co) ? colPx[c] - 2 * headMargin
                                                      : cellTextRect(QRect(0, 0, colPx[c], 1)).width();
-      if (advance(font, text) > room + kSlack)
+      if (!fitsIn(advance(font, text), room))
         cut(g, "cell(" + std::to_string(r) + "," + std::to_string(c) + ")", text);
     }
   }
@@ -272,7 +268,7 @@ void Judge::tabs(const ControlView& view, const QTabBar& bar) {
     if (!bar.isTabVisible(i)) continue;
     const QString text = plainCaption(utf8(bar.tabText(i)));
     // The bar's tabs keep two pixels of padding and a border on either side.
-    if (advance(bar.font(), text) > bar.tabRect(i).width() - 6 + kSlack)
+    if (!fitsIn(advance(bar.font(), text), bar.tabRect(i).width() - 6.0))
       cut(*view.control(), "tab " + std::to_string(i), text);
   }
 }

@@ -795,7 +795,10 @@ Result close(Form& form) {
 }
 
 Result moveForm(Form& form, int left, int top) {
-  if (!form.interactive()) return ignored(form.name() + ": hidden, disabled or not loaded");
+  // The window manager places a window whether or not the form takes input: a form shown
+  // while disabled (behind the notices window) still learns where it stands.
+  if (!form.isShown() || form.windowState() == WindowState::Minimized)
+    return ignored(form.name() + ": hidden, minimised or not loaded");
   detail::DispatchScope scope;
   form.move(left, top);
   return ok();

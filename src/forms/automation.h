@@ -116,6 +116,7 @@ Result focus(Control& control);
 // The close box: QueryUnload with UnloadMode::UserClose, then Unload unless cancelled.
 // Ignored while the close box is greyed or the form is disabled.
 Result close(Form& form);
+// Where the window stands on screen; taken also while the form is disabled.
 Result moveForm(Form& form, int left, int top);
 Result resizeForm(Form& form, int width, int height);  // Resize fires
 Result setWindowState(Form& form, WindowState state);  // the minimise/maximise/restore buttons

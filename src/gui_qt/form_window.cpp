@@ -148,11 +148,16 @@ int FormWindow::frameHeight() const { return form_ && form_->borderStyle() != 0 
 int FormWindow::menuHeight() const { return menuBar_ ? menuBar_->sizeHint().height() : 0; }
 
 QSize FormWindow::controlsExtent() const {
+  // Only controls the design placed wholly inside the outer size count: one that reaches past
+  // it (the main window's quick-memo pane beyond its narrow width) is meant to be cut off.
+  const int outerW = form_ ? form_->width() : 0, outerH = form_ ? form_->height() : 0;
   QSize extent(0, 0);
   for (const ControlView* v : views_) {
     const forms::Control* c = v->control();
     if (!c || c->container() || !c->visible() || c->left() < 0 || c->top() < 0) continue;
-    extent = extent.expandedTo(QSize(scale_.px(c->left() + c->width()), scale_.px(c->top() + c->height())));
+    const int right = c->left() + c->width(), bottom = c->top() + c->height();
+    if (right <= outerW) extent.setWidth(std::max(extent.width(), scale_.px(right)));
+    if (bottom <= outerH) extent.setHeight(std::max(extent.height(), scale_.px(bottom)));
   }
   return extent;
 }
@@ -228,11 +233,14 @@ void FormWindow::placeFirstTime() {
     case 3: return;  // where the window manager puts it
     default: move(scale_.px(form_->left()), scale_.px(form_->top())); return;
   }
-  // The model learns where the window went.
-  if (!positionReport_) {
-    positionReport_ = true;
-    QTimer::singleShot(0, this, [this] { reportPosition(); });
-  }
+  queuePositionReport();
+}
+
+void FormWindow::queuePositionReport() {
+  // The model learns where the window went, once the loop turns (one report for a burst).
+  if (positionReport_) return;
+  positionReport_ = true;
+  QTimer::singleShot(0, this, [this] { reportPosition(); });
 }
 
 void FormWindow::applyVisible() {
@@ -248,6 +256,9 @@ void FormWindow::applyVisible() {
   }
   raise();
   activateWindow();
+  // A window hidden again before its first report (the main window behind the notices
+  // window) reports when it shows.
+  queuePositionReport();
 }
 
 void FormWindow::applyWindowState() {
@@ -428,9 +439,8 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  if (applying_ || !placed_ || !form_ || positionReport_) return;
-  positionReport_ = true;  // one report for a burst of moves
-  QTimer::singleShot(0, this, [this] { reportPosition(); });
+  if (applying_ || !placed_ || !form_) return;
+  queuePositionReport();
 }
 
 void FormWindow::reportPosition() {

@@ -72,6 +72,7 @@ class FormWindow : public QWidget {
   void reorderTabs();
   void rebuildMenus();
   void focusActiveControl();
+  void queuePositionReport();
   void reportPosition();
   QSize controlsExtent() const;
   int frameWidth() const;

@@ -26,6 +26,9 @@ void setColors(QWidget* w, QPalette::ColorRole backRole, forms::Color back, QPal
   pal.setColor(QPalette::Active, foreRole, toQColor(fore));
   pal.setColor(QPalette::Inactive, foreRole, toQColor(fore));
   w->setPalette(pal);
+  // A button fills from the Button role whatever its palette says; a check box or option
+  // button of the standard style must show the colour set for it.
+  if (fill) w->setBackgroundRole(backRole);
   w->setAutoFillBackground(fill);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 
@@ -43,6 +44,22 @@ std::string folderOf(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a save to the path replaces: a link is followed, link by link, to the file it
+// names, so that the link itself stays; a relative target counts from the link's folder. A
+// link to nothing names the file to make. Empty for a loop of links.
+std::string fileBehindLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || n >= PATH_MAX) return {};
+    target.resize(static_cast<std::size_t>(n));
+    path = target.front() == '/' ? target : folderOf(path) + "/" + target;
+  }
+  return {};
 }
 
 // Makes the rename itself durable; a failure here does not undo the replacement.
@@ -152,22 +169,30 @@ bool writeText(const std::string& path, std::string_view utf8) {
 bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
   if (path.empty() || path.back() == '/') return false;
   if (stepFails(SaveStep::Open, path)) return false;
-  std::string temp = path + ".tmp-XXXXXX";
+  const std::string target = fileBehindLinks(path);
+  if (target.empty() || target.back() == '/') return false;
+  // A file no one has write permission for is read-only, even to a process that could write
+  // it anyway (root). A replaced file keeps its mode; a new one gets the usual permissions.
+  struct stat old {};
+  const bool replaces = ::stat(target.c_str(), &old) == 0;
+  if (replaces && (old.st_mode & 0222) == 0) return false;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const mode_t mode = replaces ? old.st_mode & 07777 : 0666 & ~mask;
+  std::string temp = target + ".tmp-XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  // mkstemp gives 0600; a replaced file should get the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  // mkstemp gives 0600. A file system without modes refuses this; the save goes on.
+  ::fchmod(fd, mode);
   bool ok = writeStep(fd, bytes, path) && !stepFails(SaveStep::Flush, path) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = !stepFails(SaveStep::Rename, path) && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (ok) ok = !stepFails(SaveStep::Rename, path) && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(temp.c_str());
     return false;
   }
-  syncFolder(folderOf(path));
+  syncFolder(folderOf(target));
   return true;
 }
 

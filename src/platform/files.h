@@ -28,7 +28,11 @@ std::optional<std::string> decodeFirstLine(std::string_view bytes);
 
 // Writes the text converted to CP932, no line end added, replacing the file atomically
 // (temporary file beside it, flushed, renamed), so the old file survives a failed write.
-// False when the text holds a character CP932 cannot hold or the write fails.
+// A symbolic link is written through: the file it names is replaced and the link stays. The
+// replaced file keeps its mode; a file with no write permission bit is read-only (for root
+// too) and is left as it is.
+// False when the text holds a character CP932 cannot hold, the file is read-only or the
+// write fails.
 bool writeText(const std::string& path, std::string_view utf8);
 bool writeBytesAtomic(const std::string& path, std::string_view bytes);
 

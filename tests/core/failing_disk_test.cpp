@@ -1,7 +1,9 @@
-// Every writer of the shared module on a disk that fails at each step of a save: the files
-// already there stay byte for byte, no partly written or temporary file is left, and the
-// failure is reported as the writer's callers expect.
+// Every writer of the shared module on a disk that fails at each step of a save, and every
+// writer that replaces a file on that file made read-only: the files already there stay byte
+// for byte, no partly written or temporary file is left, and the failure is reported as the
+// writer's callers expect.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -26,17 +28,20 @@ using testing::Box;
 constexpr const char* kRecord1 = ",01,02,03,04,05,06,\r\n";
 constexpr const char* kRecord2 = ",07,12,20,23,27,29,\r\n";
 
-class FailingDiskTest;
+class DiskTest;
 
 struct Writer {
   const char* name;
+  // The file of the program folder the writer replaces; null for one that makes a new file.
+  const char* replaces;
   // The call that writes, and the checks of what it reports.
-  std::function<void(FailingDiskTest&)> write;
-  std::function<void(FailingDiskTest&)> expectReport;
+  std::function<void(DiskTest&)> write;
+  std::function<void(DiskTest&)> expectReport;
 };
 
-class FailingDiskTest : public testing::ModuleFixture,
-                        public ::testing::WithParamInterface<std::tuple<Writer, SaveStep>> {
+void PrintTo(const Writer& writer, std::ostream* os) { *os << writer.name; }
+
+class DiskTest : public testing::ModuleFixture {
  protected:
   void SetUp() override {
     ModuleFixture::SetUp();
@@ -73,43 +78,52 @@ class FailingDiskTest : public testing::ModuleFixture,
   }
 };
 
+class FailingDiskTest : public DiskTest, public ::testing::WithParamInterface<std::tuple<Writer, SaveStep>> {};
+class ReadOnlyFileTest : public DiskTest, public ::testing::WithParamInterface<Writer> {};
+
 const Writer kWriters[] = {
     {"Settings",
-     [](FailingDiskTest&) {
+     "AppData.dat",
+     [](DiskTest&) {
        g.gTargetSum = 200;
        prcSaveSettings();
      },
-     [](FailingDiskTest& t) { t.expectNoBoxAndNoStop(); }},
+     [](DiskTest& t) { t.expectNoBoxAndNoStop(); }},
     {"History",
-     [](FailingDiskTest&) {
+     "出目データ.txt",
+     [](DiskTest&) {
        g.gDrawHistoryText = std::string(kRecord2) + kRecord1;
        EXPECT_FALSE(prcWriteDrawHistory());
      },
-     [](FailingDiskTest& t) { t.expectStopAndWaitWindowClosed(); }},
+     [](DiskTest& t) { t.expectStopAndWaitWindowClosed(); }},
     {"NoticeLog",
-     [](FailingDiskTest&) {
+     "InfoLog.txt",
+     [](DiskTest&) {
        g.gLastNoticeText = "前のお知らせ\r\n新しいお知らせ\r\n";
        prcSaveInfoLog();
      },
-     [](FailingDiskTest& t) { t.expectNoBoxAndNoStop(); }},
+     [](DiskTest& t) { t.expectNoBoxAndNoStop(); }},
     {"TimeOutRepair",
-     [](FailingDiskTest&) { prcLoadTimeOut(); },
-     [](FailingDiskTest& t) {
+     "TimeOut.txt",
+     [](DiskTest&) { prcLoadTimeOut(); },
+     [](DiskTest& t) {
        t.expectNoBoxAndNoStop();
        EXPECT_EQ(g.gHttpTimeoutMs, kDefaultHttpTimeoutMs);
      }},
     {"ResultFile",
-     [](FailingDiskTest&) {
+     nullptr,
+     [](DiskTest&) {
        g.gResultText = kRecord2;
        prcSaveResultFile();
      },
-     [](FailingDiskTest& t) { t.expectStopAndWaitWindowClosed(); }},
+     [](DiskTest& t) { t.expectStopAndWaitWindowClosed(); }},
     {"CsvExport",
-     [](FailingDiskTest&) {
+     nullptr,
+     [](DiskTest&) {
        const CsvResult r = writeCsvExport(kSumTableCsvPrefix, "回数,日付\r\n2037,24/01/08");
        EXPECT_EQ(r.outcome, CsvOutcome::Failed);
      },
-     [](FailingDiskTest& t) { t.expectNoBoxAndNoStop(); }},
+     [](DiskTest& t) { t.expectNoBoxAndNoStop(); }},
 };
 
 std::string stepName(SaveStep step) {
@@ -134,6 +148,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::ValuesIn(kWriters),
                        ::testing::Values(SaveStep::Open, SaveStep::Write, SaveStep::Flush, SaveStep::Rename)),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + stepName(std::get<1>(info.param)); });
+
+// A file without a write permission bit is read-only, as it is to the user, even to root: each
+// writer that replaces it fails as it does on a failing disk, and the file keeps its mode.
+TEST_P(ReadOnlyFileTest, LeavesTheFileAsItWasAndReports) {
+  const Writer& writer = GetParam();
+  const std::string path = file(writer.replaces);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  const auto before = contents();
+  writer.write(*this);
+  writer.expectReport(*this);
+  EXPECT_EQ(contents(), before);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+std::vector<Writer> writersThatReplace() {
+  std::vector<Writer> out;
+  for (const Writer& w : kWriters)
+    if (w.replaces) out.push_back(w);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, ReadOnlyFileTest, ::testing::ValuesIn(writersThatReplace()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A bad settings file at start-up empties the history; when the disk refuses that, the
 // program says so and ends, and the history file is left whole.

@@ -3,6 +3,7 @@
 #include "data_window/draw_table_refresh.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <optional>
@@ -295,6 +296,21 @@ TEST_F(DrawTableRefresh, AFailedWriteIsReportedAndEndsTheRefresh) {
   EXPECT_EQ(boxes(), (std::vector<Box>{{forms::kWarning, "更新するデータを保存出来ませんでした。"}}));
   EXPECT_FALSE(waitWindowLoaded());
   EXPECT_FALSE(dataWindow().isShown());
+}
+
+// A history file without write permission is read-only: the newer table is not saved over it.
+TEST_F(DrawTableRefresh, AReadOnlyHistoryIsReportedAndKept) {
+  const std::string old = history(expected - 1);
+  writeHistoryFile(old);
+  ASSERT_EQ(::chmod(historyFile().c_str(), 0444), 0);
+  serveAll(tablePage(expected), tablePage(expected), tablePage(expected));
+
+  prcFetchDrawHistory();
+
+  EXPECT_EQ(g.gStopProcessing, 1);
+  EXPECT_EQ(boxes(), (std::vector<Box>{{forms::kWarning, "更新するデータを保存出来ませんでした。"}}));
+  EXPECT_EQ(historyFileBytes(), old);
+  EXPECT_FALSE(waitWindowLoaded());
 }
 
 TEST_F(DrawTableRefresh, ACancelEndsTheRefreshAsAStop) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -20,6 +21,16 @@ std::vector<std::string> entriesOf(const std::string& folder) {
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool isLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 TEST(Files, WritesTextAsCp932AndReadsItBack) {
@@ -87,6 +98,87 @@ TEST(Files, ReplacedFileGetsOrdinaryPermissions) {
   struct stat st {};
   ASSERT_EQ(::stat(dir.file("a.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(Files, ReplacedFileKeepsItsMode) {
+  TempFolder dir;
+  const std::string path = dir.file("AppData.dat");
+  const mode_t old = ::umask(022);
+  for (mode_t mode : {0640, 0666, 0751, 0200}) {
+    ASSERT_TRUE(writeBytesAtomic(path, "old"));
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    EXPECT_TRUE(writeBytesAtomic(path, "new"));
+    EXPECT_EQ(modeOf(path), mode) << std::oct << mode;
+  }
+  ::umask(old);
+}
+
+// A save to a link writes the file the link names and leaves the link a link. A relative
+// target counts from the link's own folder, and a chain of links is followed to its end.
+TEST(Files, SaveThroughALinkWritesTheFileItNames) {
+  TempFolder dir;
+  ASSERT_TRUE(createFolder(dir.file("real")));
+  ASSERT_TRUE(createFolder(dir.file("links")));
+  const std::string target = dir.file("real/AppData.dat");
+  ASSERT_TRUE(writeBytesAtomic(target, "old"));
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  const struct {
+    const char* link;
+    std::string to;
+  } links[] = {
+      {"links/absolute", target},
+      {"links/relative", "../real/AppData.dat"},
+      {"links/chain", "relative"},
+  };
+  for (const auto& l : links) ASSERT_EQ(::symlink(l.to.c_str(), dir.file(l.link).c_str()), 0);
+  for (const auto& l : links) {
+    const std::string content = std::string("through ") + l.link;
+    EXPECT_TRUE(writeBytesAtomic(dir.file(l.link), content)) << l.link;
+    EXPECT_TRUE(isLink(dir.file(l.link))) << l.link;
+    EXPECT_EQ(readBytes(target), std::optional(content)) << l.link;
+    EXPECT_EQ(modeOf(target), 0640u) << l.link;
+  }
+  EXPECT_EQ(entriesOf(dir.file("real")), std::vector<std::string>{"AppData.dat"});
+  EXPECT_EQ(entriesOf(dir.file("links")), (std::vector<std::string>{"absolute", "chain", "relative"}));
+}
+
+// A link to nothing makes the file it names; a loop of links names no file and fails.
+TEST(Files, SaveThroughADanglingLinkMakesItsFileAndALoopFails) {
+  TempFolder dir;
+  ASSERT_TRUE(createFolder(dir.file("real")));
+  ASSERT_EQ(::symlink("real/new.txt", dir.file("dangling").c_str()), 0);
+  EXPECT_TRUE(writeBytesAtomic(dir.file("dangling"), "made"));
+  EXPECT_TRUE(isLink(dir.file("dangling")));
+  EXPECT_EQ(readBytes(dir.file("real/new.txt")), std::optional<std::string>("made"));
+
+  ASSERT_EQ(::symlink("loop2", dir.file("loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1", dir.file("loop2").c_str()), 0);
+  EXPECT_FALSE(writeBytesAtomic(dir.file("loop1"), "x"));
+  EXPECT_TRUE(isLink(dir.file("loop1")));
+  EXPECT_TRUE(isLink(dir.file("loop2")));
+  EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"dangling", "loop1", "loop2", "real"}));
+}
+
+// A file without a write permission bit for anyone is read-only, whoever saves (root too):
+// the save fails and the file keeps its bytes and its mode, also when reached through a link.
+TEST(Files, FileWithoutWritePermissionIsNotReplaced) {
+  TempFolder dir;
+  const std::string path = dir.file("AppData.dat");
+  ASSERT_EQ(::symlink("AppData.dat", dir.file("link").c_str()), 0);
+  for (mode_t mode : {0444, 0400, 0555, 0500}) {
+    if (exists(path)) {
+      ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    }
+    ASSERT_TRUE(writeBytesAtomic(path, "old"));
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    for (const char* name : {"AppData.dat", "link"}) {
+      EXPECT_FALSE(writeBytesAtomic(dir.file(name), "new")) << std::oct << mode << " " << name;
+      EXPECT_EQ(readBytes(path), std::optional<std::string>("old"));
+      EXPECT_EQ(modeOf(path), mode);
+      EXPECT_TRUE(isLink(dir.file("link")));
+      EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"AppData.dat", "link"}));
+    }
+  }
 }
 
 TEST(Files, ReadLinesSplitsAtCrLfOnly) {

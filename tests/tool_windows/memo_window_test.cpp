@@ -1,6 +1,7 @@
 // The memo window: its files at load and close, the marks and their reset, the save and on-top
 // boxes, a failed save, and the page and memo buttons every tool window carries.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/help_page.h"
 #include "platform/files.h"
@@ -105,6 +106,20 @@ TEST_F(MemoWindow, AFailedSaveAnsweredNoKeepsTheWindowAndTheOldFile) {
   closeMemo();
   EXPECT_FALSE(forms::isLoaded("frmMemo"));
   EXPECT_EQ(fileText("MemoData.dat"), "old");
+}
+
+// A memo file without write permission is read-only: the close asks as for any failed save.
+TEST_F(MemoWindow, AReadOnlyFileAsksAndIsKept) {
+  writeFile("MemoData.dat", "old");
+  ASSERT_EQ(::chmod(file("MemoData.dat").c_str(), 0444), 0);
+  openMemo();
+  ASSERT_TRUE(ua::setValue("frmMemo", "Text1", "new").done());
+  answer(MsgResult::No);
+  closeMemo();
+  EXPECT_EQ(boxes(), (std::vector<Box>{{35, "「メモ」のテキストデータを保存出来ませんでした、このまま「メモ」を終了しますか？"}}));
+  EXPECT_TRUE(memo().isShown());
+  EXPECT_EQ(fileText("MemoData.dat"), "old");
+  EXPECT_EQ(fileText("Memo2Data.dat"), std::string(43, '0'));
 }
 
 TEST_F(MemoWindow, AnUnreadableFileIsNotReplacedByNothing) {

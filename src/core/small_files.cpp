@@ -18,8 +18,12 @@ void closeWaitWindow() {
 
 std::string noticeLogPath() { return g.gAppFolder + std::string(kNoticeLogFileName); }
 
+// Loaded at any moment since the show, not only at the wait's checks: a window answered within
+// the wait's first pump (a scripted answer, a key pressed at once) has come and gone, and
+// nothing would load it again. A name no window has never loads either.
 bool waitIsOver(std::string_view formName) {
-  return prcIsFormLoaded(formName) || g.gQuitRequested == 1 || forms::programEnding();
+  const forms::Form* form = forms::formNamed(formName);
+  return form == nullptr || form->loadedSinceShow() || g.gQuitRequested == 1 || forms::programEnding();
 }
 
 }  // namespace

@@ -22,19 +22,21 @@ void prcInitAppFolder();
 // True when a window of exactly that name (case-sensitive) is loaded.
 bool prcIsFormLoaded(std::string_view formName);
 
-// The wait that follows the showing of a window: pumps until the window is loaded or the
-// program is ending (gQuitRequested 1, or the forms runtime ending). Showing loads a window
-// before the show returns, so this normally returns after one pump. Where pumping can bring
-// no change (no front end) it returns after that one pump; under the headless front end it
-// gives up after kHeadlessWaitTurns turns, so that a window that unloaded itself while it
-// loaded cannot hang a scripted run.
+// The wait that follows the showing of a window: pumps until the window is loaded, or has been
+// loaded at any moment since its show began (Form::loadedSinceShow: answered and gone already),
+// or the program is ending (gQuitRequested 1, or the forms runtime ending); a name no window
+// has ends it at once. Showing loads a window before the show returns, so this normally
+// returns after one pump. Where pumping can bring no change (no front end) it returns after
+// that one pump; under the headless front end it gives up after kHeadlessWaitTurns turns, a
+// safety net for a window that never loads.
 void prcWaitFormLoaded(std::string_view formName);
 inline constexpr long kHeadlessWaitTurns = 100000;
 
 // Pumps while `condition` holds, until the program is ending (gQuitRequested 1, or the forms
-// runtime ending): the wait for a window to go or for a state a window sets. Without a front
-// end it does not pump at all (nothing could change); under the headless front end it gives up
-// after kHeadlessWaitTurns turns, as prcWaitFormLoaded does.
+// runtime ending): the wait for a window to go or for a state a window sets. A condition on a
+// state also asks that the window that would set it is still loaded, so that the wait cannot
+// outlive it. Without a front end it does not pump at all (nothing could change); under the
+// headless front end it gives up after kHeadlessWaitTurns turns, as prcWaitFormLoaded does.
 void prcPumpWhile(const std::function<bool()>& condition);
 
 // Shows a window by name (modeless) and waits until it is loaded (prcWaitFormLoaded); false,

@@ -226,7 +226,10 @@ void frmData::openNextStep() {
       g.gClosingCountWindow = 1;
       count->unload();
     }
-    prcPumpWhile([] { return g.gStopProcessing != 1 && g.gCountWindowState != 0; });
+    // The count window's close clears its state; once it is gone nothing else would.
+    prcPumpWhile([] {
+      return g.gStopProcessing != 1 && g.gCountWindowState != 0 && prcIsFormLoaded(kCountStep.window);
+    });
     prcDelayFromRandomSource();
   }
   prcShowFormAndWait(step.window);

@@ -31,11 +31,18 @@ void frmJkn::bindSearch() {
 }
 
 // Enter in the multi-line box, or pasted line breaks, leave no trace; the write back raises
-// Change once more, which finds nothing left.
+// Change once more, which finds nothing left. Writing the text puts the caret at 0, so the
+// caret (and selection) goes back where the user left it, less the breaks before it: typing
+// on after Enter continues his text.
 void frmJkn::Text1_Change() {
   const std::string t = Text1->text();
   const std::string cleaned = withoutLineBreaks(t);
-  if (cleaned != t) Text1->setText(cleaned);
+  if (cleaned == t) return;
+  const int start = Text1->selStart(), end = start + Text1->selLength();
+  Text1->setText(cleaned);
+  const int newStart = placeWithoutLineBreaks(t, start);
+  Text1->setSelStart(newStart);
+  if (end > start) Text1->setSelLength(placeWithoutLineBreaks(t, end) - newStart);
 }
 
 void frmJkn::endSearch() {

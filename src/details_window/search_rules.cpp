@@ -294,6 +294,11 @@ std::string withoutLineBreaks(std::string_view t) {
   return text::replaceAll(out, "\r", "");
 }
 
+int placeWithoutLineBreaks(std::string_view t, int place) {
+  if (place <= 0) return 0;
+  return static_cast<int>(text::len(withoutLineBreaks(text::left(t, static_cast<std::size_t>(place)))));
+}
+
 std::string withoutCrLf(std::string_view t) { return text::replaceAll(t, "\r\n", ""); }
 
 bool blankSearchText(std::string_view t) { return withoutSpaces(t).empty(); }

@@ -131,6 +131,7 @@ void Form::load() {
   }
   s.loaded.push_back(this);
   state_ = State::Loaded;
+  loadedSinceShow_ = true;
   announced_ = true;
   if (s.frontEnd) s.frontEnd->formLoaded(*this);
   EventArgs args;
@@ -216,6 +217,7 @@ void Form::createControls() {
 void Form::show() {
   auto& s = detail::state();
   if (s.ending) return;
+  loadedSinceShow_ = loaded();
   load();
   if (state_ != State::Loaded) return;  // its Load unloaded it again
   if (visible_) {

@@ -248,6 +248,9 @@ class Form {
     return loaded();
   }
   bool unloading() const { return state_ == State::Unloading; }
+  // Loaded now, or at some moment since the latest show() began (since the instance was made,
+  // when never shown): a form shown and answered at once, before anyone looked, has been loaded.
+  bool loadedSinceShow() const { return loaded() || loadedSinceShow_; }
   // Loaded and visible; never loads.
   bool isShown() const { return loaded() && visible_; }
   // Loaded, visible, enabled and not minimised: a user can reach its controls. Never loads.
@@ -399,6 +402,7 @@ class Form {
   bool bound_ = false;
   bool announced_ = false;  // the front end knows the loaded form
   bool shownOnce_ = false;
+  bool loadedSinceShow_ = false;
   int activeHandlers_ = 0;
   bool noAutoLoad_ = false;  // unloaded by a handler of its own that is still running
   std::unordered_map<std::string, HandlerSet> bindings_;

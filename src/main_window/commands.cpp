@@ -8,7 +8,6 @@
 #include "core/messages.h"
 #include "core/small_files.h"
 #include "core/state.h"
-#include "forms/frontend.h"
 #include "forms/runtime.h"
 #include "main_window/frm_fav.h"
 #include "main_window/frm_main.h"
@@ -188,14 +187,8 @@ void frmMain::runPredictCommand() {
   if (g.gShowWeightPopup == 1 && anyWeight) {
     forms::instance<frmFav>().show();
     prcWaitFormLoaded("frmFav");
-    // The pop-up's close sets gWeightPopupDone. Without a front end nothing can close it;
-    // a scripted run that never answers it is not held for ever either.
-    forms::FrontEnd* const frontEnd = forms::frontEnd();
-    const bool headless = dynamic_cast<forms::HeadlessFrontEnd*>(frontEnd) != nullptr;
-    for (long turn = 1; g.gWeightPopupDone != 1 && g.gQuitRequested != 1 && !forms::programEnding(); ++turn) {
-      if (frontEnd == nullptr || (headless && turn > kHeadlessWaitTurns)) break;
-      forms::doEvents();
-    }
+    // The pop-up's close sets gWeightPopupDone; once it is gone nothing else would.
+    prcPumpWhile([] { return g.gWeightPopupDone != 1 && prcIsFormLoaded("frmFav"); });
   }
   if (forms::programEnding()) return;
 

@@ -97,6 +97,29 @@ TEST_F(SmallFiles, WaitEndsWhenTheProgramEnds) {
   EXPECT_EQ(turns, 4);
 }
 
+// A window answered within the wait's first pump (a scripted answer, a key pressed at once) has
+// come and gone before the wait first looks: the wait ends there, whether the show loaded it or
+// found it loaded, rather than spin until the headless bound (under Qt: for ever).
+TEST_F(SmallFiles, WaitEndsForAWindowThatCameAndWentBeforeItsFirstCheck) {
+  front.setPumpHook([&] { forms::unloadIfLoaded("frmInfo"); });
+  auto before = pumps();
+  ASSERT_TRUE(prcShowFormAndWait("frmInfo"));
+  EXPECT_FALSE(prcIsFormLoaded("frmInfo"));
+  EXPECT_EQ(pumps() - before, 1u);
+
+  front.setPumpHook({});
+  noticesWindow().show();
+  front.setPumpHook([&] { forms::unloadIfLoaded("frmInfo"); });
+  before = pumps();
+  noticesWindow().show();  // already loaded and shown
+  prcWaitFormLoaded("frmInfo");
+  EXPECT_EQ(pumps() - before, 1u);
+
+  before = pumps();
+  prcWaitFormLoaded("frmNoSuchWindow");  // nothing of that name could ever load
+  EXPECT_EQ(pumps() - before, 1u);
+}
+
 TEST_F(SmallFiles, WaitForAWindowThatNeverLoadsDoesNotHangHeadless) {
   prcWaitFormLoaded("frmInfo");
   EXPECT_EQ(pumps(), static_cast<std::uint64_t>(kHeadlessWaitTurns));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/small_files.h"
 #include "core/web_access.h"
 #include "data_window/load_rules.h"
 #include "data_window_fixture.h"
@@ -306,6 +307,19 @@ TEST_F(DataWindowNext, TheCountWindowOpensWhenTheSumIsNotRestricted) {
   next();
   EXPECT_FALSE(count.loaded());
   expectBack();
+}
+
+// The wait for the old count window to go ends once it is not loaded, even with its state
+// left set (only its close clears it): nothing could clear it any more.
+TEST_F(DataWindowNext, TheWaitForTheOldCountWindowEndsWithoutIt) {
+  ASSERT_NO_FATAL_FAILURE(startOnHistory(expectedNow()));
+  click("frmData", "Check1");
+  g.gCountWindowState = 1;
+  const auto before = pumps();
+  next();
+  EXPECT_LT(pumps() - before, static_cast<std::uint64_t>(kHeadlessWaitTurns / 10));
+  EXPECT_TRUE(countWindow().isShown());
+  EXPECT_FALSE(data().isShown());
 }
 
 TEST_F(DataWindowNext, ADataWindowUnloadedByTheFailingStepIsLoadedAnew) {

@@ -196,6 +196,13 @@ TEST(SearchText, LineBreaksAndSpaces) {
   EXPECT_EQ(withoutLineBreaks("12\n34\r"), "1234");
   EXPECT_EQ(withoutLineBreaks("\r\r\n5\n\n"), "5");
   EXPECT_EQ(withoutCrLf("1\r\n2\r3\n"), "12\r3\n");
+  // The caret moves back by the breaks before it, whatever follows.
+  const struct {
+    const char* text;
+    int place, expected;
+  } places[] = {{"26/\r\n", 5, 3}, {"26/\r\n12", 5, 3}, {"\r\n26\n/", 3, 1},
+                {"\r\r\n5\n\n", 6, 1}, {"12\r\n", 1, 1},   {"日付\r\n", 4, 2}, {"12", 0, 0}};
+  for (const auto& c : places) EXPECT_EQ(placeWithoutLineBreaks(c.text, c.place), c.expected) << c.text;
   EXPECT_TRUE(blankSearchText(""));
   EXPECT_TRUE(blankSearchText("  "));
   EXPECT_TRUE(blankSearchText("　 　"));

@@ -591,13 +591,12 @@ void PrintTo(const BlockedRequest& r, std::ostream* os) { *os << r.name; }
 class SessionEndWhileBlocked : public GuiTest, public ::testing::WithParamInterface<BlockedRequest> {};
 
 TEST_P(SessionEndWhileBlocked, ClosesItWithItsDismissalAndEndsTheProgram) {
-  frmDemo& f = demo();
+  frmDemo& f = shown();
+  // Active, so that the request belongs to the demo form's window, which the end deletes.
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
   std::string got = "nothing yet";
-  QTimer::singleShot(0, [&] {
-    // Made active first, so that the request belongs to the demo form's window.
-    if (QWidget* w = window()) w->activateWindow();
-    frontEnd->deliver([&] { got = GetParam().make(f); });
-  });
+  QTimer::singleShot(0, [&] { frontEnd->deliver([&] { got = GetParam().make(f); }); });
   bool up = false;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {

@@ -1,5 +1,6 @@
 // Kazusora: the real services, the Qt front end, and the main window; the program runs until
-// the forms runtime ends it (forms::endProgram) or its last window goes.
+// the forms runtime ends it (forms::endProgram) or its last window goes. A terminate signal or
+// the desktop session's end takes it through its shutdown too, so that nothing is lost.
 #include <QApplication>
 #include <memory>
 
@@ -8,10 +9,13 @@
 #include "gui_qt/qt_desktop.h"
 #include "gui_qt/qt_front_end.h"
 #include "main_window/frm_main.h"
+#include "platform/end_request.h"
 #include "platform/services.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
+  // First of all, so that no signal finds the default action that ends the process at once.
+  const int endSignals = kz::catchEndSignals();
   QApplication app(argc, argv);
   kz::gui::setUpApplication();
 
@@ -30,5 +34,6 @@ int main(int argc, char** argv) {
 
   kz::program::registerAllWindows();
   kz::gui::QtFrontEnd frontEnd;
+  frontEnd.followSessionEnd(endSignals);
   return frontEnd.run(kz::main_window::mainForm());
 }

@@ -179,6 +179,17 @@ std::string cleanTextField(std::string_view value) {
   return out;
 }
 
+// While the file is being read the variables hold part of it and defaults for the rest; the
+// reader pumps, and a shutdown run from a pump (the desktop session's end) must not write
+// that mix over the user's file. The file then stays as it is.
+bool gReadingSettings = false;
+struct ReadingSettings {
+  ReadingSettings() { gReadingSettings = true; }
+  ~ReadingSettings() { gReadingSettings = false; }
+  ReadingSettings(const ReadingSettings&) = delete;
+  ReadingSettings& operator=(const ReadingSettings&) = delete;
+};
+
 void resetAfterBadFile() {
   moduleHooks().closeWaitWindow();
   if (g.gQuitRequested != 1) {
@@ -233,9 +244,12 @@ void prcLoadSettings() {
     prcSetDefaultSettings();
     return;
   }
-  forms::doEvents();
-  const auto bytes = files::readBytes(path);
-  if (bytes && readSettingsBytes(*bytes)) return;
+  {
+    const ReadingSettings reading;
+    forms::doEvents();
+    const auto bytes = files::readBytes(path);
+    if (bytes && readSettingsBytes(*bytes)) return;
+  }
   resetAfterBadFile();
 }
 
@@ -245,6 +259,7 @@ bool readSettingsBytes(std::string_view bytes) {
 }
 
 void prcSaveSettings() {
+  if (gReadingSettings) return;
   // Atomic replacement: a failed write (folder not writable, disk full) leaves the previous
   // file whole instead of an empty or cut one that would reset everything at the next start.
   files::writeText(settingsPath(), settingsLine());

@@ -51,7 +51,8 @@ void prcLoadSettings();
 bool readSettingsBytes(std::string_view bytes);
 
 // Writes the current values, replacing the file atomically; failures are ignored silently
-// (the previous file then stays as it was).
+// (the previous file then stays as it was). Nothing is written while prcLoadSettings is still
+// reading the file (from one of its pumps): the values are then half the file's.
 void prcSaveSettings();
 
 }  // namespace kz

@@ -83,6 +83,9 @@ void atProgramEnd(std::function<void()> fn) { g_state.endHooks.push_back(std::mo
 
 bool endSession() {
   if (g_state.ending) return true;
+  // Asking the others now would run their close handlers for a close that may not come.
+  for (const Form* f : g_state.loaded)
+    if (f->state_ == Form::State::Unloading) return false;
   detail::DispatchScope scope;
   const std::vector<Form*> forms = g_state.loaded;
   for (Form* f : forms) {

@@ -42,7 +42,9 @@ bool programEnding();
 void atProgramEnd(std::function<void()> fn);
 // The desktop session is ending: every loaded form gets QueryUnload with
 // UnloadMode::SessionEnding; when none cancels, each is unloaded (Unload with the same mode)
-// and true is returned.
+// and true is returned. While a form's own unload is running (its QueryUnload may be asking
+// the user) no form is asked and false is returned: the caller tries again once it is over.
+// True at once when the program is already ending.
 bool endSession();
 
 // --- loaded forms -----------------------------------------------------------------------------------

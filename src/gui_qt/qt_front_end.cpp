@@ -11,16 +11,22 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 #include "forms/form.h"
 #include "gui_qt/control_view.h"
 #include "gui_qt/convert.h"
 #include "gui_qt/form_window.h"
+#include "platform/end_request.h"
 
 namespace kz::gui {
 
@@ -37,6 +43,9 @@ constexpr qint64 kFlushIntervalMs = 40;
 constexpr qint64 kQuickClockGapNs = 20'000;
 constexpr int kMaxClockStride = 64;
 constexpr qint64 kEventIntervalNs = QtFrontEnd::kEventIntervalMs * 1'000'000;
+
+// How soon the session's end is tried again after a form's own unload held it up.
+constexpr int kSessionEndRetryMs = 20;
 
 }  // namespace
 
@@ -113,6 +122,60 @@ void QtFrontEnd::checkEnd() {
 }
 
 void QtFrontEnd::programEnding() { checkEnd(); }
+
+// --- the end from outside -------------------------------------------------------------------------------
+
+void QtFrontEnd::followSessionEnd(int signalFd) {
+  if (signalFd >= 0) {
+    followingSignals_ = true;
+    auto* notifier = new QSocketNotifier(static_cast<qintptr>(signalFd), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, signalFd] {
+      drainEndSignals(signalFd);
+      endSession();
+    });
+  }
+#if QT_CONFIG(sessionmanager)
+  // The shutdown itself saves everything; once it has run the program is gone, so the
+  // session manager's later "die" finds nothing to close.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+    noteEndRequest(SIGTERM);
+    endSession();
+  });
+#endif
+}
+
+void QtFrontEnd::endSession() {
+  if (sessionEnding_) return;  // a second signal while the shutdown runs
+  sessionEnding_ = true;
+  tryEndSession();
+}
+
+bool QtFrontEnd::endPending() {
+  if (!sessionEnding_ && followingSignals_ && endRequested()) endSession();
+  return sessionEnding_;
+}
+
+void QtFrontEnd::tryEndSession() {
+  bool ended = forms::programEnding();
+  if (!ended) deliver([&ended] { ended = forms::endSession(); });
+  // A box up now belongs to work the shutdown has made moot, or to a close that holds the
+  // session's end up (the quit question): either way its loop must end so that the stack
+  // unwinds. Closing the windows instead would go through the model as a user's close.
+  closeBlockingRequests();
+  if (!ended && !forms::programEnding())
+    QTimer::singleShot(kSessionEndRetryMs, this, [this] { tryEndSession(); });
+}
+
+void QtFrontEnd::closeBlockingRequests() {
+  for (const QPointer<QWidget>& w : blocking_) {
+    if (!w) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(w.data())) {
+      dialog->reject();
+    } else {
+      w->close();  // a pop-up menu
+    }
+  }
+}
 
 int QtFrontEnd::screenHeight() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -242,17 +305,19 @@ QWidget* QtFrontEnd::dialogParent() const {
 forms::MsgResult QtFrontEnd::messageBox(std::string_view text, int style, std::string_view title) {
   using forms::MsgResult;
   flush();  // the user sees the windows as they are now
+  if (endPending()) return forms::defaultAnswer(style);
   if (answerer_) return answerer_->messageBox(text, style, title);
-  QMessageBox box(dialogParent());
-  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  box.setWindowTitle(qs(title));
-  box.setTextFormat(Qt::PlainText);
-  box.setText(toLf(text));
+  auto* box = new QMessageBox(dialogParent());
+  const QPointer<QMessageBox> alive(box);
+  box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  box->setWindowTitle(qs(title));
+  box->setTextFormat(Qt::PlainText);
+  box->setText(toLf(text));
   switch (style & 0x70) {
-    case 16: box.setIcon(QMessageBox::Critical); break;
-    case 32: box.setIcon(QMessageBox::Question); break;
-    case 48: box.setIcon(QMessageBox::Warning); break;
-    case 64: box.setIcon(QMessageBox::Information); break;
+    case 16: box->setIcon(QMessageBox::Critical); break;
+    case 32: box->setIcon(QMessageBox::Question); break;
+    case 48: box->setIcon(QMessageBox::Warning); break;
+    case 64: box->setIcon(QMessageBox::Information); break;
     default: break;
   }
   struct Choice {
@@ -273,27 +338,39 @@ forms::MsgResult QtFrontEnd::messageBox(std::string_view text, int style, std::s
   }
   std::vector<std::pair<QAbstractButton*, MsgResult>> buttons;
   for (const Choice& c : choices) {
-    QPushButton* b = box.addButton(QString::fromUtf8(c.caption), c.role);
+    QPushButton* b = box->addButton(QString::fromUtf8(c.caption), c.role);
     buttons.emplace_back(b, c.answer);
-    if (c.answer == MsgResult::Cancel || (choices.size() == 1)) box.setEscapeButton(b);
+    if (c.answer == MsgResult::Cancel || (choices.size() == 1)) box->setEscapeButton(b);
   }
-  box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));  // the first button
-  box.exec();
+  box->setDefaultButton(static_cast<QPushButton*>(buttons.front().first));  // the first button
+  blocking_.emplace_back(box);
+  box->exec();
+  blocking_.pop_back();
+  MsgResult result = forms::defaultAnswer(style);
+  if (!alive) return result;
   for (const auto& [button, answer] : buttons)
-    if (box.clickedButton() == button) return answer;
-  return forms::defaultAnswer(style);
+    if (box->clickedButton() == button) result = answer;
+  delete box;
+  return result;
 }
 
 forms::Menu* QtFrontEnd::popupMenu(forms::Form& form, forms::Menu& menu, int flags) {
   flush();
+  if (endPending()) return nullptr;
   if (answerer_) return answerer_->popupMenu(form, menu, flags);
-  QMenu popup(dialogParent());
+  auto* popup = new QMenu(dialogParent());
+  const QPointer<QMenu> alive(popup);
   std::unordered_map<QAction*, forms::Menu*> actions;
-  fillMenu(popup, menu, actions);
-  if (actions.empty()) return nullptr;
-  QAction* chosen = popup.exec(QCursor::pos());
-  const auto it = actions.find(chosen);
-  return it == actions.end() ? nullptr : it->second;
+  fillMenu(*popup, menu, actions);
+  forms::Menu* picked = nullptr;
+  if (!actions.empty()) {
+    blocking_.emplace_back(popup);
+    QAction* chosen = popup->exec(QCursor::pos());
+    blocking_.pop_back();
+    if (const auto it = actions.find(chosen); alive && it != actions.end()) picked = it->second;
+  }
+  delete alive.data();
+  return picked;
 }
 
 namespace {
@@ -315,17 +392,25 @@ QStringList qtFilters(const std::string& filter) {
 
 std::optional<std::string> QtFrontEnd::fileDialog(forms::FileDialog& dialog, forms::FileDialogKind kind) {
   flush();
+  if (endPending()) return std::nullopt;
   if (answerer_) return answerer_->fileDialog(dialog, kind);
   const bool save = kind == forms::FileDialogKind::Save;
   const QStringList filters = qtFilters(dialog.filter());
-  QString selected = filters.value(dialog.filterIndex() - 1);
+  const QString selected = filters.value(dialog.filterIndex() - 1);
   QString start = qs(dialog.initDir());
   if (!dialog.fileName().empty()) start = QDir(start).filePath(qs(dialog.fileName()));
   QString title = qs(dialog.dialogTitle());
   if (title.isEmpty()) title = QString::fromUtf8(save ? "名前を付けて保存" : "開く");
-  const QString filter = filters.join(QStringLiteral(";;"));
-  QString path = save ? QFileDialog::getSaveFileName(dialogParent(), title, start, filter, &selected)
-                      : QFileDialog::getOpenFileName(dialogParent(), title, start, filter, &selected);
+  auto* picker = new QFileDialog(dialogParent(), title, start, filters.join(QStringLiteral(";;")));
+  const QPointer<QFileDialog> alive(picker);
+  picker->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  picker->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!selected.isEmpty()) picker->selectNameFilter(selected);
+  blocking_.emplace_back(picker);
+  const bool accepted = picker->exec() == QDialog::Accepted;
+  blocking_.pop_back();
+  QString path = accepted && alive ? picker->selectedFiles().value(0) : QString();
+  delete alive.data();
   if (path.isEmpty()) return std::nullopt;
   if (save && !dialog.defaultExt().empty() && QFileInfo(path).suffix().isEmpty())
     path += u'.' + qs(dialog.defaultExt());

@@ -13,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "forms/frontend.h"
 
@@ -55,6 +57,18 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // goes on to the caller, after the end of the input has been handled.
   void deliverThrowing(const std::function<void()>& fn);
   bool delivering() const { return depth_ > 0; }
+
+  // The program is told to end from outside (a terminate signal, the desktop session
+  // manager): the shutdown runs with the session-end reason (forms::endSession: no question),
+  // also from inside a pump or while a message box, menu or dialog is up, which is then
+  // closed with its default answer; from then on none is shown. A form's own unload that is
+  // asking the user at that moment is let finish, and the end is tried again shortly. Later
+  // requests add nothing.
+  void endSession();
+  // Ends the session (endSession) on each terminate signal the handlers of
+  // platform/end_request.h write to signalFd (-1: none), and on the desktop session manager's
+  // request to save. The program calls it once, before run().
+  void followSessionEnd(int signalFd);
 
   // Mirrors every pending list and grid now. The front end does this on its own when control
   // returns to the event loop, and at most every few tens of milliseconds inside a pump.
@@ -108,6 +122,13 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   void noteVisibleChange(const FormWindow* window);
   void flushDue();
   void checkEnd();
+  void tryEndSession();
+  // Told to end, though perhaps not yet handled (the signal's byte still in the pipe): then
+  // handled now, before anything blocking is shown.
+  bool endPending();
+  // The loops of the message boxes, menus and dialogs that are up end; each returns what a
+  // dismissal returns.
+  void closeBlockingRequests();
   // The window a message box or dialog belongs to: the active form window, if any.
   QWidget* dialogParent() const;
   FormWindow* formWindowOf(QObject* object) const;
@@ -127,6 +148,11 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   forms::FrontEnd* answerer_;
   int depth_ = 0;
   bool looping_ = false;
+  // What is up in a nested loop of its own, innermost last. Each is made on the heap: the
+  // window it belongs to may be unloaded (and so deleted) while it is up.
+  std::vector<QPointer<QWidget>> blocking_;
+  bool followingSignals_ = false;
+  bool sessionEnding_ = false;
 };
 
 }  // namespace kz::gui

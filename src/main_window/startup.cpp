@@ -80,9 +80,10 @@ bool frmMain::runStartup() {
   // A second instance leaves before touching any file, so the running instance's settings
   // are neither read nor overwritten by it.
   if (services().instanceLock && !services().instanceLock->acquire(g.gAppFolder)) {
+    // Before the box: a session's end while it is up must not write the running instance's files.
+    mLeaveFilesAlone = true;
     if (services().desktop) services().desktop->beep();
     forms::msgBox(kSecondInstanceMessage, forms::kWarning);
-    mLeaveFilesAlone = true;
     return end();
   }
   mHoldsInstanceLock = services().instanceLock != nullptr;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/end_request.h"
 #include "platform/http_text.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -131,6 +132,11 @@ class CurlHttp : public Http {
         }
       }
       if (done || running == 0) break;
+      // The program is told to end: no answer, so that its shutdown runs now, not after the time-out.
+      if (endRequested()) {
+        code = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
 
       // Once connected, a silent server is given the time-out and no more.
       const auto now = SteadyClock::now();

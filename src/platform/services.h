@@ -46,7 +46,8 @@ class Http {
   // Synchronous GET of an http or https address; anything else returns an empty result
   // without touching the network. timeoutMs bounds resolve+connect, and then each silence
   // of the server; the whole request never takes more than four times it. Redirects are
-  // not followed; a body over 16 MiB counts as no answer.
+  // not followed; a body over 16 MiB counts as no answer. Once the program is told to end
+  // (platform/end_request.h) a request gives up at once without an answer.
   virtual HttpResult get(std::string_view url, long timeoutMs) = 0;
 };
 

@@ -140,6 +140,25 @@ TEST_F(SettingsFileTest, NonDefaultValuesSurviveARoundTrip) {
   EXPECT_EQ(g.gExcludedListText.str(), "語188" + std::string(40, ' '));
 }
 
+// The reader pumps, and a shutdown may run in a pump (the desktop session's end): what it
+// saves must not be the defaults, nor half the file and defaults for the rest.
+TEST_F(SettingsFileTest, ASaveFromAPumpOfTheReadLeavesTheFileAsItWas) {
+  const std::string line = lineWith({{5, "121"}, {185, "30000"}});
+  writeSettings(line);
+  int saves = 0;
+  front.setPumpHook([&] {
+    ++saves;
+    prcSaveSettings();
+  });
+  prcLoadSettings();
+  front.setPumpHook(nullptr);
+  ASSERT_GE(saves, 2);  // one before the read, more between its fields
+  EXPECT_EQ(files::readText(settingsFile()), line);
+  EXPECT_EQ(g.gHttpTimeoutMs, 30000);
+  prcSaveSettings();  // once read, the values are the file's
+  EXPECT_EQ(files::readText(settingsFile()), line);
+}
+
 TEST_F(SettingsFileTest, FieldsAreReadAsTheirKindSays) {
   const std::string a254 = std::string(254, '1');
   const std::string kana254 = text::repeat("あ", 254);  // units, not bytes, count

@@ -156,6 +156,26 @@ TEST_F(FormsTest, TheSessionEndingAsksEveryFormFirst) {
   EXPECT_THAT(f.log, ElementsAre("Form.QueryUnload:2", "Form.Unload"));
 }
 
+// The session's end may come while a form's own close is asking the user: the other forms
+// are not asked meanwhile (their close handlers would run for a close that may not come), and
+// once that close is over the end goes through.
+TEST_F(FormsTest, TheSessionEndingWaitsForAnUnloadThatIsRunning) {
+  frmDemo& f = shownDemo();
+  other().show();
+  std::optional<bool> endedDuring;
+  f.onQueryUnload = [&](EventArgs& e) {
+    endedDuring = endSession();
+    e.cancel = 1;  // the user said no
+  };
+  EXPECT_FALSE(f.unload(UnloadMode::UserClose));
+  EXPECT_EQ(endedDuring, false);
+  EXPECT_EQ(loadedForms().size(), 2u);
+  EXPECT_THAT(f.log, ElementsAre("Form.QueryUnload:0"));
+  f.onQueryUnload = nullptr;
+  EXPECT_TRUE(endSession());
+  EXPECT_TRUE(loadedForms().empty());
+}
+
 TEST_F(FormsTest, FormsAreFoundByName) {
   registerForm<frmOther>();
   EXPECT_EQ(formNamed("frmOther"), &other());

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -575,6 +576,67 @@ TEST_F(GuiTest, MessageBoxAndPopupMenuAnswerAsTheUserChooses) {
   f.popupMenu(f.mnuPopup);
   EXPECT_THAT(f.log, ElementsAre("mnuUp.Click"));
 }
+
+// The end from outside while a request blocks in a loop of its own: the shutdown runs in that
+// loop (the form is asked with the session-end reason and unloaded, so the window the request
+// belongs to goes while it is up), the request returns what a dismissal returns, and run()
+// comes back.
+struct BlockedRequest {
+  const char* name;
+  std::function<std::string(frmDemo&)> make;  // blocks; returns what the caller got
+  const char* got;
+};
+void PrintTo(const BlockedRequest& r, std::ostream* os) { *os << r.name; }
+
+class SessionEndWhileBlocked : public GuiTest, public ::testing::WithParamInterface<BlockedRequest> {};
+
+TEST_P(SessionEndWhileBlocked, ClosesItWithItsDismissalAndEndsTheProgram) {
+  frmDemo& f = shown();
+  // Active, so that the request belongs to the demo form's window, which the end deletes.
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  std::string got = "nothing yet";
+  QTimer::singleShot(0, [&] { frontEnd->deliver([&] { got = GetParam().make(f); }); });
+  bool up = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget()) return;
+    up = true;
+    watch.stop();
+    frontEnd->endSession();
+    frontEnd->endSession();  // a second signal while the shutdown runs
+  });
+  watch.start(5);
+  EXPECT_EQ(frontEnd->run(f), 0);
+  EXPECT_TRUE(up);
+  EXPECT_EQ(got, GetParam().got);
+  EXPECT_THAT(f.log, ElementsAre("QueryUnload:2"));
+  EXPECT_FALSE(f.loaded());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, SessionEndWhileBlocked,
+    ::testing::Values(
+        BlockedRequest{"Question", [](frmDemo&) { return std::to_string(static_cast<int>(msgBox("続けますか？", kYesNoCancel))); },
+                       "2"},  // Cancel
+        BlockedRequest{"YesNo", [](frmDemo&) { return std::to_string(static_cast<int>(msgBox("続けますか？", 4))); }, "7"},
+        BlockedRequest{"Notice", [](frmDemo&) { return std::to_string(static_cast<int>(msgBox("お知らせ", kInformation))); },
+                       "1"},
+        BlockedRequest{"PopupMenu",
+                       [](frmDemo& f) {
+                         f.popupMenu(f.mnuPopup);
+                         return std::string("menu closed");
+                       },
+                       "menu closed"},
+        BlockedRequest{"FileDialog",
+                       [](frmDemo& f) {
+                         auto* dialog = static_cast<FileDialog*>(automation::findControl(f, "dlgFile"));
+                         return std::string(dialog->showOpen() ? "picked" : "cancelled");
+                       },
+                       "cancelled"}),
+    [](const ::testing::TestParamInfo<BlockedRequest>& info) { return std::string(info.param.name); });
 
 // The scenario runner's --qt: the windows are drawn, while boxes, menus and file dialogs are
 // the answerer's (nothing modal shows up) and each pump is also its pump.

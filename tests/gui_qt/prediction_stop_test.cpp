@@ -4,7 +4,9 @@
 // predictions made until then, the same the headless front end gets from the same seed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -144,6 +146,50 @@ TEST_F(PredictionInTheWindows, StopClickedDuringARunEndsItAtOnceWithThePredictio
   EXPECT_FALSE(main.Command10->enabled());
   EXPECT_EQ(g.gStopProcessing, 0);
   EXPECT_EQ(g.gCommandBusy, 0);
+}
+
+// The session ends during a run (a terminate signal noticed at one of its pumps): the run stops
+// at once the way the close box stops it (the quit path: a prediction under way is dropped,
+// nothing is asked), the settings are written and the program ends.
+TEST_F(PredictionInTheWindows, TheSessionsEndDuringARunStopsItAtOnce) {
+  frmMain& main = startForARunOf20();
+  QWidget* predict = frontEnd_->widget(*main.Command2);
+  ASSERT_TRUE(predict);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(predict->window()));
+  const std::string settings = folder_ + "AppData.dat";
+  ASSERT_FALSE(files::exists(settings));
+
+  int doneAtTheEnd = 0;
+  Clock::time_point endedAt;
+  bool boxShown = false;
+  QTimer watch;
+  watch.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget()) boxShown = true;
+    const int done = std::atoi(main.lblCnt->caption().c_str());  // "3/20"
+    if (doneAtTheEnd > 0 || done < 3) return;
+    doneAtTheEnd = done;
+    endedAt = Clock::now();
+    frontEnd_->endSession();
+  });
+  watch.start(0);
+
+  // The predict command runs inside the press of its button.
+  const QPointer<QWindow> window = predict->window()->windowHandle();
+  const QPoint at = predict->mapTo(predict->window(), predict->rect().center());
+  QTest::mousePress(window, Qt::LeftButton, {}, at);
+  const auto returnedAt = Clock::now();
+  if (window) QTest::mouseRelease(window, Qt::LeftButton, {}, at);  // the window has gone with the program
+  watch.stop();
+
+  ASSERT_GT(doneAtTheEnd, 0) << "the run ended before the session did";
+  ASSERT_LT(doneAtTheEnd, 20);
+  // Only catches a run that goes on to its end, with room for a loaded machine.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(returnedAt - endedAt).count(), 2000);
+  EXPECT_TRUE(forms::programEnding());
+  EXPECT_FALSE(boxShown);
+  EXPECT_TRUE(files::exists(settings));
+  EXPECT_LT(takeResultLines().size(), 20u);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// Requests from outside to end the program: the terminate signals (SIGTERM at logout and
+// shutdown, SIGHUP when the terminal goes, SIGINT from Ctrl+C) and the desktop session
+// manager's request. A signal handler may do almost nothing, so it only notes the request and
+// writes one byte to a pipe; the front end watches the pipe and takes the program through its
+// shutdown on the UI thread.
+#pragma once
+
+namespace kz {
+
+// How long the shutdown has after the first request before the process is ended anyway.
+inline constexpr unsigned kEndGraceSeconds = 5;
+
+// Installs the handlers of the three signals (once) and returns the read end of the pipe they
+// write to (non-blocking, closed in started programs); -1 when no pipe can be made, and the
+// signals then keep their default action.
+int catchEndSignals();
+
+// Reads what the handlers wrote, so that the pipe is quiet again.
+void drainEndSignals(int fd);
+
+// Notes a request; safe inside a signal handler. The first one also arms the last resort: a
+// shutdown stuck somewhere (a window system that no longer answers) must not keep the process
+// alive, so kEndGraceSeconds later the process ends as that signal would have ended it.
+void noteEndRequest(int signal) noexcept;
+
+// True once a request was noted. Waits that do not pump (an HTTP request) give up on it, so
+// that the shutdown gets to run and save.
+bool endRequested() noexcept;
+
+}  // namespace kz

@@ -566,6 +566,15 @@ Result doubleClickCell(Control& grid, int row, int col) {
   return doubleClick(grid, p);
 }
 
+std::vector<std::pair<int, int>> dragWay(int fromRow, int fromCol, int toRow, int toCol) {
+  std::vector<std::pair<int, int>> way;
+  const int steps = std::max(std::abs(toRow - fromRow), std::abs(toCol - fromCol));
+  for (int k = 1; k <= steps; ++k)
+    way.emplace_back(fromRow + static_cast<int>(std::lround(static_cast<double>(k) * (toRow - fromRow) / steps)),
+                     fromCol + static_cast<int>(std::lround(static_cast<double>(k) * (toCol - fromCol) / steps)));
+  return way;
+}
+
 Result dragCells(Control& grid, int fromRow, int fromCol, int toRow, int toCol, int button) {
   if (grid.type() != ControlType::Grid) return failed(where(grid) + ": not a grid");
   detail::DispatchScope scope;
@@ -575,11 +584,9 @@ Result dragCells(Control& grid, int fromRow, int fromCol, int toRow, int toCol, 
   p.col = fromCol;
   Result r = mouseDown(grid, p);
   if (!r.done()) return r;
-  const int steps = std::max(std::abs(toRow - fromRow), std::abs(toCol - fromCol));
-  for (int k = 1; k <= steps; ++k) {
-    // The nearest cell to the straight line at this step.
-    p.row = fromRow + static_cast<int>(std::lround(static_cast<double>(k) * (toRow - fromRow) / steps));
-    p.col = fromCol + static_cast<int>(std::lround(static_cast<double>(k) * (toCol - fromCol) / steps));
+  for (const auto& [row, col] : dragWay(fromRow, fromCol, toRow, toCol)) {
+    p.row = row;
+    p.col = col;
     r = mouseMove(grid, p);
     if (!r.done()) {
       g_press.reset();  // the control stopped taking input: the release goes nowhere

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "forms/form.h"
@@ -90,6 +91,9 @@ Result doubleClickCell(Control& grid, int row, int col);
 // to the last one, MouseUp there (MouseRow and MouseCol follow the pointer), and for the left
 // button Click, as press and release were on the same control.
 Result dragCells(Control& grid, int fromRow, int fromCol, int toRow, int toCol, int button = kLeftButton);
+// The cells such a drag passes over after the first, the last one included: at each step the
+// cell nearest to the straight line.
+std::vector<std::pair<int, int>> dragWay(int fromRow, int fromCol, int toRow, int toCol);
 
 // --- keyboard ---------------------------------------------------------------------------------------
 // Types each character: KeyPress (whose handler may change or swallow it), then, in a text or

@@ -55,8 +55,10 @@ void ControlView::apply(Prop p) {
     case Prop::Enabled: widget_->setEnabled(control_->enabled()); break;
     case Prop::ToolTipText: widget_->setToolTip(qs(control_->toolTipText())); break;
     case Prop::MouseTransparent:
-      // Qt's hit test passes over the widget and everything in it: the input goes beneath.
-      widget_->setAttribute(Qt::WA_TransparentForMouseEvents, control_->mouseTransparent());
+      // Qt's hit test passes over the widget and everything in it: the input goes beneath, as
+      // it always does through a shape.
+      widget_->setAttribute(Qt::WA_TransparentForMouseEvents,
+                            control_->mouseTransparent() || control_->type() == forms::ControlType::Shape);
       break;
     case Prop::Items:
     case Prop::Cells: contentChanged(); return;

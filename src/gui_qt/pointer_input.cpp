@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QListView>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTabBar>
@@ -45,40 +44,40 @@ QPointF onto(const FormWindow& window, const QWidget* widget, QPointF reported, 
   return part->mapTo(&window, p);
 }
 
-// A list row, scrolled into view as a user would scroll first.
-std::optional<QPointF> aimAtRow(const FormWindow& window, const forms::Control& c, const au::Pointer& p,
-                                QListView* list) {
+Aim notOnScreen() { return {{}, "is not on screen"}; }
+
+// A list row, scrolled into view as a user would scroll first; none for a row beside the rows
+// (the reported point, below them).
+std::optional<Aim> aimAtRow(const FormWindow& window, const forms::Control& c, const au::Pointer& p, QListView* list) {
   const QModelIndex index = list->model()->index(p.row, 0);
-  if (!index.isValid()) return std::nullopt;  // beside the rows: where the reported point is
+  if (!index.isValid()) return std::nullopt;
   list->scrollTo(index, QAbstractItemView::EnsureVisible);
   const au::Pointer at = au::located(c, p);  // TopIndex follows the scroll
-  const QRect rect = list->visualRect(index);
-  if (!rect.intersects(list->viewport()->rect())) return QPointF(-1, -1);
-  return onto(window, list, pixels(window.scale(), at.x, at.y), list->viewport(), rect);
+  const QRect rect = list->visualRect(index).intersected(list->viewport()->rect());
+  if (rect.isEmpty()) return notOnScreen();
+  return Aim{onto(window, list, pixels(window.scale(), at.x, at.y), list->viewport(), rect), {}};
 }
 
 // A grid cell: a body cell scrolled into view, a head cell in its header, the corner.
-std::optional<QPointF> aimAtCell(const FormWindow& window, const forms::Control& c, const au::Pointer& p,
-                                 QTableView* table) {
+Aim aimAtCell(const FormWindow& window, const forms::Control& c, const au::Pointer& p, QTableView* table) {
   const auto* model = static_cast<const GridCellsModel*>(table->model());
-  const int ro = model->rowOffset(), co = model->colOffset();
   QHeaderView* across = table->horizontalHeader();
   QHeaderView* down = table->verticalHeader();
-  const int row = p.row - ro, col = p.col - co;
-  if (row >= model->rowCount() || col >= model->columnCount()) return QPointF(-1, -1);
-  // Scroll the row and the column into view (a head cell's column, a head column's row).
-  const QModelIndex index = model->index(std::max(row, std::max(table->rowAt(0), 0)), std::max(col, std::max(table->columnAt(0), 0)));
+  const int row = p.row - model->rowOffset(), col = p.col - model->colOffset();  // -1: a head
+  if (row >= model->rowCount() || col >= model->columnCount()) return notOnScreen();
+  // The row and the column into view; a head cell's column, a head column's row.
+  const QModelIndex index = model->index(row >= 0 ? row : std::max(table->rowAt(0), 0),
+                                         col >= 0 ? col : std::max(table->columnAt(0), 0));
   if ((row >= 0 || col >= 0) && index.isValid()) table->scrollTo(index, QAbstractItemView::EnsureVisible);
   const au::Pointer at = au::located(c, p);  // TopRow follows the scroll
-  const QPointF reported = pixels(window.scale(), at.x, at.y);
   QWidget* part = nullptr;
   QRect rect;
   if (row >= 0 && col >= 0) {
     // The whole section, grid line included, as indexAt() reads it (a 1-pixel column is all line).
     part = table->viewport();
-    rect = QRect(table->columnViewportPosition(col), table->rowViewportPosition(row), table->columnWidth(col),
-                 table->rowHeight(row));
-    if (table->isColumnHidden(col) || table->isRowHidden(row)) rect = QRect();
+    if (!table->isColumnHidden(col) && !table->isRowHidden(row))
+      rect = QRect(table->columnViewportPosition(col), table->rowViewportPosition(row), table->columnWidth(col),
+                   table->rowHeight(row));
   } else if (col >= 0) {
     part = across->viewport();
     rect = QRect(across->sectionViewportPosition(col), 0, across->sectionSize(col), across->height());
@@ -89,8 +88,9 @@ std::optional<QPointF> aimAtCell(const FormWindow& window, const forms::Control&
     part = table;
     rect = QRect(table->frameWidth(), table->frameWidth(), down->width(), across->height());
   }
-  if (rect.isEmpty() || !part->isVisible() || !rect.intersects(part->rect())) return QPointF(-1, -1);
-  return onto(window, table, reported, part, rect.intersected(part->rect()));
+  rect = rect.intersected(part->rect());
+  if (rect.isEmpty() || !part->isVisible()) return notOnScreen();
+  return {onto(window, table, pixels(window.scale(), at.x, at.y), part, rect), {}};
 }
 
 // `from` when nothing covers the form's surface there, else the nearest point that nothing
@@ -125,26 +125,30 @@ Aim aim(const FormWindow& window, const QtFrontEnd& frontEnd, forms::Form& form,
     return {bareSurface(window, at), {}};
   }
   QWidget* widget = frontEnd.widget(*c);
-  if (!widget || !widget->isVisible()) return {{}, "is not on screen"};
-  std::optional<QPointF> at;
-  if (p.row >= 0 && p.col >= 0 && c->type() == forms::ControlType::Grid) {
-    at = aimAtCell(window, *c, p, static_cast<QTableView*>(widget));
-  } else if (p.row >= 0 && c->type() == forms::ControlType::ListBox) {
-    at = aimAtRow(window, *c, p, static_cast<QListView*>(widget));
-  } else if (p.row >= 0 && c->type() == forms::ControlType::ComboBox) {
-    return {{}, "is a row of a combo box's drop-down list, which takes no scripted pointer"};
-  } else if (p.col >= 0 && c->type() == forms::ControlType::TabControl) {
-    auto* bar = widget->findChild<QTabBar*>();
-    if (!bar || p.col >= bar->count() || !bar->isTabVisible(p.col)) return {{}, "is not on screen"};
-    const QRect tab = bar->tabRect(p.col);
-    at = bar->mapTo(&window, middle(tab));
+  if (!widget || !widget->isVisible()) return notOnScreen();
+  const bool row = p.row >= 0;
+  switch (c->type()) {
+    case forms::ControlType::Grid:
+      if (row && p.col >= 0) return aimAtCell(window, *c, p, static_cast<QTableView*>(widget));
+      break;
+    case forms::ControlType::ListBox:
+      if (!row) break;
+      if (auto a = aimAtRow(window, *c, p, static_cast<QListView*>(widget))) return *a;
+      break;
+    case forms::ControlType::ComboBox:
+      if (row) return {{}, "is a row of a combo box's drop-down list, which takes no scripted pointer"};
+      break;
+    case forms::ControlType::TabControl:
+      if (p.col >= 0) {
+        auto* bar = widget->findChild<QTabBar*>();
+        if (!bar || p.col >= bar->count() || !bar->isTabVisible(p.col)) return notOnScreen();
+        return {bar->mapTo(&window, middle(bar->tabRect(p.col))), {}};
+      }
+      break;
+    default: break;
   }
-  if (at && *at == QPointF(-1, -1)) return {{}, "is not on screen"};
-  if (!at) {
-    const au::Pointer where = au::located(*c, p);
-    at = widget->mapTo(&window, pixels(s, where.x, where.y));
-  }
-  return {*at, {}};
+  const au::Pointer where = au::located(*c, p);
+  return {widget->mapTo(&window, pixels(s, where.x, where.y)), {}};
 }
 
 // The widget Qt gives a press at `at`, or why the gesture's target does not get it.
@@ -274,13 +278,10 @@ au::Result deliverGesture(QtFrontEnd& frontEnd, const au::Gesture& g) {
       // The widget that took the press takes every move and the release (the implicit grab).
       if (!deliverTo(h, QEvent::MouseButtonPress, h.at, button)) break;
       au::Pointer p = g.pointer;
-      const int fromRow = p.row, fromCol = p.col;
-      const int steps = std::max(std::abs(g.toRow - fromRow), std::abs(g.toCol - fromCol));
       QPointF at = h.at;
-      for (int k = 1; k <= steps; ++k) {
-        p.row = fromRow + static_cast<int>(std::lround(static_cast<double>(k) * (g.toRow - fromRow) / steps));
-        p.col = fromCol + static_cast<int>(std::lround(static_cast<double>(k) * (g.toCol - fromCol) / steps));
+      for (const auto& [row, col] : au::dragWay(p.row, p.col, g.toRow, g.toCol)) {
         if (!still() || !h.window) break;
+        p.row = row, p.col = col;
         const Aim a = aim(*h.window, frontEnd, *form, control, p);
         if (!a.error.empty()) return failed(a.error);
         at = a.at;

@@ -72,8 +72,11 @@ bool pointerTarget(const Control& c) {
     case ControlType::Shape:
     case ControlType::Menu:
     case ControlType::FileDialog: return false;
-    default: return true;
+    default: break;
   }
+  for (const Control* k = &c; k; k = k->container())
+    if (k->mouseTransparent()) return false;
+  return true;
 }
 
 bool focusable(const Control& c) {
@@ -111,7 +114,8 @@ int maxLengthOf(const Control& c) {
                                           : static_cast<const ComboBox&>(c).maxLength();
 }
 
-// Fills in the pointer position the window system would report.
+}  // namespace
+
 Pointer located(const Control& c, Pointer p) {
   constexpr int kRowTwips = 180;
   if (p.x < 0) p.x = static_cast<float>(c.width()) / 2;
@@ -136,6 +140,8 @@ Pointer located(const Control& c, Pointer p) {
   }
   return p;
 }
+
+namespace {
 
 EventArgs mouseArgs(const Pointer& p) {
   EventArgs a;
@@ -560,6 +566,15 @@ Result doubleClickCell(Control& grid, int row, int col) {
   return doubleClick(grid, p);
 }
 
+std::vector<std::pair<int, int>> dragWay(int fromRow, int fromCol, int toRow, int toCol) {
+  std::vector<std::pair<int, int>> way;
+  const int steps = std::max(std::abs(toRow - fromRow), std::abs(toCol - fromCol));
+  for (int k = 1; k <= steps; ++k)
+    way.emplace_back(fromRow + static_cast<int>(std::lround(static_cast<double>(k) * (toRow - fromRow) / steps)),
+                     fromCol + static_cast<int>(std::lround(static_cast<double>(k) * (toCol - fromCol) / steps)));
+  return way;
+}
+
 Result dragCells(Control& grid, int fromRow, int fromCol, int toRow, int toCol, int button) {
   if (grid.type() != ControlType::Grid) return failed(where(grid) + ": not a grid");
   detail::DispatchScope scope;
@@ -569,11 +584,9 @@ Result dragCells(Control& grid, int fromRow, int fromCol, int toRow, int toCol, 
   p.col = fromCol;
   Result r = mouseDown(grid, p);
   if (!r.done()) return r;
-  const int steps = std::max(std::abs(toRow - fromRow), std::abs(toCol - fromCol));
-  for (int k = 1; k <= steps; ++k) {
-    // The nearest cell to the straight line at this step.
-    p.row = fromRow + static_cast<int>(std::lround(static_cast<double>(k) * (toRow - fromRow) / steps));
-    p.col = fromCol + static_cast<int>(std::lround(static_cast<double>(k) * (toCol - fromCol) / steps));
+  for (const auto& [row, col] : dragWay(fromRow, fromCol, toRow, toCol)) {
+    p.row = row;
+    p.col = col;
     r = mouseMove(grid, p);
     if (!r.done()) {
       g_press.reset();  // the control stopped taking input: the release goes nowhere
@@ -892,6 +905,71 @@ Result close(std::string_view form) {
   Form* f = findLoadedForm(form);
   if (!f) return failed(std::string(form) + " is not loaded");
   return close(*f);
+}
+
+// --- gestures ----------------------------------------------------------------------------------------------
+
+Result gestureTarget(const Gesture& g, Form** form, Control** control) {
+  using K = Gesture::Kind;
+  *form = findLoadedForm(g.form);
+  *control = nullptr;
+  if (!*form) return failed(g.form + " is not loaded");
+  const bool surface = g.control.empty() && (g.kind == K::Click || g.kind == K::DoubleClick || g.kind == K::Move);
+  if (surface) return (*form)->interactive() ? ok() : ignored(g.form + ": hidden, disabled or not loaded");
+  Control* c = (*form)->control(g.control);
+  if (!c) return failed(g.form + " has no control " + g.control);
+  *control = c;
+  switch (g.kind) {
+    case K::ClickRow:
+    case K::DoubleClickRow:
+      if (!isList(*c)) return failed(where(*c) + ": not a list");
+      break;
+    case K::ClickCell:
+    case K::DoubleClickCell:
+    case K::DragCells:
+      if (c->type() != ControlType::Grid) return failed(where(*c) + ": not a grid");
+      break;
+    default: break;
+  }
+  if (!pointerTarget(*c)) return failed(where(*c) + ": takes no pointer input");
+  if (!c->interactive()) return inert(*c);
+  return ok();
+}
+
+Result perform(const Gesture& g) {
+  using K = Gesture::Kind;
+  const Pointer& p = g.pointer;
+  if (g.control.empty() && (g.kind == K::Click || g.kind == K::DoubleClick || g.kind == K::Move)) {
+    Form* f = findLoadedForm(g.form);
+    if (!f) return failed(g.form + " is not loaded");
+    return g.kind == K::Click ? click(*f, p) : g.kind == K::DoubleClick ? doubleClick(*f, p) : mouseMove(*f, p);
+  }
+  return onControl(g.form, g.control, [&](Control& c) {
+    switch (g.kind) {
+      case K::Click: return click(c, p);
+      case K::DoubleClick: return doubleClick(c, p);
+      case K::Move: return mouseMove(c, p);
+      case K::Press: return mouseDown(c, p);
+      case K::Release: return mouseUp(c, p);
+      case K::ClickRow: return clickRow(c, p.row, p.button);
+      case K::DoubleClickRow: return doubleClickRow(c, p.row);
+      case K::ClickCell: return clickCell(c, p.row, p.col, p.button);
+      case K::DoubleClickCell: return doubleClickCell(c, p.row, p.col);
+      case K::DragCells: return dragCells(c, p.row, p.col, g.toRow, g.toCol, p.button);
+    }
+    return failed("an unknown gesture");
+  });
+}
+
+std::string gesturePlace(const Gesture& g) {
+  std::string s = g.form;
+  if (!g.control.empty()) s += " " + g.control;
+  const Pointer& p = g.pointer;
+  if (p.row >= 0 && p.col >= 0)
+    s += " cell(" + std::to_string(p.row) + "," + std::to_string(p.col) + ")";
+  else if (p.row >= 0)
+    s += " row " + std::to_string(p.row);
+  return s;
 }
 
 // --- properties ---------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "forms/form.h"
@@ -48,6 +49,11 @@ struct Pointer {
   float x = -1, y = -1;
   int row = -1, col = -1;
 };
+
+// The pointer as the window system reports it over the control: x and y filled in where they
+// are -1, from the list row or grid cell when one is given (its middle, as the control shows
+// it from TopIndex, TopRow and LeftCol), else the control's middle.
+Pointer located(const Control& control, Pointer p);
 
 // --- finding --------------------------------------------------------------------------------------
 Form* findForm(std::string_view name);  // loaded forms only
@@ -85,6 +91,9 @@ Result doubleClickCell(Control& grid, int row, int col);
 // to the last one, MouseUp there (MouseRow and MouseCol follow the pointer), and for the left
 // button Click, as press and release were on the same control.
 Result dragCells(Control& grid, int fromRow, int fromCol, int toRow, int toCol, int button = kLeftButton);
+// The cells such a drag passes over after the first, the last one included: at each step the
+// cell nearest to the straight line.
+std::vector<std::pair<int, int>> dragWay(int fromRow, int fromCol, int toRow, int toCol);
 
 // --- keyboard ---------------------------------------------------------------------------------------
 // Types each character: KeyPress (whose handler may change or swallow it), then, in a text or
@@ -140,6 +149,38 @@ Result clickRow(std::string_view form, std::string_view list, int row, int butto
 Result doubleClickRow(std::string_view form, std::string_view list, int row);
 Result accessKey(std::string_view form, std::string_view key);
 Result close(std::string_view form);
+
+// --- pointer gestures by name (scenario scripts) ----------------------------------------------------------
+// One pointer gesture of a script: what the user does and where. perform() runs it through the
+// calls above; the Qt front end instead checks it with gestureTarget() and delivers it as mouse
+// input at its place on screen.
+struct Gesture {
+  enum class Kind {
+    Click,            // click, double click or move: on a control, or with `control` "" on
+    DoubleClick,      // the form's own surface; a move may name a list row or grid cell
+    Move,             // (pointer.row, pointer.col)
+    Press,            // press or release on a control
+    Release,
+    ClickRow,         // on the list row pointer.row
+    DoubleClickRow,
+    ClickCell,        // on the grid cell pointer.row, pointer.col
+    DoubleClickCell,
+    DragCells,        // from the grid cell pointer.row, pointer.col to toRow, toCol
+  };
+  Kind kind = Kind::Click;
+  std::string form;
+  std::string control;  // "": the form's own surface
+  Pointer pointer;      // the button (0 for a move), shift, and the row and column
+  int toRow = -1, toCol = -1;
+};
+// What the gesture acts on, without acting: Failed with the message perform() would give (no
+// such form or control, not a list or grid, a control that takes no pointer input), Ignored
+// when the target takes no input now; else Done, with *form and *control (nullptr for the
+// form's surface) set.
+Result gestureTarget(const Gesture& gesture, Form** form, Control** control);
+Result perform(const Gesture& gesture);
+// "frmDmh msfg1 cell(5,5)", "frmSosu List1 row 3", "frmMain": where the gesture acts, for reports.
+std::string gesturePlace(const Gesture& gesture);
 
 // --- reading and writing properties -------------------------------------------------------------------------
 // PROPERTY is a name with optional integer arguments: "caption", "list(3)", "cell(2,5)",

@@ -117,6 +117,10 @@ void Control::setTabStop(bool b) {
 
 void Control::setTag(std::string_view tag) { change(tag_, tag); }
 
+void Control::setMouseTransparent(bool b) {
+  if (change(mouseTransparent_, b)) notify(Prop::MouseTransparent);
+}
+
 void Control::setStyle(int s) {
   if (change(style_, s)) notify(Prop::Style);
 }

@@ -85,6 +85,11 @@ class Control {
   void setBackStyle(int s);
   int appearance() const { return appearance_; }
   void setAppearance(int a);
+  // Takes no mouse input: a press, move or release over it goes to whatever lies beneath, as
+  // for lines drawn over another control that follow the pointer. The pointer actions of the
+  // automation surface refuse it and the controls it contains.
+  bool mouseTransparent() const { return mouseTransparent_; }
+  void setMouseTransparent(bool b);
 
   // Stacking among siblings: higher is in front. zOrder(0) brings to the front, zOrder(1)
   // sends to the back.
@@ -170,6 +175,7 @@ class Control {
   int borderStyle_ = 0;
   int backStyle_ = 1;
   int appearance_ = 1;
+  bool mouseTransparent_ = false;
   int z_ = 0;
 
   std::uint64_t revision_ = 0;

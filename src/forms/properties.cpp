@@ -140,6 +140,7 @@ const std::vector<PropDef>& commonProps() {
       prop<C, K::Int, &C::borderStyle, &C::setBorderStyle>("BorderStyle"),
       prop<C, K::Int, &C::backStyle, &C::setBackStyle>("BackStyle"),
       prop<C, K::Int, &C::appearance, &C::setAppearance>("Appearance"),
+      prop<C, K::Bool, &C::mouseTransparent, &C::setMouseTransparent>("MouseTransparent"),
       {"FontName", 0, [](const C& c, const int*) { return c.font().name; },
        [](C& c, const int*, const PropValue& v) { return convert<K::Text>(v, [&](auto x) { c.setFontName(x); }); }},
       {"FontSize", 0, [](const C& c, const int*) { return formatDouble(c.font().size); },

@@ -123,6 +123,7 @@ enum class Prop {
   TabIndex,
   Style,        // Style, BorderStyle, BackStyle, Appearance and other look settings
   ZOrder,
+  MouseTransparent,
   Text,
   Value,
   Selection,    // SelStart, SelLength

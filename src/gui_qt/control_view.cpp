@@ -54,6 +54,12 @@ void ControlView::apply(Prop p) {
     case Prop::Visible: applyVisible(); break;
     case Prop::Enabled: widget_->setEnabled(control_->enabled()); break;
     case Prop::ToolTipText: widget_->setToolTip(qs(control_->toolTipText())); break;
+    case Prop::MouseTransparent:
+      // Qt's hit test passes over the widget and everything in it: the input goes beneath, as
+      // it always does through a shape.
+      widget_->setAttribute(Qt::WA_TransparentForMouseEvents,
+                            control_->mouseTransparent() || control_->type() == forms::ControlType::Shape);
+      break;
     case Prop::Items:
     case Prop::Cells: contentChanged(); return;
     default: break;
@@ -141,7 +147,8 @@ bool ControlView::mouse(QWidget* from, QMouseEvent* e) {
   au::Pointer p;
   p.button = type == QEvent::MouseMove ? buttonsOf(e->buttons()) : buttonOf(e->button());
   p.shift = shiftOf(e->modifiers());
-  const QPointF at = from == widget_ ? e->position() : QPointF(from->mapTo(widget_, e->position().toPoint()));
+  // Fractions of a pixel are kept: a scripted pointer stands at exact twips.
+  const QPointF at = from == widget_ ? e->position() : from->mapTo(widget_, e->position());
   p.x = scale().twips(at.x());
   p.y = scale().twips(at.y());
   locate(from, e->position(), p);

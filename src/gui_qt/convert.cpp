@@ -183,6 +183,23 @@ int shiftOf(Qt::KeyboardModifiers m) {
          ((m & Qt::AltModifier) ? forms::kAltKey : 0);
 }
 
+Qt::KeyboardModifiers modifiersOf(int shift) {
+  Qt::KeyboardModifiers m;
+  if (shift & forms::kShiftKey) m |= Qt::ShiftModifier;
+  if (shift & forms::kCtrlKey) m |= Qt::ControlModifier;
+  if (shift & forms::kAltKey) m |= Qt::AltModifier;
+  return m;
+}
+
+Qt::MouseButton qtButtonOf(int button) {
+  switch (button) {
+    case forms::kLeftButton: return Qt::LeftButton;
+    case forms::kRightButton: return Qt::RightButton;
+    case forms::kMiddleButton: return Qt::MiddleButton;
+    default: return Qt::NoButton;
+  }
+}
+
 int buttonOf(Qt::MouseButton b) {
   switch (b) {
     case Qt::LeftButton: return forms::kLeftButton;

@@ -58,6 +58,9 @@ inline bool fitsIn(const QSizeF& need, const QSizeF& room) {
 int shiftOf(Qt::KeyboardModifiers modifiers);
 int buttonOf(Qt::MouseButton button);
 int buttonsOf(Qt::MouseButtons buttons);
+// And back, for input made on the model's behalf (a scripted pointer).
+Qt::KeyboardModifiers modifiersOf(int shift);
+Qt::MouseButton qtButtonOf(int button);
 // The key code of the model (letters upper-case ASCII, keypad digits 96..105, F1 = 112 ...);
 // 0 for keys it has no code for.
 int keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);

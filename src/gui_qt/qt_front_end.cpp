@@ -21,6 +21,7 @@
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
+#include <utility>
 
 #include "forms/form.h"
 #include "gui_qt/control_view.h"
@@ -95,10 +96,20 @@ void QtFrontEnd::deliver(const std::function<void()>& fn) {
   ++depth_;
   try {
     fn();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "kazusora: %s\n", e.what());
   } catch (...) {
-    std::fprintf(stderr, "kazusora: unexpected exception in an event handler\n");
+    // Inside deliverThrowing (a scripted command delivered as real input) the first exception
+    // goes to its caller; otherwise it is reported here.
+    if (!thrown_ || *thrown_) {
+      try {
+        throw;
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "kazusora: %s\n", e.what());
+      } catch (...) {
+        std::fprintf(stderr, "kazusora: unexpected exception in an event handler\n");
+      }
+    } else {
+      *thrown_ = std::current_exception();
+    }
   }
   if (--depth_ > 0) return;
   flush();
@@ -107,13 +118,9 @@ void QtFrontEnd::deliver(const std::function<void()>& fn) {
 
 void QtFrontEnd::deliverThrowing(const std::function<void()>& fn) {
   std::exception_ptr thrown;
-  deliver([&] {
-    try {
-      fn();
-    } catch (...) {
-      thrown = std::current_exception();
-    }
-  });
+  std::exception_ptr* const outer = std::exchange(thrown_, &thrown);
+  deliver(fn);
+  thrown_ = outer;
   if (thrown) std::rethrow_exception(thrown);
 }
 

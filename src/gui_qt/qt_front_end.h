@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <exception>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,8 +54,9 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // Qt's event handlers) and is reported on stderr. When the outermost call returns, the event
   // loop is left if the program has ended.
   void deliver(const std::function<void()>& fn);
-  // The same for input that is not Qt's (the scenario runner's commands): what `fn` throws
-  // goes on to the caller, after the end of the input has been handled.
+  // The same for input that is not Qt's (the scenario runner's commands): what `fn` throws,
+  // or the first handler of the Qt input it makes throws, goes on to the caller, after the end
+  // of the input has been handled.
   void deliverThrowing(const std::function<void()>& fn);
   bool delivering() const { return depth_ > 0; }
 
@@ -146,6 +148,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   bool visibleChange_ = false;
   QPoint lastPress_;
   forms::FrontEnd* answerer_;
+  std::exception_ptr* thrown_ = nullptr;  // inside deliverThrowing: where its exception goes
   int depth_ = 0;
   bool looping_ = false;
   // What is up in a nested loop of its own, innermost last. Each is made on the heap: the

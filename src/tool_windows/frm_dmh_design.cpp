@@ -39,7 +39,9 @@ const forms::FormDesign& frmDmh::design() {
       c.emplace_back(T::OptionButton, "Option1", k, "Frame1", 120, 240 + 360 * k, 1695, 255, colours[k]);
     c.emplace_back(T::Frame, "Frame2", -1, "", 12600, 5760, 1935, 3480, "条件の種類");
     for (int k = 0; k < 9; ++k) c.emplace_back(T::OptionButton, "Option2", k, "Frame2", 120, 240 + 360 * k, 1695, 255, "");
-    const std::vector<Setting> line{{"BorderStyle", 0}, {"BackColor", 0xFF00FF}};
+    // The ruler's lines follow the pointer, so they always lie under it: they take no mouse
+    // input, and every press, move and release goes to the grid beneath.
+    const std::vector<Setting> line{{"BorderStyle", 0}, {"BackColor", 0xFF00FF}, {"MouseTransparent", true}};
     c.emplace_back(T::Frame, "lineX", -1, "", 530, 360, 11590, 15, "", line);
     c.emplace_back(T::Frame, "lineY", -1, "", 11160, 265, 15, 9495, "", line);
     c.emplace_back(T::Frame, "Frame3", -1, "", 14760, 4080, 975, 180, "",

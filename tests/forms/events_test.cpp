@@ -237,5 +237,75 @@ TEST_F(FormsTest, UserValuesGoThroughTheSameEvents) {
   EXPECT_EQ(ua::setValue(*f.Label1, "x").outcome, ua::Outcome::Failed);
 }
 
+TEST_F(FormsTest, AMouseTransparentControlAndWhatItHoldsTakeNoPointerInput) {
+  frmDemo& f = shownDemo();
+  Control& frame = *f.control("Frame1");
+  ASSERT_TRUE(frame.setProperty("MouseTransparent", true));
+  EXPECT_EQ(frame.property("mousetransparent"), "True");
+  for (Control* c : {&frame, static_cast<Control*>(f.Option1(1))}) {
+    const ua::Result r = ua::click(*c);
+    EXPECT_EQ(r.outcome, ua::Outcome::Failed);
+    EXPECT_EQ(r.message, "frmDemo." + c->id() + ": takes no pointer input");
+  }
+  EXPECT_THAT(f.log, IsEmpty());
+  EXPECT_TRUE(ua::setValue(*f.Option1(1), "True").done());  // the keyboard still reaches it
+  frame.setMouseTransparent(false);
+  EXPECT_TRUE(ua::click(*f.Option1(2)).done());
+  EXPECT_THAT(f.log, ElementsAre("Option1.Click(1)", "Option1.Click(2)"));
+}
+
+// What the Qt front end checks before it aims a scripted pointer must be what the automation
+// surface would answer for the same gesture, so that a script fails alike under both.
+TEST_F(FormsTest, AGesturesTargetIsJudgedAsPerformingItWould) {
+  using K = ua::Gesture::Kind;
+  struct Case {
+    const char* what;
+    ua::Gesture gesture;
+    std::function<void(frmDemo&)> before;
+  };
+  const auto g = [](K kind, const char* control, int row = -1, int col = -1) {
+    ua::Gesture x;
+    x.kind = kind;
+    x.form = "frmDemo";
+    x.control = control;
+    x.pointer.row = row;
+    x.pointer.col = col;
+    return x;
+  };
+  ua::Gesture elsewhere = g(K::Click, "Command1");
+  elsewhere.form = "frmOther";
+  const Case cases[] = {
+      {"a form not loaded", elsewhere, nullptr},
+      {"no such control", g(K::Click, "Command9"), nullptr},
+      {"a row of a button", g(K::ClickRow, "Command1", 0), nullptr},
+      {"a cell of a list", g(K::ClickCell, "List1", 0, 0), nullptr},
+      {"a drag on a list", g(K::DragCells, "List1", 0, 0), nullptr},
+      {"a shape", g(K::Click, "Shape1"), nullptr},
+      {"a press on the form's surface", g(K::Press, ""), nullptr},
+      {"a disabled button", g(K::DoubleClick, "Command1"), [](frmDemo& f) { f.Command1->setEnabled(false); }},
+      {"a row of a hidden list", g(K::ClickRow, "List2", 0), [](frmDemo& f) { f.List2->setVisible(false); }},
+      {"the surface of a disabled form", g(K::Move, ""), [](frmDemo& f) { f.setEnabled(false); }},
+      {"a grid cell", g(K::ClickCell, "Grid1", 1, 1), nullptr},
+      {"the form's surface", g(K::Click, ""), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetForms();
+    setFrontEnd(&ui);
+    frmDemo& f = shownDemo();
+    if (c.before) c.before(f);
+    Form* form = nullptr;
+    Control* control = nullptr;
+    const ua::Result judged = ua::gestureTarget(c.gesture, &form, &control);
+    const ua::Result done = ua::perform(c.gesture);
+    EXPECT_EQ(judged.outcome, done.outcome);
+    if (judged.done()) {
+      EXPECT_EQ(control, c.gesture.control.empty() ? nullptr : f.control(c.gesture.control));
+    } else {
+      EXPECT_EQ(judged.message, done.message);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kz::forms::test

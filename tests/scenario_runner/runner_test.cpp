@@ -20,6 +20,7 @@
 namespace kz::scenario {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -348,6 +349,47 @@ TEST(Runner, ADrawingFrontEndIsMadeForEachScenarioDeliversEachCommandAndIsAnswer
   EXPECT_TRUE(runner.runText("c.scn", "start\n"));
   EXPECT_FALSE(runner.runText("d.scn", "start\nexpect whole frmDemo\n"));
   EXPECT_THAT(out.str(), HasSubstr("d.scn:2: expected frmDemo drawn whole, got cut: Label1 \"描いた文字\"\n"));
+}
+
+// Under a drawing front end with its own pointer, each pointer command of a script is handed
+// to it as one gesture, what it was and where; other commands are not. Its failure is the
+// command's (a control covering the place), and Ignored passes quietly as headless.
+TEST(Runner, PointerCommandsGoToTheDrawingFrontEndsPointerAsGestures) {
+  using K = forms::automation::Gesture::Kind;
+  std::vector<std::string> seen;
+  DrawingFrontEnd drawing;
+  drawing.make = [](forms::FrontEnd& scripted) -> std::unique_ptr<forms::FrontEnd> {
+    return std::make_unique<DrawingStandIn>(scripted);
+  };
+  drawing.gesture = [&](forms::FrontEnd&, const forms::automation::Gesture& g) {
+    static const char* kKinds[] = {"click", "dblclick", "move", "press", "release", "row", "dblrow", "cell",
+                                   "dblcell", "drag"};
+    const auto& p = g.pointer;
+    seen.push_back(std::string(kKinds[static_cast<int>(g.kind)]) + " " + g.form + "." + g.control + " b" +
+                   std::to_string(p.button) + " " + std::to_string(p.row) + "," + std::to_string(p.col) +
+                   (g.kind == K::DragCells ? " to " + std::to_string(g.toRow) + "," + std::to_string(g.toCol) : ""));
+    forms::automation::Result r;
+    if (g.control == "Check1") r = {forms::automation::Outcome::Ignored, "hidden"};
+    if (g.control == "Grid1" && p.row == 3) r = {forms::automation::Outcome::Failed, "frmDemo Grid1 cell(3,2) is covered by X"};
+    return r;
+  };
+  std::ostringstream out;
+  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR, drawing, false}, out);
+  EXPECT_FALSE(runner.runText("g.scn",
+                              "start\nclick frmDemo Command2\nrclick frmDemo \"\"\ndblclick frmDemo Label1\n"
+                              "mousedown frmDemo List1 2\nmouseup frmDemo List1 4\nhover frmDemo Grid1 1 2\n"
+                              "hover frmDemo \"\"\nrow frmDemo List1 5\ndblrow frmDemo List1 6\ncell frmDemo Grid1 1 1\n"
+                              "rcell frmDemo Grid1 2 1\ndblcell frmDemo Grid1 1 2\ndrag frmDemo Grid1 1 1 2 2\n"
+                              "set frmDemo Text1 12\nkey frmDemo Text1 3\nclick frmDemo Check1\n"
+                              "cell frmDemo Grid1 3 2\nclick frmDemo Command2\n"));
+  EXPECT_THAT(seen, ElementsAre("click frmDemo.Command2 b1 -1,-1", "click frmDemo. b2 -1,-1",
+                                "dblclick frmDemo.Label1 b1 -1,-1", "press frmDemo.List1 b2 -1,-1",
+                                "release frmDemo.List1 b4 -1,-1", "move frmDemo.Grid1 b0 1,2", "move frmDemo. b0 -1,-1",
+                                "row frmDemo.List1 b1 5,-1", "dblrow frmDemo.List1 b1 6,-1", "cell frmDemo.Grid1 b1 1,1",
+                                "cell frmDemo.Grid1 b2 2,1", "dblcell frmDemo.Grid1 b1 1,2",
+                                "drag frmDemo.Grid1 b1 1,1 to 2,2", "click frmDemo.Check1 b1 -1,-1",
+                                "cell frmDemo.Grid1 b1 3,2"));
+  EXPECT_EQ(out.str(), "g.scn:18: expected cell frmDemo Grid1 3 2 to run, got frmDemo Grid1 cell(3,2) is covered by X\n");
 }
 
 TEST(Runner, QtWithoutADrawingFrontEndIsAUsageError) {

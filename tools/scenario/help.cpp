@@ -14,7 +14,11 @@ passed. --keep DIR leaves the program folder of the last scenario in DIR.
 --qt runs the scripts through the Qt front end (QT_QPA_PLATFORM=offscreen unless set): every
 window is created and drawn, each command ends with the event loop drawing what changed;
 message boxes, pop-up menus, file dialogs, the clock and the pumps are the scripts' as
-headless.
+headless. The pointer commands (click, rclick, dblclick, mousedown, mouseup, hover, row,
+dblrow, cell, rcell, dblcell, drag, when's click) become mouse input at the place of the
+control, list row (scrolled into view first), grid cell or the form's bare surface, taken by
+whatever lies there as a user's would be: a place covered by another control fails the
+command (FORM CONTROL cell(R,C) is covered by NAME), as does one not on screen.
 
 Scripts: one command per line; # begins a comment at the start of a word; arguments are
 separated by blanks, one with blanks or an empty one is written in double quotes with \" \\

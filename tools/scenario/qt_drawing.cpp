@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "gui_qt/pointer_input.h"
 #include "gui_qt/qt_front_end.h"
 
 namespace kz::scenario {
@@ -38,6 +39,11 @@ DrawingFrontEnd QtDrawing::frontEnd() {
   };
   d.deliver = [](forms::FrontEnd& drawing, const std::function<void()>& command) {
     static_cast<gui::QtFrontEnd&>(drawing).deliverThrowing(command);
+  };
+  // A pointer gesture is the user's mouse input at its place in the window: whatever lies there
+  // takes it, and a control covering the place fails the command.
+  d.gesture = [](forms::FrontEnd& drawing, const forms::automation::Gesture& gesture) {
+    return gui::deliverGesture(static_cast<gui::QtFrontEnd&>(drawing), gesture);
   };
   d.settle = [](forms::FrontEnd& drawing) {
     static_cast<gui::QtFrontEnd&>(drawing).flush();

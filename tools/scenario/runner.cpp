@@ -273,7 +273,6 @@ class Scenario {
     if (r.failed()) throw Abort{command_ + " to run", r.message};
   }
   forms::Form* registeredForm(const std::string& name) const;
-  forms::Form& loadedForm(const std::string& name) const;  // for an action on the form's surface
   bool ended() const { return forms::programEnding() || (started_ && forms::loadedForms().empty()); }
 
   // --- setup ---
@@ -301,6 +300,10 @@ class Scenario {
   void answer(Args a);
   void start(Args a);
   // --- actions ---
+  ua::Result performGesture(const ua::Gesture& g);
+  void gesture(const ua::Gesture& g) { act(performGesture(g)); }
+  ua::Gesture gestureOn(Args a, ua::Gesture::Kind kind, int button) const;
+  void cellGesture(Args a, ua::Gesture::Kind kind, int button);
   void mouse(Args a, int button, bool doubleClick);
   void click(Args a) { mouse(a, forms::kLeftButton, false); }
   void rclick(Args a) { mouse(a, forms::kRightButton, false); }
@@ -732,12 +735,6 @@ forms::Form* Scenario::registeredForm(const std::string& name) const {
   return f;
 }
 
-forms::Form& Scenario::loadedForm(const std::string& name) const {
-  forms::Form* f = ua::findForm(name);
-  if (!f) throw Abort{command_ + " to run", name + " is not loaded"};
-  return *f;
-}
-
 // --- setup ---------------------------------------------------------------------------------------
 
 void Scenario::clock(Args a) {
@@ -924,28 +921,28 @@ void Scenario::start(Args) {
 
 // --- actions ---------------------------------------------------------------------------------------
 
+// Headless, through the automation surface; under a drawing front end, as its mouse input at
+// the gesture's place on screen, where a control lying over that place takes it.
+ua::Result Scenario::performGesture(const ua::Gesture& g) {
+  return drawing_ && options_.drawing.gesture ? options_.drawing.gesture(*drawing_, g) : ua::perform(g);
+}
+
+ua::Gesture Scenario::gestureOn(Args a, ua::Gesture::Kind kind, int button) const {
+  ua::Gesture g;
+  g.kind = kind;
+  g.form = a[0];
+  g.control = a[1];
+  g.pointer.button = button;
+  return g;
+}
+
 void Scenario::mouse(Args a, int button, bool twice) {
-  ua::Pointer p;
-  p.button = button;
-  if (a[1].empty()) {  // the form's own surface
-    forms::Form& f = loadedForm(a[0]);
-    act(twice ? ua::doubleClick(f, p) : ua::click(f, p));
-    return;
-  }
-  act(twice ? ua::doubleClick(a[0], a[1], p) : ua::click(a[0], a[1], p));
+  gesture(gestureOn(a, twice ? ua::Gesture::Kind::DoubleClick : ua::Gesture::Kind::Click, button));
 }
 
-void Scenario::mousedown(Args a) {
-  ua::Pointer p;
-  p.button = buttonArg(a[2]);
-  act(ua::mouseDown(a[0], a[1], p));
-}
+void Scenario::mousedown(Args a) { gesture(gestureOn(a, ua::Gesture::Kind::Press, buttonArg(a[2]))); }
 
-void Scenario::mouseup(Args a) {
-  ua::Pointer p;
-  p.button = buttonArg(a[2]);
-  act(ua::mouseUp(a[0], a[1], p));
-}
+void Scenario::mouseup(Args a) { gesture(gestureOn(a, ua::Gesture::Kind::Release, buttonArg(a[2]))); }
 
 void Scenario::key(Args a) { act(ua::typeText(a[0], a[1], a[2])); }
 
@@ -953,37 +950,47 @@ void Scenario::keycode(Args a) { act(ua::pressKey(a[0], a[1], keyCodeArg(a[2])))
 
 void Scenario::set(Args a) { act(ua::setValue(a[0], a[1], a[2])); }
 
-void Scenario::cell(Args a) { act(ua::clickCell(a[0], a[1], indexArg(a[2], "a row"), indexArg(a[3], "a column"))); }
-
-void Scenario::rcell(Args a) {
-  act(ua::clickCell(a[0], a[1], indexArg(a[2], "a row"), indexArg(a[3], "a column"), forms::kRightButton));
+void Scenario::cellGesture(Args a, ua::Gesture::Kind kind, int button) {
+  ua::Gesture g = gestureOn(a, kind, button);
+  g.pointer.row = indexArg(a[2], "a row");
+  g.pointer.col = indexArg(a[3], "a column");
+  gesture(g);
 }
 
-void Scenario::dblcell(Args a) {
-  act(ua::doubleClickCell(a[0], a[1], indexArg(a[2], "a row"), indexArg(a[3], "a column")));
-}
+void Scenario::cell(Args a) { cellGesture(a, ua::Gesture::Kind::ClickCell, forms::kLeftButton); }
+
+void Scenario::rcell(Args a) { cellGesture(a, ua::Gesture::Kind::ClickCell, forms::kRightButton); }
+
+void Scenario::dblcell(Args a) { cellGesture(a, ua::Gesture::Kind::DoubleClickCell, forms::kLeftButton); }
 
 void Scenario::drag(Args a) {
-  act(ua::dragCells(a[0], a[1], indexArg(a[2], "a row"), indexArg(a[3], "a column"), indexArg(a[4], "a row"),
-                    indexArg(a[5], "a column")));
+  ua::Gesture g = gestureOn(a, ua::Gesture::Kind::DragCells, forms::kLeftButton);
+  g.pointer.row = indexArg(a[2], "a row");
+  g.pointer.col = indexArg(a[3], "a column");
+  g.toRow = indexArg(a[4], "a row");
+  g.toCol = indexArg(a[5], "a column");
+  gesture(g);
 }
 
-void Scenario::row(Args a) { act(ua::clickRow(a[0], a[1], indexArg(a[2], "a row"))); }
+void Scenario::row(Args a) {
+  ua::Gesture g = gestureOn(a, ua::Gesture::Kind::ClickRow, forms::kLeftButton);
+  g.pointer.row = indexArg(a[2], "a row");
+  gesture(g);
+}
 
-void Scenario::dblrow(Args a) { act(ua::doubleClickRow(a[0], a[1], indexArg(a[2], "a row"))); }
+void Scenario::dblrow(Args a) {
+  ua::Gesture g = gestureOn(a, ua::Gesture::Kind::DoubleClickRow, forms::kLeftButton);
+  g.pointer.row = indexArg(a[2], "a row");
+  gesture(g);
+}
 
 // hover FORM CONTROL [ROW [COL]]: the pointer moves over the control (a list row, a grid cell)
-// with no button held.
+// or, with "", the form's surface, with no button held.
 void Scenario::hover(Args a) {
-  ua::Pointer p;
-  p.button = 0;
-  if (a.size() > 2) p.row = indexArg(a[2], "a row");
-  if (a.size() > 3) p.col = indexArg(a[3], "a column");
-  if (!a[1].empty()) {
-    act(ua::mouseMove(a[0], a[1], p));
-    return;
-  }
-  act(ua::mouseMove(loadedForm(a[0]), p));
+  ua::Gesture g = gestureOn(a, ua::Gesture::Kind::Move, 0);
+  if (a.size() > 2) g.pointer.row = indexArg(a[2], "a row");
+  if (a.size() > 3) g.pointer.col = indexArg(a[3], "a column");
+  gesture(g);
 }
 
 void Scenario::alt(Args a) {
@@ -1031,7 +1038,10 @@ void Scenario::firePumpTriggers() {
     const auto v = ua::read(t.form, t.control, t.property);
     if (!v || *v != t.value) continue;
     t.fired = true;
-    const ua::Result r = ua::click(t.clickForm, t.clickControl);
+    ua::Gesture g;
+    g.form = t.clickForm;
+    g.control = t.clickControl;
+    const ua::Result r = performGesture(g);
     if (r.failed()) report(t.line, "the click of when to run", r.message);
   }
 }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/automation.h"
+
 namespace kz::forms {
 class FrontEnd;
 }
@@ -39,6 +41,12 @@ struct DrawingFrontEnd {
   std::function<void(forms::FrontEnd& drawing, const std::function<void()>& command)> deliver;
   // After each command, as control returns to the event loop: mirror and draw what changed.
   std::function<void(forms::FrontEnd& drawing)> settle;
+  // Optional: a pointer gesture (click, row, cell, hover, drag...) as the front end's own mouse
+  // input at the gesture's place in its window, so that whatever lies there takes it. The result
+  // is reported like the automation surface's: Failed (among others, when another control
+  // covers that place) fails the command; Ignored does nothing. Unset: the automation surface.
+  std::function<forms::automation::Result(forms::FrontEnd& drawing, const forms::automation::Gesture& gesture)>
+      gesture;
   explicit operator bool() const { return static_cast<bool>(make); }
 };
 

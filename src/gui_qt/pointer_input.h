@@ -1,0 +1,35 @@
+// A scripted user's pointer: a gesture of the automation surface (automation::Gesture) delivered
+// as mouse input to its form's window, at the place of its control, list row, grid cell or tab,
+// so that whatever lies under the pointer there takes it, as it would from a user. The scenario
+// runner's --qt delivers its clicks, rows, cells, hovers and drags this way.
+//
+// The place: the pointer the automation surface would report (automation::located: the x/y
+// given, else the middle of the control, row or cell), kept exact in fractional pixels so that
+// a handler reading the pointer gets the same twips as headless; a list row or grid cell is
+// first scrolled into view as a user would scroll, and when that point falls outside the row,
+// cell or tab as Qt draws it, the middle of what Qt draws is taken instead. Qt's own hit test
+// at that point (stacking, hidden widgets, WA_TransparentForMouseEvents) decides who takes it.
+#pragma once
+#include <QPoint>
+#include <string>
+
+#include "forms/automation.h"
+
+namespace kz::gui {
+
+class QtFrontEnd;
+class FormWindow;
+
+// Delivers the gesture: press, release, the double click's second press, moves, each sent to
+// the widget under the pointer (a release and the moves of a drag to the widget that took the
+// press), spontaneous as a window system's. Returns what automation::gestureTarget says when it
+// is not Done (Ignored: nothing is sent), Failed when the place is covered by another control
+// ("frmDmh msfg1 cell(5,5) is covered by lineX") or not on screen, else Done.
+forms::automation::Result deliverGesture(QtFrontEnd& frontEnd, const forms::automation::Gesture& gesture);
+
+// Who takes a pointer at `at` (the window's coordinates): the control whose widget Qt finds
+// there, or nullptr for the form's own surface. Its name for a report goes to *name ("lineX",
+// "the form's surface", "the menu bar"; "" when `at` is outside the window).
+const forms::Control* controlAt(const FormWindow& window, QPoint at, std::string* name = nullptr);
+
+}  // namespace kz::gui

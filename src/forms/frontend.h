@@ -81,6 +81,12 @@ class FrontEnd {
   virtual void programEnding() {}
   // The height of the screen windows are placed on, in twips (768 pixels by default).
   virtual int screenHeight() const { return 768 * kTwipsPerPixel; }
+  // Where a shown form's window stands on screen and its outer size, in twips; nullopt when
+  // the front end draws no window for it (headless: the model's own values are the truth).
+  virtual std::optional<WindowRect> windowRect(const Form& form) const {
+    (void)form;
+    return std::nullopt;
+  }
 };
 
 // Headless front end: answers message boxes, menus and file dialogs from queues and logs all

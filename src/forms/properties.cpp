@@ -7,10 +7,20 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "forms/runtime.h"
 
 namespace kz::forms {
 
 namespace {
+
+// A form's place and size as read from outside (scripts, tests): where its window stands on
+// screen when a front end draws one, else the model's own values.
+int onScreen(Form& f, int WindowRect::*field) {
+  if (f.isShown())
+    if (const std::optional<WindowRect> r = windowRect(f)) return (*r).*field;
+  const WindowRect model{f.left(), f.top(), f.width(), f.height()};
+  return model.*field;
+}
 
 enum class Kind { Int, Bool, Text, Color, Double };
 
@@ -352,25 +362,25 @@ struct FormProps {
            f.setWindowState(static_cast<WindowState>(*i));
            return true;
          }},
-        {"Left", [](Form& f) { return std::to_string(f.left()); },
+        {"Left", [](Form& f) { return std::to_string(onScreen(f, &WindowRect::left)); },
          [](Form& f, const PropValue& v) {
            auto i = toInt(v);
            if (i) f.move(*i, f.top());
            return i.has_value();
          }},
-        {"Top", [](Form& f) { return std::to_string(f.top()); },
+        {"Top", [](Form& f) { return std::to_string(onScreen(f, &WindowRect::top)); },
          [](Form& f, const PropValue& v) {
            auto i = toInt(v);
            if (i) f.move(f.left(), *i);
            return i.has_value();
          }},
-        {"Width", [](Form& f) { return std::to_string(f.width()); },
+        {"Width", [](Form& f) { return std::to_string(onScreen(f, &WindowRect::width)); },
          [](Form& f, const PropValue& v) {
            auto i = toInt(v);
            if (i) f.move(f.left(), f.top(), *i);
            return i.has_value();
          }},
-        {"Height", [](Form& f) { return std::to_string(f.height()); },
+        {"Height", [](Form& f) { return std::to_string(onScreen(f, &WindowRect::height)); },
          [](Form& f, const PropValue& v) {
            auto i = toInt(v);
            if (i) f.move(f.left(), f.top(), -1, *i);

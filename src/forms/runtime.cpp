@@ -62,6 +62,9 @@ void setFrontEnd(FrontEnd* frontEnd) { g_state.frontEnd = frontEnd; }
 FrontEnd* frontEnd() { return g_state.frontEnd; }
 
 int screenHeight() { return g_state.frontEnd ? g_state.frontEnd->screenHeight() : 768 * kTwipsPerPixel; }
+std::optional<WindowRect> windowRect(const Form& form) {
+  return g_state.frontEnd ? g_state.frontEnd->windowRect(form) : std::nullopt;
+}
 
 void endProgram() {
   if (g_state.ending) return;

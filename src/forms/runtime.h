@@ -1,8 +1,11 @@
 // The forms runtime's process-wide entry points that non-window code also uses.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "forms/types.h"
 
 namespace kz::forms {
 
@@ -29,6 +32,8 @@ FrontEnd* frontEnd();
 // The screen's height in twips, as the front end tells it (768 pixels without one): windows
 // that change their height centre themselves on it again.
 int screenHeight();
+// The front end's window of a shown form, in twips (see FrontEnd::windowRect).
+std::optional<WindowRect> windowRect(const Form& form);
 
 // --- ending the program ---------------------------------------------------------------------------
 // The one way the program ends, also from deep inside nested handlers: marks the program as

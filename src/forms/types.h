@@ -146,6 +146,15 @@ enum class Prop {
   Focus,
 };
 
+// A window's place on screen and outer size, in twips.
+struct WindowRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowRect&) const = default;
+};
+
 // The room a text needs, in twips.
 struct TextSize {
   int width = 0;

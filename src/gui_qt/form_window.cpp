@@ -452,6 +452,11 @@ void FormWindow::reportPosition() {
   frontEnd_.deliver([&] { au::moveForm(*f, left, top); });
 }
 
+forms::WindowRect FormWindow::onScreen() const {
+  const auto tw = [this](int px) { return static_cast<int>(scale_.twips(px)); };
+  return {tw(pos().x()), tw(pos().y()), tw(width() + frameWidth()), tw(height() + frameHeight())};
+}
+
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const int menuH = menuHeight();

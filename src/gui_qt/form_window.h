@@ -45,6 +45,10 @@ class FormWindow : public QWidget {
   // The form is going away: forget it and every control; the window hides.
   void detach();
 
+  // Where the window stands and its outer size, in twips, measured as the model measures a
+  // form (the frame the designs allow for added to what is drawn).
+  forms::WindowRect onScreen() const;
+
   // Input reaches the form only while it is enabled; a disabled form is how the windows
   // imitate modality, so its controls keep their look while it takes no input.
   bool acceptsInput() const;

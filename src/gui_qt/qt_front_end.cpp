@@ -189,6 +189,12 @@ int QtFrontEnd::screenHeight() const {
   return static_cast<int>(Scale::ofScreen().twips(screen ? screen->geometry().height() : 768));
 }
 
+std::optional<forms::WindowRect> QtFrontEnd::windowRect(const forms::Form& form) const {
+  const FormWindow* w = formWindow(form);
+  if (!w || !w->isVisible()) return std::nullopt;
+  return w->onScreen();
+}
+
 // --- content mirroring ------------------------------------------------------------------------------------
 
 void QtFrontEnd::contentPending(ControlView* view) {

@@ -106,6 +106,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   void pump() override;
   void programEnding() override;
   int screenHeight() const override;
+  std::optional<forms::WindowRect> windowRect(const forms::Form& form) const override;
   // With the fonts the labels are drawn with (text_measure.cpp).
   forms::TextSize measureText(std::string_view text, const forms::Font& font, int wrapWidth) override;
   // What it draws, measured as it draws it (whole_check.cpp).

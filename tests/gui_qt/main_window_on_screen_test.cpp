@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <string>
 
 #include "core/state.h"
 #include "forms/automation.h"
@@ -34,6 +35,14 @@ class MainWindowOnScreen : public testing::ProgramUnderQt {
       QCoreApplication::processEvents();
       QTest::qWait(5);
     }
+  }
+  // The main window after a plain start, drawn and placed.
+  frmMain& shownMain() {
+    frmMain& main = main_window::mainForm();
+    main.show();
+    EXPECT_TRUE(main.isShown());
+    settle();
+    return main;
   }
   QWidget* windowOf(const forms::Form& f) const { return frontEnd_->window(f); }
   // The window's place on screen in twips, as the model should read it.
@@ -74,10 +83,7 @@ TEST_F(MainWindowOnScreen, TheWidthChangeKeepsThePlaceAfterAStartThatShowedANoti
 }
 
 TEST_F(MainWindowOnScreen, APlainStartKeepsThePlaceToo) {
-  frmMain& main = main_window::mainForm();
-  main.show();
-  ASSERT_TRUE(main.isShown());
-  settle();
+  frmMain& main = shownMain();
   const QPoint before = windowOf(main)->pos();
   EXPECT_EQ(QPoint(main.left(), main.top()), placeInTwips(main));
   ASSERT_TRUE(au::click("frmMain", "Command12").done());
@@ -85,11 +91,27 @@ TEST_F(MainWindowOnScreen, APlainStartKeepsThePlaceToo) {
   EXPECT_EQ(windowOf(main)->pos(), before);
 }
 
-TEST_F(MainWindowOnScreen, CheckBoxesAreDrawnInTheirOwnColour) {
-  frmMain& main = main_window::mainForm();
-  main.show();
-  ASSERT_TRUE(main.isShown());
+TEST_F(MainWindowOnScreen, ScriptsReadTheFormsPlaceAndSizeOnScreen) {
+  frmMain& main = shownMain();
+  const QPoint at = placeInTwips(main);
+  const auto read = [](const char* property) { return au::read("frmMain", "", property).value_or("?"); };
+  EXPECT_EQ(read("left"), std::to_string(at.x()));
+  EXPECT_EQ(read("top"), std::to_string(at.y()));
+  EXPECT_EQ(read("width"), "7050");
+  // Moved on screen (the window manager, a drag): the script reads the new place at once.
+  windowOf(main)->move(windowOf(main)->pos() + QPoint(20, 10));
+  const QPoint moved = placeInTwips(main);
+  EXPECT_EQ(read("left"), std::to_string(moved.x()));
+  EXPECT_EQ(read("top"), std::to_string(moved.y()));
+  settle();  // the model learns the place as the loop turns, before any later input
+  ASSERT_TRUE(au::click("frmMain", "Command12").done());
   settle();
+  EXPECT_EQ(read("width"), "9675");
+  EXPECT_EQ(read("left"), std::to_string(moved.x()));
+}
+
+TEST_F(MainWindowOnScreen, CheckBoxesAreDrawnInTheirOwnColour) {
+  frmMain& main = shownMain();
   const struct {
     const char* id;
   } kBoxes[] = {{"Check3"}, {"Check2"}};
@@ -107,10 +129,7 @@ TEST_F(MainWindowOnScreen, CheckBoxesAreDrawnInTheirOwnColour) {
 }
 
 TEST_F(MainWindowOnScreen, NothingOfTheQuickMemoShowsWhileTheWindowIsNarrow) {
-  frmMain& main = main_window::mainForm();
-  main.show();
-  ASSERT_TRUE(main.isShown());
-  settle();
+  frmMain& main = shownMain();
   const QWidget* window = windowOf(main);
   for (const char* id : {"Text1", "Command11"}) {
     const QWidget* w = frontEnd_->widget(*main.control(id));

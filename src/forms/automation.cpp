@@ -909,13 +909,22 @@ Result close(std::string_view form) {
 
 // --- gestures ----------------------------------------------------------------------------------------------
 
+namespace {
+
+// A click, double click or move with no control acts on the form's own surface.
+bool onFormSurface(const Gesture& g) {
+  using K = Gesture::Kind;
+  return g.control.empty() && (g.kind == K::Click || g.kind == K::DoubleClick || g.kind == K::Move);
+}
+
+}  // namespace
+
 Result gestureTarget(const Gesture& g, Form** form, Control** control) {
   using K = Gesture::Kind;
   *form = findLoadedForm(g.form);
   *control = nullptr;
   if (!*form) return failed(g.form + " is not loaded");
-  const bool surface = g.control.empty() && (g.kind == K::Click || g.kind == K::DoubleClick || g.kind == K::Move);
-  if (surface) return (*form)->interactive() ? ok() : ignored(g.form + ": hidden, disabled or not loaded");
+  if (onFormSurface(g)) return (*form)->interactive() ? ok() : ignored(g.form + ": hidden, disabled or not loaded");
   Control* c = (*form)->control(g.control);
   if (!c) return failed(g.form + " has no control " + g.control);
   *control = c;
@@ -939,7 +948,7 @@ Result gestureTarget(const Gesture& g, Form** form, Control** control) {
 Result perform(const Gesture& g) {
   using K = Gesture::Kind;
   const Pointer& p = g.pointer;
-  if (g.control.empty() && (g.kind == K::Click || g.kind == K::DoubleClick || g.kind == K::Move)) {
+  if (onFormSurface(g)) {
     Form* f = findLoadedForm(g.form);
     if (!f) return failed(g.form + " is not loaded");
     return g.kind == K::Click ? click(*f, p) : g.kind == K::DoubleClick ? doubleClick(*f, p) : mouseMove(*f, p);

@@ -356,9 +356,7 @@ forms::MsgResult QtFrontEnd::messageBox(std::string_view text, int style, std::s
     if (c.answer == MsgResult::Cancel || (choices.size() == 1)) box->setEscapeButton(b);
   }
   box->setDefaultButton(static_cast<QPushButton*>(buttons.front().first));  // the first button
-  blocking_.emplace_back(box);
-  box->exec();
-  blocking_.pop_back();
+  blockingExec(box, [box] { return box->exec(); });
   MsgResult result = forms::defaultAnswer(style);
   if (!alive) return result;
   for (const auto& [button, answer] : buttons)
@@ -377,9 +375,7 @@ forms::Menu* QtFrontEnd::popupMenu(forms::Form& form, forms::Menu& menu, int fla
   fillMenu(*popup, menu, actions);
   forms::Menu* picked = nullptr;
   if (!actions.empty()) {
-    blocking_.emplace_back(popup);
-    QAction* chosen = popup->exec(QCursor::pos());
-    blocking_.pop_back();
+    QAction* chosen = blockingExec(popup, [popup] { return popup->exec(QCursor::pos()); });
     if (const auto it = actions.find(chosen); alive && it != actions.end()) picked = it->second;
   }
   delete alive.data();
@@ -419,9 +415,7 @@ std::optional<std::string> QtFrontEnd::fileDialog(forms::FileDialog& dialog, for
   picker->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   picker->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!selected.isEmpty()) picker->selectNameFilter(selected);
-  blocking_.emplace_back(picker);
-  const bool accepted = picker->exec() == QDialog::Accepted;
-  blocking_.pop_back();
+  const bool accepted = blockingExec(picker, [picker] { return picker->exec(); }) == QDialog::Accepted;
   QString path = accepted && alive ? picker->selectedFiles().value(0) : QString();
   delete alive.data();
   if (path.isEmpty()) return std::nullopt;

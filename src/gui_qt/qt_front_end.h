@@ -155,6 +155,14 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // What is up in a nested loop of its own, innermost last. Each is made on the heap: the
   // window it belongs to may be unloaded (and so deleted) while it is up.
   std::vector<QPointer<QWidget>> blocking_;
+  // Runs a box's, menu's or dialog's own loop with it listed in blocking_ meanwhile.
+  template <class Exec>
+  auto blockingExec(QWidget* w, Exec exec) {
+    blocking_.emplace_back(w);
+    auto result = exec();
+    blocking_.pop_back();
+    return result;
+  }
   bool followingSignals_ = false;
   bool sessionEnding_ = false;
 };

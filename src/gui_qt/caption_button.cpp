@@ -30,6 +30,11 @@ void CaptionButton::setCaption(std::string_view caption, const QFont& font) {
   update();
 }
 
+void CaptionButton::setGraphical(bool graphical) {
+  graphical_ = graphical;
+  update();
+}
+
 QRectF CaptionButton::captionRect() const {
   return QRectF(rect()).adjusted(kBevel, kBevel, -kBevel, -kBevel);
 }
@@ -46,7 +51,10 @@ void CaptionButton::paintEvent(QPaintEvent*) {
   option.text.clear();
   option.icon = QIcon();
   if (isChecked()) option.state |= QStyle::State_Sunken;  // pressed while the value is on
-  p.drawControl(QStyle::CE_PushButtonBevel, option);
+  if (graphical_)
+    drawFace(p, option.state & QStyle::State_Sunken);
+  else
+    p.drawControl(QStyle::CE_PushButtonBevel, option);
   if (option.state & QStyle::State_HasFocus) {
     QStyleOptionFocusRect focus;
     focus.QStyleOption::operator=(option);
@@ -55,6 +63,25 @@ void CaptionButton::paintEvent(QPaintEvent*) {
   }
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   drawCaption(p, captionRect(), shown_, font(), Qt::AlignHCenter, true, true, accessAt_);
+}
+
+// The style's bevel shades and pales the button colour, which here is the model's BackColor
+// (a marked number, a red or yellow command): the face keeps it exactly, pressed or not, and
+// shows no hover look of its own. The outline is the standard buttons'; inside it, a light
+// edge along the top and left when raised, a shadow when pressed.
+void CaptionButton::drawFace(QPainter& p, bool pressed) const {
+  const QColor outline = palette().color(QPalette::Window).darker(140);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(isEnabled() ? outline : outline.lighter(115));
+  p.setBrush(palette().color(QPalette::Button));
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(pressed ? QColor(0, 0, 0, 96) : QColor(255, 255, 255, 128));
+  const int right = width() - 2, bottom = height() - 2;
+  p.drawLine(2, 1, right - 1, 1);
+  p.drawLine(1, 2, 1, bottom - 1);
+  p.restore();
 }
 
 }  // namespace kz::gui

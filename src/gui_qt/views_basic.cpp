@@ -6,8 +6,11 @@
 #include <QKeySequence>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "gui_qt/caption_button.h"
 #include "gui_qt/convert.h"
@@ -130,6 +133,7 @@ void ButtonView::applyOwn(Prop p) {
       QPalette pal = QApplication::palette(button_);
       if (c.style() == 1) pal.setColor(QPalette::Button, toQColor(c.backColor()));
       button_->setPalette(pal);
+      button_->setGraphical(c.style() == 1);
       break;
     }
     default: break;
@@ -142,6 +146,7 @@ CheckView::CheckView(FormWindow& window, forms::Control& box, QWidget* parent) :
   if (box.style() == 1) {  // graphical: a push button that stays pressed while the value is on
     graphical_ = new CaptionButton(parent);
     graphical_->setCheckable(true);
+    graphical_->setGraphical(true);
     button_ = graphical_;
   } else if (box.type() == forms::ControlType::CheckBox) {
     auto* check = new ModelCheckBox(parent);
@@ -197,10 +202,39 @@ void CheckView::applyOwn(Prop p) {
 
 // --- frames and picture boxes ----------------------------------------------------------------------
 
+namespace {
+
+// A bordered frame: the style's title, and a border of its own over the frame's BackColor. The
+// style's frame would lay a grey film over the inside, so that the captions of the frame's
+// colour, and the rows the count window blanks in it, would show as lighter boxes.
+class FrameBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    option.subControls &= ~QStyle::SC_GroupBoxFrame;
+    p.drawComplexControl(QStyle::CC_GroupBox, option);
+    // The border runs where the style runs its own: below a line as high as the title or a
+    // check indicator, 3 pixels apart, then one pixel in from the edges but the right and bottom.
+    const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this);
+    const int top = 3 + (title().isEmpty() ? 0 : std::max(indicator, fontMetrics().height()));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0, 0, 0, 26));  // a darker shade of whatever the frame's colour is
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(1.5, top + 1.5, width() - 2, height() - top - 2), 2, 2);
+  }
+};
+
+}  // namespace
+
 ContainerView::ContainerView(FormWindow& window, forms::Control& container, QWidget* parent)
     : ControlView(window, container) {
   if (container.type() == forms::ControlType::Frame && container.borderStyle() != 0) {
-    group_ = new QGroupBox(parent);
+    group_ = new FrameBox(parent);
     setWidget(group_);
   } else {
     frame_ = new QFrame(parent);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +60,9 @@ class frmLooks : public Form {
             {T::CheckBox, "chkRed", -1, "", 2400, 120, 1200, 420, "赤色(&R)", {{"Style", 1}}},
             {T::ListBox, "lstDraws", -1, "", 2400, 720, 1575, 1200, ""},
             {T::ListBox, "lstBig", -1, "", 4200, 720, 1575, 1200, "", {{"FontSize", 12}}},
+            {T::CommandButton, "cmdRed", -1, "", 2400, 2100, 1200, 420, "赤色にする(&B)", {{"Style", 1}, {"BackColor", 0xFF}}},
+            {T::Frame, "fraBlue", -1, "", 4200, 2100, 1575, 1200, "色", {{"BackColor", 0xFFC0C0}}},
+            {T::Label, "lblInBlue", -1, "fraBlue", 120, 240, 735, 255, "見出し", {{"BackColor", 0xFFC0C0}}},
         }};
     return d;
   }
@@ -201,7 +206,8 @@ TEST_F(DesignDrawing, GraphicalOptionsAndCheckBoxesStayPressedWhileOn) {
   EXPECT_TRUE(first->isChecked());
   EXPECT_FALSE(second->isChecked());
   EXPECT_EQ(first->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0xC0));  // BackColor &HC0FFFF
-  const auto face = [](QPushButton* b) { return b->grab().toImage().pixelColor(4, b->height() - 4); };
+  // The bevel's inner edge: raised, the face; pressed, a shadow.
+  const auto face = [](QPushButton* b) { return b->grab().toImage().pixelColor(1, b->height() / 2); };
   const QColor up = face(second);
 
   // A click goes through the model: the option it selects is pressed, the other one rises.
@@ -220,6 +226,52 @@ TEST_F(DesignDrawing, GraphicalOptionsAndCheckBoxesStayPressedWhileOn) {
   EXPECT_TRUE(red->isChecked());
   f.chkRed->setValue(0);
   EXPECT_FALSE(red->isChecked());
+}
+
+// The colour that most pixels of `area` show.
+QColor commonest(const QImage& image, const QRect& area) {
+  std::map<QRgb, int> count;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ++count[image.pixel(x, y)];
+  const auto most = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  return most == count.end() ? QColor() : QColor(most->first);
+}
+
+TEST_F(DesignDrawing, GraphicalButtonsAreFlatInTheirBackColorPressedOrNot) {
+  frmLooks& f = shown<frmLooks>();
+  const struct {
+    const char* id;
+    QColor face;
+  } kButtons[] = {
+      {"cmdRed", QColor(0xFF, 0, 0)},
+      {"optView(0)", QColor(0xFF, 0xFF, 0xC0)},  // pressed: its value is on
+      {"optView(1)", QColor(0xFF, 0xFF, 0xC0)},
+      {"chkRed", toQColor(f.chkRed->backColor())},
+  };
+  for (const auto& b : kButtons) {
+    auto* button = dynamic_cast<CaptionButton*>(frontEnd->widget(*f.control(b.id)));
+    ASSERT_TRUE(button) << b.id;
+    const QImage image = button->grab().toImage();
+    EXPECT_EQ(commonest(image, button->captionRect().toRect()), b.face) << b.id;
+  }
+}
+
+TEST_F(DesignDrawing, AFramesInsideIsItsBackColor) {
+  frmLooks& f = shown<frmLooks>();
+  for (const char* id : {"fraView", "fraBlue"}) {
+    QWidget* frame = frontEnd->widget(*f.control(id));
+    const QImage image = frame->grab().toImage();
+    const QColor back = toQColor(f.control(id)->backColor());
+    // The lowest rows inside the border hold no control.
+    EXPECT_EQ(commonest(image, QRect(4, frame->height() - 12, frame->width() - 8, 8)), back) << id;
+    EXPECT_EQ(image.pixelColor(frame->width() / 2, frame->height() - 6), back) << id;
+  }
+  // A label of the frame's colour does not show as a box of its own.
+  QWidget* label = frontEnd->widget(*f.control("lblInBlue"));
+  QWidget* frame = frontEnd->widget(*f.control("fraBlue"));
+  const QImage image = frame->grab().toImage();
+  const QPoint inside = label->geometry().topRight() + QPoint(-3, label->height() / 2), beside = inside + QPoint(7, 0);
+  EXPECT_EQ(image.pixelColor(inside), image.pixelColor(beside));
 }
 
 TEST_F(DesignDrawing, ListRowsAreOneDesignLineHighAndTheWidestDrawFitsBesideTheScrollBar) {

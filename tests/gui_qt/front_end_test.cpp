@@ -11,9 +11,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -575,6 +578,48 @@ TEST_F(GuiTest, MessageBoxAndPopupMenuAnswerAsTheUserChooses) {
   });
   f.popupMenu(f.mnuPopup);
   EXPECT_THAT(f.log, ElementsAre("mnuUp.Click"));
+}
+
+// Qt's own dialogs speak the program's language whatever the locale: the file dialog, and
+// its question before a file is replaced.
+TEST_F(GuiTest, QtsOwnDialogsAreInJapanese) {
+  if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm")))
+    GTEST_SKIP() << "Qt's Japanese translation (qt6-translations-l10n, scripts/deps) is not installed";
+  frmDemo& f = shown();
+  const QString folder = QDir::tempPath() + QStringLiteral("/kz-gui-save-%1").arg(QCoreApplication::applicationPid());
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile existing(folder + QStringLiteral("/w.kzw"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  auto* dialog = static_cast<FileDialog*>(automation::findControl(f, "dlgFile"));
+  dialog->setInitDir(folder.toStdString());
+  dialog->setFileName("w.kzw");
+
+  QString saveText, question;
+  QStringList saveButtons, questionButtons;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* up = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(up)) {
+      question = box->text();
+      for (QAbstractButton* b : box->buttons()) questionButtons << b->text();
+      box->button(QMessageBox::Yes)->click();
+    } else if (auto* picker = qobject_cast<QFileDialog*>(up); picker && saveText.isEmpty()) {
+      saveText = picker->labelText(QFileDialog::FileName);
+      for (auto* b : picker->findChildren<QPushButton*>()) saveButtons << b->text();
+      // Taken: the dialog asks first, in a loop of its own, where this timer still turns.
+      QTimer::singleShot(0, picker, [picker] { static_cast<QDialog*>(picker)->accept(); });
+    }
+  });
+  watch.start(5);
+  EXPECT_TRUE(dialog->showSave());
+  watch.stop();
+  QDir(folder).removeRecursively();
+  EXPECT_TRUE(saveText.contains(QString::fromUtf8("ファイル名"))) << saveText.toStdString();
+  EXPECT_TRUE(saveButtons.contains(QString::fromUtf8("キャンセル"))) << saveButtons.join(u' ').toStdString();
+  EXPECT_TRUE(question.contains(QString::fromUtf8("w.kzw は既に存在します"))) << question.toStdString();
+  EXPECT_TRUE(questionButtons.contains(QString::fromUtf8("はい(&Y)"))) << questionButtons.join(u' ').toStdString();
+  EXPECT_TRUE(questionButtons.contains(QString::fromUtf8("いいえ(&N)"))) << questionButtons.join(u' ').toStdString();
 }
 
 // The end from outside while a request blocks in a loop of its own: the shutdown runs in that

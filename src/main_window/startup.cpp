@@ -35,6 +35,8 @@ constexpr std::size_t kMaxFolderLength = 230;
 constexpr std::int32_t kTimeOutQuestionAbove = 150000;
 
 constexpr std::string_view kSecondInstanceMessage = "Kazusoraはすでに起動しています。";
+constexpr std::string_view kNoInstanceLockMessage =
+    "ロックファイル(kazusora.lock)を使用出来ませんのでKazusoraを起動出来ません。フォルダのアクセス権を確認して下さい。";
 constexpr std::string_view kPathTooLongMessage = "パスが長すぎます。";
 constexpr std::string_view kTimeOutQuestion = "タイムアウトの設定が長すぎますがよろしいですか？";
 constexpr std::string_view kNoServerMessage =
@@ -78,12 +80,14 @@ bool frmMain::runStartup() {
   prcInitAppFolder();
 
   // A second instance leaves before touching any file, so the running instance's settings
-  // are neither read nor overwritten by it.
-  if (services().instanceLock && !services().instanceLock->acquire(g.gAppFolder)) {
+  // are neither read nor overwritten by it; so does one that cannot tell, having no lock.
+  using Lock = InstanceLock::Result;
+  const Lock lock = services().instanceLock ? services().instanceLock->acquire(g.gAppFolder) : Lock::Taken;
+  if (lock != Lock::Taken) {
     // Before the box: a session's end while it is up must not write the running instance's files.
     mLeaveFilesAlone = true;
-    if (services().desktop) services().desktop->beep();
-    forms::msgBox(kSecondInstanceMessage, forms::kWarning);
+    if (lock == Lock::OtherInstance && services().desktop) services().desktop->beep();
+    forms::msgBox(lock == Lock::OtherInstance ? kSecondInstanceMessage : kNoInstanceLockMessage, forms::kWarning);
     return end();
   }
   mHoldsInstanceLock = services().instanceLock != nullptr;

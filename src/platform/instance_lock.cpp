@@ -2,6 +2,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 #include "platform/services.h"
@@ -12,25 +13,25 @@ namespace {
 // The lock file stays in the program folder; only the flock on it means "running".
 constexpr const char* kLockFileName = "kazusora.lock";
 
+// Close-on-exec throughout, so that a browser or calculator started by us never keeps the lock.
+//
+// flock takes an exclusive lock on a descriptor opened for reading only, so a lock file the
+// user may not write (restored from a read-only backup) still serves. Where no lock file can be
+// opened at all (a folder that cannot hold a new one, a file the user may not read), the lock is
+// taken on the program folder itself, which every instance that can use the folder can open.
 class FileInstanceLock : public InstanceLock {
  public:
   ~FileInstanceLock() override { release(); }
 
-  bool acquire(const std::string& programFolder) override {
+  Result acquire(const std::string& programFolder) override {
     release();
-    std::string path = programFolder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += kLockFileName;
-    // Close-on-exec, so that a browser or calculator started by us never keeps the lock.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    // A folder where no lock file can be made says nothing about another instance.
-    if (fd < 0) return true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      ::close(fd);
-      return false;
-    }
-    fd_ = fd;
-    return true;
+    std::string folder = programFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    const std::string file = folder + kLockFileName;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (const Result r = lock(fd); r != Result::NoLock) return r;
+    return lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   }
 
   void release() override {
@@ -41,6 +42,19 @@ class FileInstanceLock : public InstanceLock {
   }
 
  private:
+  // Takes over `fd` when its lock is taken. NoLock when there is no descriptor or the file
+  // system cannot lock it (some network file systems refuse a read-only one).
+  Result lock(int fd) {
+    if (fd < 0) return Result::NoLock;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return Result::Taken;
+    }
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? Result::OtherInstance : Result::NoLock;
+  }
+
   int fd_ = -1;
 };
 

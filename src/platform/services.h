@@ -69,11 +69,13 @@ class Desktop {
 };
 
 // One running instance per program folder; the OS releases the lock when the process dies.
-// A folder where no lock file can be made does not count as another instance running.
 class InstanceLock {
  public:
+  // OtherInstance: another instance holds the lock. NoLock: none could be taken in that folder,
+  // so whether another instance runs there cannot be told.
+  enum class Result { Taken, OtherInstance, NoLock };
   virtual ~InstanceLock() = default;
-  virtual bool acquire(const std::string& programFolder) = 0;  // false: another instance runs
+  virtual Result acquire(const std::string& programFolder) = 0;
   virtual void release() = 0;
 };
 

@@ -74,9 +74,12 @@ class FakeHttp : public Http {
 // An instance lock that answers as told.
 class FakeInstanceLock : public InstanceLock {
  public:
-  bool acquire(const std::string&) override { return !otherInstanceRunning; }
+  Result acquire(const std::string&) override {
+    return otherInstanceRunning ? Result::OtherInstance : noLock ? Result::NoLock : Result::Taken;
+  }
   void release() override {}
   bool otherInstanceRunning = false;
+  bool noLock = false;  // no lock can be taken in the folder
 };
 
 // A disk on which every write fails at one step (platform/files.h), while the object lives:

@@ -62,11 +62,14 @@ void frmMemo::Form_Load() {
   g.gMemoCancelClose = 0;
   if (g.gMemoSaveOnClose == 1) {
     Check1->setValue(1);
+    // Each file counts as unread until its reader is done: a close that comes meanwhile (the
+    // session's end in a pump or under an open error's box) keeps it.
+    mTextUnread = mMarksUnread = true;
+    mTextAtLoad = Text1->text();
+    mMarksAtLoad = memoMarksText(marks());
     prcMdataOpen();
     prc2MdataOpen();
   }
-  mTextAtLoad = Text1->text();
-  mMarksAtLoad = memoMarksText(marks());
   prcUpdateResetButton();
   Command5->setToolTipText(helpButtonToolTip());
 }
@@ -101,28 +104,34 @@ void frmMemo::Form_QueryUnload(forms::EventArgs& e) {
 
 void frmMemo::prcMdataOpen() {
   const auto bytes = memoFileBytes(kMemoTextFileName);
-  if (!bytes) return;
+  if (!bytes) {
+    mTextUnread = false;
+    return;
+  }
   const std::optional<std::string> text = *bytes ? memoTextFromFile(**bytes) : std::nullopt;
   if (!text) {
-    mTextUnread = true;
     closeWaitAndTell("「メモ」テキストデータファイルオープンエラー", forms::kWarning);
     return;
   }
   Text1->setText(*text);
+  mTextUnread = false;
 }
 
 void frmMemo::prc2MdataOpen() {
   const auto bytes = memoFileBytes(kMemoMarksFileName);
-  if (!bytes) return;
+  if (!bytes) {
+    mMarksUnread = false;
+    return;
+  }
   const std::optional<MemoMarks> read = *bytes ? memoMarksFromFile(**bytes) : std::nullopt;
   if (!read) {
-    mMarksUnread = true;
     tell("「メモ」数値データファイルオープンエラー", forms::kWarning);
     return;
   }
   forms::doEvents();
   for (int i = 0; i < 43; ++i)
     if ((*read)[static_cast<std::size_t>(i)]) cmdD(i)->setBackColor(kMemoMarked);
+  mMarksUnread = false;
 }
 
 namespace {

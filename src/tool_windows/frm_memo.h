@@ -63,8 +63,9 @@ class frmMemo : public forms::Form {
   void prcMdataSave();
   void prc2MdataSave();
 
-  // A file that could not be read at the load is written at the close only when its part was
-  // changed since: an unread file is never replaced by what the window did not get from it.
+  // A file the load has not read (not yet, or it could not) is written at the close only when
+  // its part was changed since the load began: an unread file is never replaced by what the
+  // window did not get from it.
   bool mTextUnread = false;
   bool mMarksUnread = false;
   std::string mTextAtLoad;

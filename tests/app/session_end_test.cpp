@@ -2,7 +2,9 @@
 // loopback data server), and ended by the signals that logout and shutdown (SIGTERM), a closed
 // terminal (SIGHUP) and Ctrl+C (SIGINT) send: it must go through its shutdown, so the settings
 // file is written and the instance lock freed, and be gone within a few seconds, also while
-// its start-up waits on a question or on a server that does not answer.
+// its start-up waits on a question or on a server that does not answer, and keep the user's
+// files that a window has not read yet. Where a user's keys are needed, the program runs on an
+// X server of the test's own (Xvfb) and xdotool types them; without either that test skips.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -51,6 +53,125 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
+// This process's environment with the given variables dropped and `extra` added.
+std::vector<std::string> environmentWith(const std::vector<std::string>& drop,
+                                         const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e;
+    if (std::none_of(drop.begin(), drop.end(), [&var](const std::string& d) { return var.starts_with(d); }))
+      env.push_back(var);
+  }
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+std::vector<char*> pointersOf(std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  for (std::string& t : texts) out.push_back(t.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+bool inPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (std::size_t from = 0; from <= dirs.size();) {
+    const std::size_t colon = std::min(dirs.find(':', from), dirs.size());
+    const std::string dir = dirs.substr(from, colon - from);
+    if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    from = colon + 1;
+  }
+  return false;
+}
+
+// Runs a program from PATH on the X display and returns what it printed; nullopt when it
+// could not run or failed.
+std::optional<std::string> outputOf(std::vector<std::string> argv, const std::string& display) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> env = environmentWith({"DISPLAY="}, {"DISPLAY=" + display});
+  pid_t pid = -1;
+  const int failed =
+      ::posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointersOf(argv).data(), pointersOf(env).data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; !failed && (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  if (failed || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return text;
+}
+
+// An X server of the test's own, on the first free display from a number far from the usual
+// ones, so that tests running at once and the machine's own displays are left alone.
+class PrivateDisplay {
+ public:
+  ~PrivateDisplay() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  bool start() {
+    for (int n = 400 + ::getpid() % 400, tries = 0; tries < 40; ++n, ++tries) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (files::exists(socket) || files::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      name_ = ":" + std::to_string(n);
+      std::vector<std::string> argv = {"Xvfb", name_, "-nolisten", "tcp", "-screen", "0", "1280x1024x24"};
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      const int failed = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, pointersOf(argv).data(), environ);
+      posix_spawn_file_actions_destroy(&actions);
+      if (failed) return false;
+      bool exited = false;
+      const bool up = waitUntil(
+          [&] {
+            exited = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+            return exited || files::exists(socket);
+          },
+          10s);
+      if (up && !exited) return true;
+      if (!exited) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+      }
+      pid_ = -1;  // another server took that display meanwhile: the next one
+    }
+    return false;
+  }
+  const std::string& name() const { return name_; }
+
+  // The visible top-level windows titled exactly so.
+  std::vector<std::string> windowsTitled(const std::string& title) const {
+    const auto ids = outputOf({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, name_);
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t end; ids && (end = ids->find('\n', from)) != std::string::npos; from = end + 1)
+      if (end > from) out.push_back(ids->substr(from, end - from));
+    return out;
+  }
+  // The keys typed into the window, once it has the keyboard.
+  bool typeInto(const std::string& window, const std::string& keys) const {
+    outputOf({"xdotool", "windowfocus", window}, name_);
+    const bool focused = waitUntil(
+        [&] { return outputOf({"xdotool", "getwindowfocus"}, name_).value_or("") == window + "\n"; }, 10s);
+    return focused && outputOf({"xdotool", "key", keys}, name_).has_value();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
 struct Case {
   const char* name;
   std::vector<int> signals;  // sent one right after the other
@@ -83,19 +204,15 @@ class RealProgram : public ::testing::Test {
     if (HasFailure()) std::fprintf(stderr, "the program's folder and log: %s\n", home_.c_str());
   }
 
-  void startProgram() {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string var = *e;
-      if (!var.starts_with("KAZUSORA_") && !var.starts_with("QT_QPA_PLATFORM=")) env.push_back(var);
-    }
-    env.push_back("KAZUSORA_HOME=" + home_);
-    env.push_back("QT_QPA_PLATFORM=offscreen");
+  // On the offscreen platform, or on the X display given.
+  void startProgram(const std::string& display = "") {
+    std::vector<std::string> env = environmentWith(
+        {"KAZUSORA_", "QT_QPA_PLATFORM=", "DISPLAY="},
+        {"KAZUSORA_HOME=" + home_, display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb"});
+    if (!display.empty()) env.push_back("DISPLAY=" + display);
     for (const char* server : {"KAZUSORA_DATA_SERVER", "KAZUSORA_PORTAL", "KAZUSORA_MIRROR1", "KAZUSORA_MIRROR2"})
       env.push_back(std::string(server) + "=" + server_.baseUrl());
-    std::vector<char*> envp;
-    for (std::string& var : env) envp.push_back(var.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = pointersOf(env);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -201,6 +318,40 @@ TEST_F(ProgramEndedDuringItsStart, WhileTheServerDoesNotAnswer) {
   ASSERT_TRUE(running()) << "the program ended on its own";
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
   EXPECT_FALSE(exists("DataFolder"));
+}
+
+using ProgramEndedWhileItsMemoWarns = RealProgram;
+
+// The memo's text file cannot be read, so opening the memo window ("メモ(&F)") warns before its
+// marks file is read; the session ends under that warning. The closing window writes neither
+// file: the marks it never got must not replace the user's.
+TEST_F(ProgramEndedWhileItsMemoWarns, KeepsTheFilesItHasNotRead) {
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  PrivateDisplay display;
+  if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  const std::string text = "\x80";  // not CP932
+  const std::string marks = "0000001000000000100000000000000000000000000";  // 07 and 17
+  ASSERT_TRUE(files::writeBytesAtomic(home_ + "MemoData.dat", text));
+  ASSERT_TRUE(files::writeBytesAtomic(home_ + "Memo2Data.dat", marks));
+
+  startProgram(display.name());
+  std::vector<std::string> windows;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        windows = display.windowsTitled("Kazusora");
+        return (exists("DataFolder") && windows.size() == 1) || !running();
+      },
+      kStartLimit));
+  ASSERT_TRUE(running()) << "the program ended on its own";
+  ASSERT_TRUE(display.typeInto(windows[0], "alt+f")) << "the main window did not take the keys";
+  // The warning's box is the second window titled so (the memo window shows after its load).
+  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 2 || !running(); }, 30s))
+      << "the memo's warning did not come up";
+  ASSERT_TRUE(running());
+
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), text);
+  EXPECT_EQ(files::readBytes(home_ + "Memo2Data.dat"), marks);
 }
 
 }  // namespace

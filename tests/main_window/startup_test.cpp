@@ -224,6 +224,20 @@ TEST_F(MainWindowTest, SecondInstanceLeavesWithoutTouchingAnyFile) {
   EXPECT_FALSE(files::exists(file("DataFolder")));
 }
 
+// Without any lock in its folder the program cannot tell whether another instance runs there:
+// it says why and leaves, as a second instance does, without the beep.
+TEST_F(MainWindowTest, NoInstanceLockLeavesWithoutTouchingAnyFile) {
+  writeFile("AppData.dat", "perhaps a running instance's settings");
+  lock->noLock = true;
+  start();
+  EXPECT_THAT(boxes(), ElementsAre(Box{48, "ロックファイル(kazusora.lock)を使用出来ませんのでKazusoraを起動出来ません。"
+                                           "フォルダのアクセス権を確認して下さい。"}));
+  EXPECT_THAT(desktop->calls, ::testing::Not(::testing::Contains("beep")));
+  EXPECT_TRUE(ended());
+  EXPECT_EQ(fileText("AppData.dat"), "perhaps a running instance's settings");
+  EXPECT_FALSE(files::exists(file("DataFolder")));
+}
+
 TEST_F(MainWindowTest, RefusedStartStillSavesTheSettingsItRead) {
   g.gAppFolder = folder.path();
   g.gRandomDegree = 77;

@@ -1,6 +1,8 @@
 #include <dirent.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,14 +125,18 @@ TEST(Random, Between1AndCoversTheRange) {
   EXPECT_EQ(seen.size(), 43u);
 }
 
+constexpr auto kTaken = InstanceLock::Result::Taken;
+constexpr auto kOtherInstance = InstanceLock::Result::OtherInstance;
+constexpr auto kNoLock = InstanceLock::Result::NoLock;
+
 TEST(InstanceLock, SecondAcquireFailsUntilTheFirstIsReleased) {
   TempFolder dir;
   auto first = makeFileInstanceLock();
   auto second = makeFileInstanceLock();
-  ASSERT_TRUE(first->acquire(dir.path()));
-  EXPECT_FALSE(second->acquire(dir.path()));
+  ASSERT_EQ(first->acquire(dir.path()), kTaken);
+  EXPECT_EQ(second->acquire(dir.path()), kOtherInstance);
   first->release();
-  EXPECT_TRUE(second->acquire(dir.path()));
+  EXPECT_EQ(second->acquire(dir.path()), kTaken);
 }
 
 // Runs the body in a child process and returns its exit code.
@@ -146,18 +152,87 @@ int inChild(F body) {
 TEST(InstanceLock, HeldAcrossProcessesAndFreedWhenTheHolderDies) {
   TempFolder dir;
   auto lock = makeFileInstanceLock();
-  ASSERT_TRUE(lock->acquire(dir.path()));
-  EXPECT_EQ(inChild([&] { return makeFileInstanceLock()->acquire(dir.path()) ? 1 : 0; }), 0);
+  ASSERT_EQ(lock->acquire(dir.path()), kTaken);
+  EXPECT_EQ(inChild([&] { return makeFileInstanceLock()->acquire(dir.path()) == kTaken ? 1 : 0; }), 0);
   lock->release();
 
   // A child takes the lock and dies without releasing it: the OS frees it.
   EXPECT_EQ(inChild([&] {
               // Leaked on purpose: no destructor may release the lock before the exit.
               auto held = new std::shared_ptr<InstanceLock>(makeFileInstanceLock());
-              return (*held)->acquire(dir.path()) ? 1 : 0;
+              return (*held)->acquire(dir.path()) == kTaken ? 1 : 0;
             }),
             1);
-  EXPECT_TRUE(lock->acquire(dir.path()));
+  EXPECT_EQ(lock->acquire(dir.path()), kTaken);
+}
+
+// Runs the body in a child process as an ordinary user, whom permissions bind: nobody when
+// this process is root, else this user. kCannotDrop when root could not become nobody.
+constexpr int kNobody = 65534;
+constexpr int kCannotDrop = 77;
+template <class F>
+int asOrdinaryUser(F body) {
+  return inChild([&] {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                             ::setresuid(kNobody, kNobody, kNobody) != 0))
+      return kCannotDrop;
+    return body();
+  });
+}
+
+// A lock file the user may not write (restored from a read-only backup), or a folder that
+// cannot hold a new one, still keeps a second instance out.
+TEST(InstanceLock, ReadOnlyLockFileOrFolderStillKeepsASecondInstanceOut) {
+  const struct {
+    const char* name;
+    int lockFileMode;  // -1: no lock file
+    int folderMode;
+  } cases[] = {
+      {"a read-only lock file", 0444, 0755},
+      {"a folder that cannot hold a new lock file", -1, 0555},
+      {"a read-only lock file in a read-only folder", 0444, 0555},
+      {"a lock file the user may not read, in a read-only folder", 0, 0555},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::string lockFile = dir.file("kazusora.lock");
+    if (c.lockFileMode >= 0) {
+      ASSERT_TRUE(files::writeText(lockFile, ""));
+      ASSERT_EQ(::chmod(lockFile.c_str(), static_cast<mode_t>(c.lockFileMode)), 0);
+    }
+    // The folder and its lock file are the user's own, as in the user's program folder.
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+      if (c.lockFileMode >= 0) ASSERT_EQ(::chown(lockFile.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(dir.path().c_str(), static_cast<mode_t>(c.folderMode)), 0);
+    const int result = asOrdinaryUser([&] {
+      auto first = makeFileInstanceLock();
+      auto second = makeFileInstanceLock();
+      if (first->acquire(dir.path()) != kTaken) return 1;
+      if (second->acquire(dir.path()) != kOtherInstance) return 2;
+      first->release();
+      if (second->acquire(dir.path()) != kTaken) return 3;
+      return 0;
+    });
+    ::chmod(dir.path().c_str(), 0755);
+    if (result == kCannotDrop) GTEST_SKIP() << "root could not become an ordinary user";
+    EXPECT_EQ(result, 0) << "1: the first instance had no lock, 2: the second ran beside it, "
+                            "3: the second had none once the first was gone";
+    EXPECT_EQ(files::exists(lockFile), c.lockFileMode >= 0);
+  }
+}
+
+// A folder the user may neither list nor write, without a lock file: no lock can be had there.
+TEST(InstanceLock, NoLockWhereNeitherTheFileNorTheFolderCanBeOpened) {
+  TempFolder dir;
+  if (::geteuid() == 0) ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0111), 0);
+  const int result = asOrdinaryUser([&] { return makeFileInstanceLock()->acquire(dir.path()) == kNoLock ? 0 : 1; });
+  ::chmod(dir.path().c_str(), 0755);
+  if (result == kCannotDrop) GTEST_SKIP() << "root could not become an ordinary user";
+  EXPECT_EQ(result, 0);
 }
 
 TEST(ExecutableFolder, EndsWithSlashAndHoldsThisProgram) {

@@ -5,6 +5,7 @@
 
 #include "core/help_page.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "tool_windows_fixture.h"
 
 namespace kz::testing {
@@ -137,6 +138,58 @@ TEST_F(MemoWindow, AnUnreadableFileIsNotReplacedByNothing) {
   closeMemo();
   EXPECT_EQ(*files::readBytes(file("MemoData.dat")), "\x81");
   EXPECT_EQ(fileText("Memo2Data.dat"), "1" + std::string(42, '0'));
+}
+
+// A front end on which the session ends while a box with the given text is up.
+class SessionEndsAtBox : public forms::HeadlessFrontEnd {
+ public:
+  explicit SessionEndsAtBox(std::string text) : text_(std::move(text)) {}
+  MsgResult messageBox(std::string_view text, int style, std::string_view title) override {
+    const MsgResult answer = HeadlessFrontEnd::messageBox(text, style, title);
+    if (text == text_) forms::endSession();
+    return answer;
+  }
+
+ private:
+  std::string text_;
+};
+
+// The session ends while the load has not yet put a file's content into the window: the close
+// that follows keeps that file as it was.
+TEST_F(MemoWindow, TheSessionsEndDuringTheLoadKeepsTheFilesNotYetRead) {
+  const std::string memoText = *text::toCp932("メモ");
+  const std::string marks = "0000001000000000100000000000000000000000000";  // 07 and 17
+  const struct {
+    const char* name;
+    std::string text;   // the files' bytes
+    std::string marks;
+    std::string endsAtBox;  // "": at the load's first pump
+  } cases[] = {
+      {"at the text's open error", "\x80", marks, "「メモ」テキストデータファイルオープンエラー"},
+      {"at the marks' open error", memoText, "\x80", "「メモ」数値データファイルオープンエラー"},
+      {"before either file is read", memoText, marks, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    forms::unloadIfLoaded("frmMemo");
+    ASSERT_TRUE(files::writeBytesAtomic(file("MemoData.dat"), c.text));
+    ASSERT_TRUE(files::writeBytesAtomic(file("Memo2Data.dat"), c.marks));
+    SessionEndsAtBox ending(c.endsAtBox.empty() ? "-" : c.endsAtBox);
+    forms::setFrontEnd(&ending);
+    bool ended = false;
+    if (c.endsAtBox.empty())
+      ending.setPumpHook([&ended] {
+        if (!ended && forms::isLoaded("frmMemo")) {
+          ended = true;
+          forms::endSession();
+        }
+      });
+    openMemo();
+    forms::setFrontEnd(&front);
+    EXPECT_FALSE(forms::isLoaded("frmMemo"));
+    EXPECT_EQ(*files::readBytes(file("MemoData.dat")), c.text);
+    EXPECT_EQ(*files::readBytes(file("Memo2Data.dat")), c.marks);
+  }
 }
 
 TEST_F(MemoWindow, OnTopAndTheMainWindowAtClose) {

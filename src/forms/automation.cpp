@@ -138,6 +138,22 @@ Pointer located(const Control& c, Pointer p) {
       p.y = static_cast<float>(y + g.rowHeight(p.row) / 2);
     }
   }
+  if (c.type() == ControlType::Grid && (p.row < 0 || p.col < 0)) {
+    // A grid always reports the cell under the pointer; below the last row or right of the last
+    // column, where no cell is, that row or column.
+    const auto& g = static_cast<const Grid&>(c);
+    const auto under = [](float at, int count, int fixed, int first, auto size) {
+      int edge = 0;
+      for (int k = 0; k < count; ++k) {
+        if (k >= fixed && k < first) continue;  // scrolled out of view
+        edge += size(k);
+        if (at < static_cast<float>(edge)) return k;
+      }
+      return count - 1;
+    };
+    p.row = under(p.y, g.rows(), g.fixedRows(), g.topRow(), [&g](int k) { return g.rowHeight(k); });
+    p.col = under(p.x, g.cols(), g.fixedCols(), g.leftCol(), [&g](int k) { return g.colWidth(k); });
+  }
   return p;
 }
 

@@ -41,8 +41,8 @@ struct Result {
 };
 
 // Where and how the pointer acts. x and y are twips relative to the control (-1: its middle).
-// row: the list row or grid row under the pointer (-1: none); col: the grid column, or the
-// tab control's page.
+// row: the list row or grid row under the pointer (-1: none, for a grid the one under x and y);
+// col: the grid column, or the tab control's page.
 struct Pointer {
   int button = kLeftButton;
   int shift = 0;
@@ -52,7 +52,9 @@ struct Pointer {
 
 // The pointer as the window system reports it over the control: x and y filled in where they
 // are -1, from the list row or grid cell when one is given (its middle, as the control shows
-// it from TopIndex, TopRow and LeftCol), else the control's middle.
+// it from TopIndex, TopRow and LeftCol), else the control's middle. A grid always reports a
+// cell: without one given, the cell under x and y, and below the last row or right of the
+// last column that row or column.
 Pointer located(const Control& control, Pointer p);
 
 // --- finding --------------------------------------------------------------------------------------

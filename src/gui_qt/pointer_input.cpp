@@ -93,23 +93,33 @@ Aim aimAtCell(const FormWindow& window, const forms::Control& c, const au::Point
   return {onto(window, table, pixels(window.scale(), at.x, at.y), part, rect), {}};
 }
 
-// `from` when nothing covers the form's surface there, else the nearest point that nothing
-// covers, looked for on squares around it every few pixels; `from` when there is none.
-QPointF bareSurface(const FormWindow& window, QPointF from) {
+// `from` when the pointer there reaches `owner` (nullptr: the form's own surface), else the
+// nearest point of `area` (the window's coordinates) where it does, looked for on squares
+// around `from` every few pixels; `from` when there is none.
+QPointF bareSpot(const FormWindow& window, QPointF from, const forms::Control* owner, const QRect& area) {
   constexpr int kStep = 4;
-  const QRect surface(window.surface()->mapTo(&window, QPoint(0, 0)), window.surface()->size());
   const auto bare = [&](QPoint at) {
     std::string name;
-    return surface.contains(at) && !controlAt(window, at, &name) && name == "the form's surface";
+    return area.contains(at) && controlAt(window, at, &name) == owner && (owner || name == "the form's surface");
   };
   const QPoint centre = from.toPoint();
   if (bare(centre)) return from;
-  const int reach = std::max(surface.width(), surface.height());
+  const int reach = std::max(area.width(), area.height());
   for (int r = kStep; r <= reach; r += kStep)
     for (int d = -r; d <= r; d += kStep)
       for (const QPoint at : {centre + QPoint(d, -r), centre + QPoint(d, r), centre + QPoint(-r, d), centre + QPoint(r, d)})
         if (bare(at)) return at;
   return from;
+}
+
+// Controls that hold others: a pointer aimed at one without a place goes to its own surface.
+bool holdsControls(const forms::Control& c) {
+  switch (c.type()) {
+    case forms::ControlType::Frame:
+    case forms::ControlType::PictureBox:
+    case forms::ControlType::TabControl: return true;
+    default: return false;
+  }
 }
 
 // The place of the gesture's pointer on its control or on the form's surface.
@@ -122,7 +132,8 @@ Aim aim(const FormWindow& window, const QtFrontEnd& frontEnd, forms::Form& form,
     const QPointF at = window.surface()->mapTo(&window, pixels(s, x, y));
     if (p.x >= 0 || p.y >= 0) return {at, {}};
     // The form's surface anywhere: its middle, else the bare point nearest to it.
-    return {bareSurface(window, at), {}};
+    const QRect surface(window.surface()->mapTo(&window, QPoint(0, 0)), window.surface()->size());
+    return {bareSpot(window, at, nullptr, surface), {}};
   }
   QWidget* widget = frontEnd.widget(*c);
   if (!widget || !widget->isVisible()) return notOnScreen();
@@ -148,7 +159,13 @@ Aim aim(const FormWindow& window, const QtFrontEnd& frontEnd, forms::Form& form,
     default: break;
   }
   const au::Pointer where = au::located(*c, p);
-  return {widget->mapTo(&window, pixels(s, where.x, where.y)), {}};
+  const QPointF at = widget->mapTo(&window, pixels(s, where.x, where.y));
+  if (holdsControls(*c) && p.x < 0 && p.y < 0 && p.row < 0 && p.col < 0) {
+    // A container anywhere, as the form's surface: its middle, else the nearest point of it
+    // that no control covers.
+    return {bareSpot(window, at, c, QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size())), {}};
+  }
+  return {at, {}};
 }
 
 // The widget Qt gives a press at `at`, or why the gesture's target does not get it.

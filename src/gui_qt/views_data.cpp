@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTextBlock>
+#include <algorithm>
 #include <cmath>
 
 #include "gui_qt/convert.h"
@@ -485,6 +486,7 @@ GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : Con
   corner_->setAutoFillBackground(true);
   corner_->hide();
   setWidget(table_);
+  watch(corner_);
   watch(table_->viewport());
   connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int first) {
     if (updating_ || !control_) return;
@@ -616,17 +618,21 @@ void GridView::showTopRow() {
 }
 
 void GridView::locate(QWidget* from, QPointF pos, au::Pointer& p) const {
+  // Every point of the grid reports a cell, as the model's grid does (automation::located): the
+  // head row and column, the corner included, as cells of row or column 0; past the last row or
+  // column shown, the grid's last row or column.
+  const forms::Grid* g = grid();
+  if (!g || g->rows() == 0 || g->cols() == 0) return;
   const int ro = model_->rowOffset(), co = model_->colOffset();
-  if (from == table_->viewport()) {
-    const QModelIndex index = table_->indexAt(pos.toPoint());
-    if (index.isValid()) p.row = index.row() + ro, p.col = index.column() + co;
-  } else if (from == table_->horizontalHeader()->viewport()) {
-    const int section = table_->horizontalHeader()->logicalIndexAt(pos.toPoint());
-    if (section >= 0) p.row = 0, p.col = section + co;
-  } else if (from == table_->verticalHeader()->viewport()) {
-    const int section = table_->verticalHeader()->logicalIndexAt(pos.toPoint());
-    if (section >= 0) p.row = section + ro, p.col = 0;
-  }
+  QWidget* viewport = table_->viewport();
+  const QPoint at = viewport->mapFrom(table_, from == table_ ? pos : from->mapTo(table_, pos)).toPoint();
+  const auto cellAt = [](int v, int extent, int head, int last, const auto& sectionAt) {
+    if (v < 0 && head > 0) return 0;
+    const int section = sectionAt(std::clamp(v, 0, std::max(extent - 1, 0)));
+    return section < 0 ? last : std::min(section + head, last);
+  };
+  p.row = cellAt(at.y(), viewport->height(), ro, g->rows() - 1, [this](int y) { return table_->rowAt(y); });
+  p.col = cellAt(at.x(), viewport->width(), co, g->cols() - 1, [this](int x) { return table_->columnAt(x); });
 }
 
 }  // namespace kz::gui

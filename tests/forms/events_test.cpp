@@ -220,6 +220,26 @@ TEST_F(FormsTest, GridPressesReportTheCellAndOnlyTheLeftButtonMovesTheCurrentCel
   EXPECT_EQ(f.Grid1->col(), 3);
 }
 
+TEST_F(FormsTest, APointerWithoutACellReportsTheCellUnderItAndTheLastRowOrColumnBesideTheCells) {
+  frmDemo& f = shownDemo();
+  // Four columns of 960 twips and five rows of 240 in a 4000 x 2400 grid: blank area below
+  // the rows and right of the columns.
+  const auto clickAt = [&f](float x, float y) {
+    ua::Pointer p;
+    p.x = x;
+    p.y = y;
+    return ua::click(*f.Grid1, p).done();
+  };
+  ASSERT_TRUE(clickAt(1000, 300));
+  ASSERT_TRUE(clickAt(1000, 2000));  // below the rows: the last row, which the press makes current
+  ASSERT_TRUE(clickAt(3950, 300));   // right of the columns
+  ASSERT_TRUE(clickAt(100, 100));    // the corner
+  f.Grid1->setTopRow(2);             // row 1 scrolled away, the head row stays
+  ASSERT_TRUE(clickAt(1000, 300));
+  EXPECT_THAT(f.log, ElementsAre("Grid1.MouseUp:1@1,1 row 1", "Grid1.MouseUp:1@4,1 row 4", "Grid1.MouseUp:1@1,3 row 1",
+                                 "Grid1.MouseUp:1@0,0 row 1", "Grid1.MouseUp:1@2,1 row 2"));
+}
+
 TEST_F(FormsTest, UserValuesGoThroughTheSameEvents) {
   frmDemo& f = shownDemo();
   f.Combo1->addItem("一つ");

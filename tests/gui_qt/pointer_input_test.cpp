@@ -50,6 +50,9 @@ class frmPointer : public Form {
             {T::Frame, "fraCover", -1, "", 600, 0, 1500, 600, "", {{"BorderStyle", 0}}},
             {T::Frame, "fraLine", -1, "", 1800, 1325, 3600, 15, "",
              {{"BorderStyle", 0}, {"BackColor", 0xFF00FF}, {"MouseTransparent", true}}},
+            // A frame whose middle its button covers, leaving a border around it.
+            {T::Frame, "fraPair", -1, "", 5520, 1200, 1500, 375, ""},
+            {T::CommandButton, "cmdInPair", -1, "fraPair", 60, 90, 1380, 255, "中"},
         }};
     return d;
   }
@@ -75,6 +78,8 @@ class frmPointer : public Form {
       on(cmdUnder, e, [this, e] { log.push_back(std::string("cmdUnder.") + name(e)); });
       on("lblTwice", e, [this, e] { log.push_back(std::string("lblTwice.") + name(e)); });
     }
+    on("fraPair", Event::Click, [this] { log.push_back("fraPair.Click"); });
+    on("cmdInPair", Event::Click, [this] { log.push_back("cmdInPair.Click"); });
     on(lstRows, Event::Click, [this] { log.push_back("lstRows.Click:" + std::to_string(lstRows->listIndex())); });
     on(grdCells, Event::MouseUp, [this](const EventArgs& e) {
       gridUp = e;
@@ -155,6 +160,41 @@ TEST_F(PointerInput, ACellUnderATransparentLineGetsThePressAtTheTwipsHeadlessRep
   f.fraLine->setMouseTransparent(false);  // the line across row 2 takes the press now
   const ua::Result covered = deliver(Kind::ClickCell, "grdCells", 2, 1);
   EXPECT_EQ(covered.message, "frmPointer grdCells cell(2,1) is covered by fraLine");
+}
+
+TEST_F(PointerInput, TheGridReportsItsCornerAndItsBlankAreaAsCellsOfItsOwn) {
+  frmPointer& f = form();
+  f.grdCells->setColWidth(3, 300);  // the columns end short of the grid's right edge
+  frontEnd->flush();
+  // Over a body cell, then straight to the corner: the corner is cell (0,0).
+  ASSERT_TRUE(deliver(Kind::Move, "grdCells", 2, 1).done());
+  ASSERT_TRUE(deliver(Kind::ClickCell, "grdCells", 0, 0).done());
+  // Below the rows, right of the columns and right of the head row's cells: the last row or
+  // column, as headless.
+  const auto clickAt = [&](float x, float y) {
+    ua::Gesture g;
+    g.form = "frmPointer";
+    g.control = "grdCells";
+    g.pointer.x = x;
+    g.pointer.y = y;
+    ua::Pointer p;
+    p.x = x;
+    p.y = y;
+    const ua::Pointer headless = ua::located(*f.grdCells, p);
+    EXPECT_TRUE(deliverGesture(*frontEnd, g).done());
+    return "grdCells.MouseUp@" + std::to_string(headless.row) + "," + std::to_string(headless.col);
+  };
+  const std::string below = clickAt(1000, 2000), right = clickAt(3450, 600), headRight = clickAt(3450, 100);
+  EXPECT_EQ(below, "grdCells.MouseUp@5,1");
+  EXPECT_EQ(right, "grdCells.MouseUp@2,3");
+  EXPECT_EQ(headRight, "grdCells.MouseUp@0,3");
+  EXPECT_THAT(f.log, ElementsAre("grdCells.MouseUp@0,0", below, right, headRight));
+}
+
+TEST_F(PointerInput, AContainerIsReachedWhereNoneOfItsControlsCoversIt) {
+  // The frame's middle lies on its button: the pointer goes to the frame's border beside it.
+  ASSERT_TRUE(deliver(Kind::Click, "fraPair").done());
+  EXPECT_THAT(form().log, ElementsAre("fraPair.Click"));
 }
 
 TEST_F(PointerInput, AListRowOutOfViewIsScrolledIntoViewBeforeTheClick) {

@@ -164,7 +164,9 @@ bool ControlView::mouse(QWidget* from, QMouseEvent* e) {
     case QEvent::MouseButtonRelease: deliver([&] { au::mouseUp(*c, p); }); break;
     default: deliver([&] { au::mouseMove(*c, p); }); return false;
   }
-  return consumesMouse(from, e);
+  // The handler may have unloaded the form: the widgets are then on their way out, and what
+  // the view would let them do with the press is moot.
+  return !control_ || consumesMouse(from, e);
 }
 
 bool ControlView::keyPress(QKeyEvent* e) {

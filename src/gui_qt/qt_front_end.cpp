@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -50,6 +51,18 @@ constexpr qint64 kEventIntervalNs = QtFrontEnd::kEventIntervalMs * 1'000'000;
 // How soon the session's end is tried again after a form's own unload held it up.
 constexpr int kSessionEndRetryMs = 20;
 
+// How soon the windows of unloaded forms are looked at again when a pass found the program
+// inside a loop that is not the front end's to watch.
+constexpr int kUnloadedRetryMs = 50;
+
+// Ends a box's, menu's or dialog's loop as a dismissal does.
+void dismiss(QWidget* w) {
+  if (auto* dialog = qobject_cast<QDialog*>(w))
+    dialog->reject();
+  else
+    w->close();  // a pop-up menu
+}
+
 }  // namespace
 
 void setUpApplication() {
@@ -66,9 +79,12 @@ void setUpApplication() {
   QCoreApplication::setApplicationName(QStringLiteral("Kazusora"));
 }
 
-QtFrontEnd::QtFrontEnd(forms::FrontEnd* answerer) : flushTimer_(new QTimer(this)), answerer_(answerer) {
+QtFrontEnd::QtFrontEnd(forms::FrontEnd* answerer)
+    : unloadedTimer_(new QTimer(this)), flushTimer_(new QTimer(this)), answerer_(answerer) {
   flushTimer_->setSingleShot(true);
   connect(flushTimer_, &QTimer::timeout, this, [this] { flush(); });
+  unloadedTimer_->setSingleShot(true);
+  connect(unloadedTimer_, &QTimer::timeout, this, [this] { deleteUnloadedWindows(); });
   sinceFlush_.start();
   pumpClock_.start();
   lastEventPass_ = -kEventIntervalNs;
@@ -84,6 +100,8 @@ QtFrontEnd::~QtFrontEnd() {
     delete window;
   }
   windows_.clear();
+  for (FormWindow* window : unloaded_) delete window;
+  unloaded_.clear();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -97,6 +115,7 @@ int QtFrontEnd::run(forms::Form& first) {
     looping_ = false;
   }
   if (!forms::programEnding()) deliver([] { forms::endProgram(); });
+  deleteUnloadedWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return 0;
 }
@@ -123,6 +142,8 @@ void QtFrontEnd::deliver(const std::function<void()>& fn) {
   if (--depth_ > 0) return;
   flush();
   checkEnd();
+  // Not now: the input's own handler (a view's, a window's) is still on the stack.
+  deleteUnloadedWindowsSoon();
 }
 
 void QtFrontEnd::deliverThrowing(const std::function<void()>& fn) {
@@ -183,14 +204,18 @@ void QtFrontEnd::tryEndSession() {
 }
 
 void QtFrontEnd::closeBlockingRequests() {
-  for (const QPointer<QWidget>& w : blocking_) {
-    if (!w) continue;
-    if (auto* dialog = qobject_cast<QDialog*>(w.data())) {
-      dialog->reject();
-    } else {
-      w->close();  // a pop-up menu
-    }
+  // Innermost first. A dialog may run a loop of its own inside ours (a file dialog's overwrite
+  // question, the menu of its file list); that loop holds ours up, so it goes too. Windows of
+  // forms are never closed here: a close of theirs is the user's, through the model.
+  QWidget* last = nullptr;
+  while (QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                        : QApplication::activeModalWidget()) {
+    if (w == last || dynamic_cast<FormWindow*>(w)) break;  // one that stays up
+    last = w;
+    dismiss(w);
   }
+  for (auto it = blocking_.rbegin(); it != blocking_.rend(); ++it)
+    if (*it && (*it)->isVisible()) dismiss(it->data());
 }
 
 int QtFrontEnd::screenHeight() const {
@@ -266,8 +291,37 @@ void QtFrontEnd::formUnloading(forms::Form& form) {
   noteVisibleChange(window);
   windows_.erase(it);
   window->detach();
-  // The unload may run inside one of the window's own event handlers.
-  window->deleteLater();
+  // The unload may run inside one of the window's own event handlers, or in a loop nested in
+  // one (a pump, a box, a dialog's question): the window waits, hidden.
+  unloaded_.push_back(window);
+  deleteUnloadedWindowsSoon();
+}
+
+bool QtFrontEnd::atRest() const {
+  // Under run() the event loop itself is one level; a deeper one is nested in something.
+  return depth_ == 0 && blocking_.empty() && QThread::currentThread()->loopLevel() <= (looping_ ? 1 : 0);
+}
+
+void QtFrontEnd::deleteUnloadedWindowsSoon(int delayMs) {
+  if (unloaded_.empty()) return;
+  if (delayMs > 0) {
+    if (!unloadedTimer_->isActive()) unloadedTimer_->start(delayMs);
+    return;
+  }
+  // Posted, so that the next pass over the queue (the scenario runner's turn of the loop too)
+  // gets to it.
+  QMetaObject::invokeMethod(this, [this] { deleteUnloadedWindows(); }, Qt::QueuedConnection);
+}
+
+void QtFrontEnd::deleteUnloadedWindows() {
+  if (unloaded_.empty()) return;
+  if (!atRest()) {
+    deleteUnloadedWindowsSoon(kUnloadedRetryMs);
+    return;
+  }
+  const std::vector<FormWindow*> windows = std::move(unloaded_);
+  unloaded_.clear();
+  for (FormWindow* window : windows) delete window;
 }
 
 void QtFrontEnd::formChanged(forms::Form& form, forms::Prop prop) {

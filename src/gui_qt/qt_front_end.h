@@ -129,14 +129,27 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // Told to end, though perhaps not yet handled (the signal's byte still in the pipe): then
   // handled now, before anything blocking is shown.
   bool endPending();
-  // The loops of the message boxes, menus and dialogs that are up end; each returns what a
-  // dismissal returns.
+  // The loops of the message boxes, menus and dialogs that are up end, also those a dialog
+  // runs inside itself (a file dialog's overwrite question, its file list's menus); each
+  // returns what a dismissal returns.
   void closeBlockingRequests();
+  // Deletes the windows of unloaded forms once nothing of theirs can be on the stack: no
+  // input being delivered, no loop running inside the event loop (a box's, a menu's, a
+  // dialog's, or one a dialog runs itself). Until then they wait hidden; a pass that finds
+  // the program busy comes back later.
+  void deleteUnloadedWindows();
+  void deleteUnloadedWindowsSoon(int delayMs = 0);
+  bool atRest() const;
   // The window a message box or dialog belongs to: the active form window, if any.
   QWidget* dialogParent() const;
   FormWindow* formWindowOf(QObject* object) const;
 
   std::unordered_map<const forms::Form*, FormWindow*> windows_;
+  // Windows of unloaded forms, hidden, waiting for deleteUnloadedWindows(). Never
+  // deleteLater: Qt runs deferred deletes in whatever loop turns next, also inside a handler
+  // of the window that is still running (a nested loop, a pump, a nested scripted gesture).
+  std::vector<FormWindow*> unloaded_;
+  QTimer* unloadedTimer_;
   std::unordered_set<ControlView*> pending_;
   QTimer* flushTimer_;
   QElapsedTimer sinceFlush_;
@@ -153,7 +166,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   int depth_ = 0;
   bool looping_ = false;
   // What is up in a nested loop of its own, innermost last. Each is made on the heap: the
-  // window it belongs to may be unloaded (and so deleted) while it is up.
+  // window it belongs to may be unloaded while it is up.
   std::vector<QPointer<QWidget>> blocking_;
   // Runs a box's, menu's or dialog's own loop with it listed in blocking_ meanwhile.
   template <class Exec>
@@ -161,6 +174,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
     blocking_.emplace_back(w);
     auto result = exec();
     blocking_.pop_back();
+    deleteUnloadedWindowsSoon();
     return result;
   }
   bool followingSignals_ = false;

@@ -4,16 +4,32 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/settings_file.h"
 #include "forms/automation.h"
+#include "platform/end_request.h"
 #include "platform/files.h"
 #include "program_fixture.h"
 #include "tool_windows/frm_memo.h"
@@ -24,6 +40,7 @@ namespace {
 
 using main_window::frmMain;
 using ::testing::ElementsAre;
+namespace ua = forms::automation;
 
 constexpr const char* kQuitQuestion = "Kazusoraを終了します、よろしいですか？";
 
@@ -100,6 +117,123 @@ TEST_F(SessionEndInTheWindows, ASecondInstanceEndedAtItsMessageWritesNothing) {
   EXPECT_EQ(files::readText(file(kSettingsFileName)), "running instance's settings");
   EXPECT_FALSE(files::exists(file("DataFolder")));
 }
+
+// A terminate signal while a file dialog runs a loop of its own inside ours: the question it
+// asks itself before it replaces a file, or the menu of its file list's header. The real
+// program's start (the signals caught, the front end following them, its event loop) in a
+// process of its own, which must end with status 0 after the shutdown has written the
+// settings, not crash and not wait for the last-resort alarm.
+struct DialogLoop {
+  const char* name;
+  // Makes the dialog open its own loop (nothing for the dialog alone); true when it did.
+  std::function<bool(QFileDialog&, const QString& existing)> open;
+  // The loop is up: the signal goes now.
+  std::function<bool(QFileDialog&)> up;
+};
+void PrintTo(const DialogLoop& d, std::ostream* os) { *os << d.name; }
+
+class SignalWithAFileDialogUp : public testing::WorkflowUnderQt, public ::testing::WithParamInterface<DialogLoop> {
+ protected:
+  // Exit statuses of the process that ran the program, besides 0.
+  enum Failure { kRunFailed = 2, kNoSettings = 3, kLoopNeverUp = 4, kNoWindow = 5 };
+  // Generous: a sanitizer build on a busy machine.
+  static constexpr qint64 kLoopLimitMs = 30'000;
+
+  // The probability window open from the count window, as a user opens it; its "名前を付けて
+  // 保存(&B)" pressed from the event loop, and the signal sent once the dialog's loop is up.
+  void runToTheSignal() {
+    startWorkflow();
+    if (HasFatalFailure()) std::_Exit(kNoWindow);
+    ua::click("frmData", "Check1");
+    ua::click("frmData", "Command1");
+    if (!ua::click("frmKosu", "Command11").done() || !forms::isLoaded("frmEst")) std::_Exit(kNoWindow);
+    const QString existing = QString::fromStdString(folder_ + "重み.kzw");
+    if (!files::writeText(existing.toStdString(), "1#")) std::_Exit(kNoWindow);
+    frontEnd_->followSessionEnd(catchEndSignals());
+
+    QWidget* save = frontEnd_->widget(*ua::findControl("frmEst", "Command21"));
+    if (!save) std::_Exit(kNoWindow);
+    QTimer::singleShot(0, save, [save] { QTest::mouseClick(save, Qt::LeftButton); });
+    bool opened = false, signalled = false;
+    QElapsedTimer since;
+    since.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (!signalled && since.elapsed() > kLoopLimitMs) std::_Exit(kLoopNeverUp);
+      // The dialog, or the question it asks.
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog && modal) dialog = qobject_cast<QFileDialog*>(modal->parentWidget());
+      if (!dialog || signalled) return;
+      if (!opened) {
+        opened = true;
+        // From a turn of its own, as the user's input comes; the loop it opens runs there.
+        QTimer::singleShot(0, dialog, [dialog, existing] {
+          if (!GetParam().open(*dialog, existing)) std::_Exit(kLoopNeverUp);
+        });
+        return;
+      }
+      if (!GetParam().up(*dialog)) return;
+      signalled = true;
+      std::raise(SIGTERM);
+    });
+    watch.start(10);
+    const int status = frontEnd_->run(main_window::mainForm());
+    if (!signalled) std::_Exit(kLoopNeverUp);
+    if (status != 0) std::_Exit(kRunFailed);
+    const auto settings = files::readBytes(folder_ + std::string(kSettingsFileName));
+    const bool written = settings && std::count(settings->begin(), settings->end(), '#') == 187;
+    QDir(QString::fromStdString(folder_)).removeRecursively();
+    std::_Exit(written ? 0 : kNoSettings);
+  }
+};
+
+TEST_P(SignalWithAFileDialogUp, EndsTheProgramWithStatusZeroAfterItsShutdown) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(runToTheSignal(), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, SignalWithAFileDialogUp,
+    ::testing::Values(
+        DialogLoop{"TheDialogAlone", [](QFileDialog&, const QString&) { return true; },
+                   [](QFileDialog& d) { return QApplication::activeModalWidget() == &d; }},
+        DialogLoop{"ItsOverwriteQuestion",
+                   [](QFileDialog& d, const QString& existing) {
+                     // The name of a file that is there, typed.
+                     const QFileInfo file(existing);
+                     d.setDirectory(file.absolutePath());
+                     auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                     if (!name) return false;
+                     name->setText(file.fileName());
+                     auto* buttons = d.findChild<QDialogButtonBox*>();
+                     for (QAbstractButton* b : buttons ? buttons->buttons() : QList<QAbstractButton*>())
+                       if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+                         b->click();  // the question, in a loop inside the dialog's accept
+                         return true;
+                       }
+                     return false;
+                   },
+                   [](QFileDialog& d) {
+                     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) &&
+                            QApplication::activeModalWidget()->parentWidget() == &d;
+                   }},
+        DialogLoop{"ItsHeaderMenu",
+                   [](QFileDialog& d, const QString&) {
+                     d.setViewMode(QFileDialog::Detail);
+                     for (QHeaderView* header : d.findChildren<QHeaderView*>())
+                       if (header->isVisible()) {
+                         // A right click on it: the menu, in a loop of its own.
+                         QWidget* area = header->viewport();
+                         const QPoint at = area->rect().center();
+                         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
+                         QApplication::sendEvent(area, &menu);
+                         return true;
+                       }
+                     return false;
+                   },
+                   [](QFileDialog&) { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }}),
+    [](const ::testing::TestParamInfo<DialogLoop>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kz

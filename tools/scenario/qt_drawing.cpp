@@ -47,8 +47,9 @@ DrawingFrontEnd QtDrawing::frontEnd() {
   };
   d.settle = [](forms::FrontEnd& drawing) {
     static_cast<gui::QtFrontEnd&>(drawing).flush();
+    // The windows of forms unloaded meanwhile go in this pass, as they would once the loop
+    // turns; what was deleted later (an old menu bar) goes now too.
     QCoreApplication::processEvents();
-    // Windows of forms unloaded meanwhile go now, as they would once the loop turns.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
   return d;

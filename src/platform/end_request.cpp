@@ -40,9 +40,10 @@ Nanos monotonicNow() noexcept {
 }
 
 void armGraceTimer(Nanos ns) noexcept {
+  const Nanos us = std::max<Nanos>(ns / 1000, 1);  // a zero would disarm it
   itimerval t {};
-  t.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-  t.it_value.tv_usec = static_cast<suseconds_t>(std::max<Nanos>(ns % 1'000'000'000 / 1000, 1));
+  t.it_value.tv_sec = static_cast<time_t>(us / 1'000'000);
+  t.it_value.tv_usec = static_cast<suseconds_t>(us % 1'000'000);
   setitimer(ITIMER_REAL, &t, nullptr);
 }
 

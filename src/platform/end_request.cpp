@@ -1,8 +1,12 @@
 #include "platform/end_request.h"
 
 #include <fcntl.h>
+#include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -16,8 +20,52 @@ volatile std::sig_atomic_t gFirstSignal = SIGTERM;
 int gWriteFd = -1;
 int gReadFd = -1;
 
-// The last resort: the first signal's own default action, which ends the process.
+// The grace's clock. The handler may run on any thread, so what it reads is atomic.
+using Nanos = long long;
+static_assert(std::atomic<Nanos>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+constexpr Nanos kGraceNs = Nanos{kEndGraceSeconds} * 1'000'000'000;
+// While a save runs on past the grace, the handler looks again this often at the least.
+constexpr Nanos kRecheckNs = 20'000'000;
+constexpr int kEnding = -1;  // gSaves once the process is being ended
+
+std::atomic<Nanos> gRequestedAt{0};
+std::atomic<int> gSaves{0};           // saves under way, or kEnding
+std::atomic<Nanos> gSaveStartedAt{0};  // of the save under way
+std::atomic<Nanos> gSavingSpent{0};    // by the saves finished since the request
+
+Nanos monotonicNow() noexcept {
+  timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return Nanos{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+void armGraceTimer(Nanos ns) noexcept {
+  const Nanos us = std::max<Nanos>(ns / 1000, 1);  // a zero would disarm it
+  itimerval t {};
+  t.it_value.tv_sec = static_cast<time_t>(us / 1'000'000);
+  t.it_value.tv_usec = static_cast<suseconds_t>(us % 1'000'000);
+  setitimer(ITIMER_REAL, &t, nullptr);
+}
+
+// What is left of the grace: the time since the request less the time spent saving.
+Nanos graceLeft(Nanos now) noexcept {
+  const Nanos requestedAt = gRequestedAt.load();
+  Nanos saving = gSavingSpent.load();
+  if (gSaves.load() > 0) saving += now - std::max(gSaveStartedAt.load(), requestedAt);
+  return kGraceNs - (now - requestedAt - saving);
+}
+
+// The last resort, once the grace is spent and no save is under way: the first signal's own
+// default action, which ends the process. Otherwise it looks again when the grace can be over.
 void onGraceOver(int) {
+  const int savedErrno = errno;
+  const Nanos left = graceLeft(monotonicNow());
+  int idle = 0;
+  if (left > 0 || !gSaves.compare_exchange_strong(idle, kEnding)) {
+    armGraceTimer(std::max(left, kRecheckNs));
+    errno = savedErrno;
+    return;
+  }
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -42,16 +90,36 @@ void onEndSignal(int sig) {
 
 void noteEndRequest(int signal) noexcept {
   if (gRequested) return;
+  gRequestedAt = monotonicNow();
   gRequested = 1;
   gFirstSignal = signal;
   struct sigaction grace {};
   grace.sa_handler = onGraceOver;
   sigemptyset(&grace.sa_mask);
+  // The handler may return (a save under way): what it interrupted goes on.
+  grace.sa_flags = SA_RESTART;
   sigaction(SIGALRM, &grace, nullptr);
-  alarm(kEndGraceSeconds);
+  armGraceTimer(kGraceNs);
 }
 
 bool endRequested() noexcept { return gRequested != 0; }
+
+bool beginFileSave() noexcept {
+  int saves = gSaves.load();
+  for (;;) {
+    if (saves == kEnding) return false;
+    if (saves == 0) gSaveStartedAt = monotonicNow();
+    if (gSaves.compare_exchange_weak(saves, saves + 1)) return true;
+  }
+}
+
+void endFileSave() noexcept {
+  // Counted before the save stops being under way, so that the handler never sees the time
+  // in neither place and takes it for grace spent.
+  if (gSaves.load() == 1 && gRequested)
+    gSavingSpent += monotonicNow() - std::max(gSaveStartedAt.load(), gRequestedAt.load());
+  --gSaves;
+}
 
 int catchEndSignals() {
   if (gReadFd >= 0) return gReadFd;

@@ -7,7 +7,8 @@
 
 namespace kz {
 
-// How long the shutdown has after the first request before the process is ended anyway.
+// How long the shutdown may spend after the first request, writing the user's files aside,
+// before the process is ended anyway.
 inline constexpr unsigned kEndGraceSeconds = 5;
 
 // Installs the handlers of the three signals (once) and returns the read end of the pipe they
@@ -19,9 +20,17 @@ int catchEndSignals();
 void drainEndSignals(int fd);
 
 // Notes a request; safe inside a signal handler. The first one also arms the last resort: a
-// shutdown stuck somewhere (a window system that no longer answers) must not keep the process
-// alive, so kEndGraceSeconds later the process ends as that signal would have ended it.
+// shutdown stuck somewhere (a window system that no longer answers, a loop that does not stop)
+// must not keep the process alive, so once it has spent kEndGraceSeconds the process ends as
+// that signal would have ended it. Time spent writing the user's files does not count: a slow
+// disk (a USB stick, a network home) must not cost them.
 void noteEndRequest(int signal) noexcept;
+
+// Mark the writing of one of the user's files (files::writeBytesAtomic), during which the last
+// resort waits. beginFileSave is false once the process is being ended: the save must then
+// not start, so that nothing is left half-written.
+bool beginFileSave() noexcept;
+void endFileSave() noexcept;
 
 // True once a request was noted. Waits that do not pump (an HTTP request) give up on it, so
 // that the shutdown gets to run and save.

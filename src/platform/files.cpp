@@ -1,14 +1,17 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/end_request.h"
 #include "platform/text.h"
 
 namespace kz::files {
@@ -61,6 +64,50 @@ std::string fileBehindLinks(std::string path) {
   }
   return {};
 }
+
+// Whether the running user may write the file: as the system judges it (its owner, group and
+// mode; a read-only mount), except that a file with no write permission bit for anyone is
+// read-only to root as well, who could write it anyway.
+bool mayWrite(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryLetters = 6;  // what mkstemp puts for XXXXXX
+
+// The temporary files an earlier save of the same file left when its process was killed
+// part-way: only regular files named exactly as the save names them.
+void removeLeftTemporaries(const std::string& target) {
+  const std::string folder = folderOf(target);
+  const std::string prefix = target.substr(target.rfind('/') + 1) + std::string(kTemporaryMark);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.size() != prefix.size() + kTemporaryLetters || !name.starts_with(prefix)) continue;
+    const std::string_view letters = name.substr(prefix.size());
+    const auto isLetter = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!std::all_of(letters.begin(), letters.end(), isLetter)) continue;
+    const std::string path = folder + "/" + std::string(name);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+// The folder will not take a replacement of the file (no right to make a file in it; a sticky
+// folder, where only a file's owner may replace it) while the file itself may be written: it
+// is emptied and written where it is, keeping its owner and mode. A failure part-way leaves it
+// cut short, the one save that cannot keep the old file.
+bool writeInPlace(const std::string& target, std::string_view bytes, const std::string& path) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = writeStep(fd, bytes, path) && !stepFails(SaveStep::Flush, path) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  return ok;
+}
+
+bool folderRefuses(int error) { return error == EACCES || error == EPERM; }
 
 // Makes the rename itself durable; a failure here does not undo the replacement.
 void syncFolder(const std::string& folder) {
@@ -168,26 +215,40 @@ bool writeText(const std::string& path, std::string_view utf8) {
 
 bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
   if (path.empty() || path.back() == '/') return false;
+  // The end of the session waits for a save, which is never cut short by it.
+  struct Saving {
+    const bool started = beginFileSave();
+    ~Saving() {
+      if (started) endFileSave();
+    }
+  } saving;
+  if (!saving.started) return false;
   if (stepFails(SaveStep::Open, path)) return false;
   const std::string target = fileBehindLinks(path);
   if (target.empty() || target.back() == '/') return false;
-  // A file no one has write permission for is read-only, even to a process that could write
-  // it anyway (root). A replaced file keeps its mode; a new one gets the usual permissions.
+  // A replaced file keeps its mode; a new one gets the usual permissions.
   struct stat old {};
   const bool replaces = ::stat(target.c_str(), &old) == 0;
-  if (replaces && (old.st_mode & 0222) == 0) return false;
+  if (replaces && !mayWrite(target, old)) return false;
+  const bool inPlacePossible = replaces && S_ISREG(old.st_mode);
+  removeLeftTemporaries(target);
   const mode_t mask = ::umask(0);
   ::umask(mask);
   const mode_t mode = replaces ? old.st_mode & 07777 : 0666 & ~mask;
-  std::string temp = target + ".tmp-XXXXXX";
+  std::string temp = target + std::string(kTemporaryMark) + std::string(kTemporaryLetters, 'X');
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
+  if (fd < 0) return inPlacePossible && folderRefuses(errno) && writeInPlace(target, bytes, path);
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   // mkstemp gives 0600. A file system without modes refuses this; the save goes on.
   ::fchmod(fd, mode);
   bool ok = writeStep(fd, bytes, path) && !stepFails(SaveStep::Flush, path) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = !stepFails(SaveStep::Rename, path) && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (ok && stepFails(SaveStep::Rename, path)) ok = false;
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return inPlacePossible && folderRefuses(error) && writeInPlace(target, bytes, path);
+  }
   if (!ok) {
     ::unlink(temp.c_str());
     return false;

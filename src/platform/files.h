@@ -27,10 +27,13 @@ std::optional<std::vector<std::string>> decodeLines(std::string_view bytes);
 std::optional<std::string> decodeFirstLine(std::string_view bytes);
 
 // Writes the text converted to CP932, no line end added, replacing the file atomically
-// (temporary file beside it, flushed, renamed), so the old file survives a failed write.
+// (temporary file beside it, flushed, renamed), so the old file survives a failed write. A
+// temporary file that an earlier save of the same file left behind (its process killed) goes.
 // A symbolic link is written through: the file it names is replaced and the link stays. The
-// replaced file keeps its mode; a file with no write permission bit is read-only (for root
-// too) and is left as it is.
+// replaced file keeps its mode. A file the running user may not write is read-only and is left
+// as it is; so is, for root too, a file with no write permission bit for anyone. Where the
+// folder takes no replacement but the file may be written, the file is emptied and written in
+// place instead.
 // False when the text holds a character CP932 cannot hold, the file is read-only or the
 // write fails.
 bool writeText(const std::string& path, std::string_view utf8);

@@ -204,14 +204,17 @@ class RealProgram : public ::testing::Test {
     if (HasFailure()) std::fprintf(stderr, "the program's folder and log: %s\n", home_.c_str());
   }
 
-  // On the offscreen platform, or on the X display given.
-  void startProgram(const std::string& display = "") {
+  // On the offscreen platform, or on the X display given. A variable in `extraEnv` takes the
+  // place of the one inherited.
+  void startProgram(const std::string& display = "", const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> drop = {"KAZUSORA_", "QT_QPA_PLATFORM=", "DISPLAY="};
+    for (const std::string& var : extraEnv) drop.push_back(var.substr(0, var.find('=') + 1));
     std::vector<std::string> env = environmentWith(
-        {"KAZUSORA_", "QT_QPA_PLATFORM=", "DISPLAY="},
-        {"KAZUSORA_HOME=" + home_, display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb"});
+        drop, {"KAZUSORA_HOME=" + home_, display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb"});
     if (!display.empty()) env.push_back("DISPLAY=" + display);
     for (const char* server : {"KAZUSORA_DATA_SERVER", "KAZUSORA_PORTAL", "KAZUSORA_MIRROR1", "KAZUSORA_MIRROR2"})
       env.push_back(std::string(server) + "=" + server_.baseUrl());
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp = pointersOf(env);
 
     posix_spawn_file_actions_t actions;
@@ -240,7 +243,9 @@ class RealProgram : public ::testing::Test {
   // Sends the signals and waits for the end; the time from the first signal to the end.
   std::chrono::milliseconds endWith(const std::vector<int>& signals) {
     const auto sent = Clock::now();
-    for (int sig : signals) ::kill(pid_, sig);
+    // Never to pid 0 or -1: a program that has already ended has no pid to send to.
+    if (pid_ > 0)
+      for (int sig : signals) ::kill(pid_, sig);
     waitUntil([this] { return !running(); }, 30s);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
     std::printf("signal to exit: %lld ms\n", static_cast<long long>(took.count()));
@@ -248,12 +253,12 @@ class RealProgram : public ::testing::Test {
     return took;
   }
 
-  void expectEndedThroughTheShutdown(std::chrono::milliseconds took) {
+  void expectEndedThroughTheShutdown(std::chrono::milliseconds took, std::chrono::milliseconds limit = kEndLimit) {
     ASSERT_TRUE(status_) << "still running 30 s after the signal";
     EXPECT_TRUE(WIFEXITED(*status_) && WEXITSTATUS(*status_) == 0)
         << (WIFSIGNALED(*status_) ? "ended by signal " + std::to_string(WTERMSIG(*status_))
                                   : "exit status " + std::to_string(WEXITSTATUS(*status_)));
-    EXPECT_LT(took, kEndLimit);
+    EXPECT_LT(took, limit);
     // The settings file: one line of 188 fields, written by the shutdown.
     const auto settings = files::readBytes(home_ + "AppData.dat");
     ASSERT_TRUE(settings) << "no settings file";
@@ -268,6 +273,12 @@ class RealProgram : public ::testing::Test {
 
   bool exists(const std::string& name) const { return files::exists(home_ + name); }
 
+  void waitUntilIdle() {
+    ASSERT_TRUE(waitUntil([this] { return exists("DataFolder") || !running(); }, kStartLimit));
+    ASSERT_TRUE(running()) << "the program ended on its own";
+    std::this_thread::sleep_for(500ms);
+  }
+
   tools::DataServer server_;
   std::string home_;
   pid_t pid_ = -1;
@@ -280,9 +291,7 @@ class ProgramEndedBySignal : public RealProgram, public ::testing::WithParamInte
 // the last thing it leaves on disk; what follows takes milliseconds.
 TEST_P(ProgramEndedBySignal, WhileIdle) {
   startProgram();
-  ASSERT_TRUE(waitUntil([this] { return exists("DataFolder") || !running(); }, kStartLimit));
-  ASSERT_TRUE(running()) << "the program ended on its own";
-  std::this_thread::sleep_for(500ms);
+  ASSERT_NO_FATAL_FAILURE(waitUntilIdle());
   ASSERT_FALSE(exists("AppData.dat"));
   expectEndedThroughTheShutdown(endWith(GetParam().signals));
 }
@@ -352,6 +361,28 @@ TEST_F(ProgramEndedWhileItsMemoWarns, KeepsTheFilesItHasNotRead) {
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
   EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), text);
   EXPECT_EQ(files::readBytes(home_ + "Memo2Data.dat"), marks);
+}
+
+using ProgramOnASlowDisk = RealProgram;
+
+// A disk whose flush takes longer than the shutdown's own time limit (a busy spinning disk, a
+// USB stick, a network home; tests/app/slow_disk.cpp, switched on once the program is up):
+// the time limit is for waiting, not for writing, so the settings are saved whole, no
+// temporary file is left, and the program then ends by itself.
+TEST_F(ProgramOnASlowDisk, SavesItsSettingsWholeBeforeItEnds) {
+  const std::string slowDisk = home_ + "slow-disk";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  // The slow disk is loaded before the sanitizer's run-time, which then must not object.
+  startProgram("", {"LD_PRELOAD=" KZ_SLOW_DISK_PATH, "KZ_SLOW_DISK=" + slowDisk,
+                std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
+  ASSERT_NO_FATAL_FAILURE(waitUntilIdle());
+  ASSERT_FALSE(exists("AppData.dat"));
+  ASSERT_TRUE(files::writeBytesAtomic(slowDisk, "6"));
+  const auto took = endWith({SIGTERM});
+  expectEndedThroughTheShutdown(took, 30s);
+  EXPECT_GE(took, 6s);
+  for (const auto& e : std::filesystem::directory_iterator(home_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 }  // namespace

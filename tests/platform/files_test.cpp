@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/test_doubles.h"
 #include "temp_folder.h"
@@ -179,6 +182,150 @@ TEST(Files, FileWithoutWritePermissionIsNotReplaced) {
       EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"AppData.dat", "link"}));
     }
   }
+}
+
+// An earlier save that was ended part-way (the process killed) left its temporary file; the
+// next save of the same file removes it. Other files, even of a similar name, stay.
+TEST(Files, SaveRemovesTheTemporaryFileAnEarlierSaveOfTheFileLeft) {
+  TempFolder dir;
+  ASSERT_TRUE(createFolder(dir.file("real")));
+  ASSERT_TRUE(createFolder(dir.file("AppData.dat.tmp-Folder")));
+  ASSERT_EQ(::symlink("real/MemoData.dat", dir.file("MemoData.dat").c_str()), 0);
+  const std::vector<std::string> left = {"AppData.dat.tmp-Ab12Cd", "AppData.dat.tmp-zzzzzz",
+                                         "real/MemoData.dat.tmp-9QxW0e"};
+  const std::vector<std::string> kept = {"AppData.dat.tmp-Ab1", "AppData.dat.tmp-Ab12Cd.bak",
+                                         "AppData.dat.tmp-Ab12C_", "Other.dat.tmp-Ab12Cd", "xAppData.dat.tmp-Ab12Cd"};
+  for (const auto& name : left) ASSERT_TRUE(writeBytesAtomic(dir.file(name), "half"));
+  for (const auto& name : kept) ASSERT_TRUE(writeBytesAtomic(dir.file(name), "mine"));
+  ASSERT_EQ(::symlink("AppData.dat", dir.file("AppData.dat.tmp-L1nk00").c_str()), 0);
+
+  EXPECT_TRUE(writeText(dir.file("AppData.dat"), "new"));
+  EXPECT_TRUE(writeText(dir.file("MemoData.dat"), "memo"));
+  std::vector<std::string> expected = kept;
+  for (const char* name : {"AppData.dat", "AppData.dat.tmp-Folder", "AppData.dat.tmp-L1nk00", "MemoData.dat", "real"})
+    expected.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entriesOf(dir.path()), expected);
+  EXPECT_EQ(entriesOf(dir.file("real")), std::vector<std::string>{"MemoData.dat"});
+}
+
+// --- as an ordinary user ------------------------------------------------------------------------------
+
+constexpr uid_t kNobody = 65534;
+constexpr int kCannotSwitchUser = 77;
+
+// Runs the save in a child process that has become the ordinary user nobody (no groups); its
+// result, or nullopt when this process may not become another user.
+std::optional<bool> asNobody(const std::function<bool()>& save) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0)
+      ::_exit(kCannotSwitchUser);
+    ::_exit(save() ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return false;
+  if (WEXITSTATUS(status) == kCannotSwitchUser) return std::nullopt;
+  return WEXITSTATUS(status) == 0;
+}
+
+// A folder tree that root sets up for the ordinary user: the test folder itself open to all,
+// "home" his own folder, "system" root's folder (0755) that he may only read.
+class FilesAsAnOrdinaryUser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to root and to another user";
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+    ASSERT_TRUE(createFolder(home()));
+    ASSERT_EQ(::chown(home().c_str(), kNobody, kNobody), 0);
+    ASSERT_TRUE(createFolder(system()));
+    ASSERT_EQ(::chmod(system().c_str(), 0755), 0);
+  }
+  std::string home() const { return dir_.file("home"); }
+  std::string system() const { return dir_.file("system"); }
+  void makeFile(const std::string& path, uid_t owner, mode_t mode, std::string_view bytes = "old old") {
+    if (exists(path)) {
+      ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    }
+    ASSERT_TRUE(writeBytesAtomic(path, bytes));
+    ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+  }
+  static uid_t ownerOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+  }
+  TempFolder dir_;
+};
+
+// In a folder of his own the user may not replace a file he may not write (root's 0644 file):
+// what counts is what the system lets him do with the file, not with its folder. A file of his
+// own with a write bit, or one every user may write, is saved and keeps its mode.
+TEST_F(FilesAsAnOrdinaryUser, FileHeMayNotWriteIsNotReplaced) {
+  const struct {
+    uid_t owner;
+    mode_t mode;
+    bool saved;
+  } cases[] = {
+      {0, 0644, false}, {0, 0664, false}, {0, 0444, false}, {0, 0666, true},
+      {kNobody, 0644, true}, {kNobody, 0200, true}, {kNobody, 0444, false}, {kNobody, 0066, false},
+  };
+  const std::string path = home() + "/AppData.dat";
+  for (const auto& c : cases) {
+    makeFile(path, c.owner, c.mode);
+    const auto saved = asNobody([&] { return writeText(path, "new"); });
+    if (!saved) {
+      GTEST_SKIP() << "this process may not become another user";
+    }
+    EXPECT_EQ(*saved, c.saved) << c.owner << " " << std::oct << c.mode;
+    EXPECT_EQ(readBytes(path), std::optional<std::string>(c.saved ? "new" : "old old")) << c.owner << " " << std::oct << c.mode;
+    EXPECT_EQ(modeOf(path), c.mode) << c.owner << " " << std::oct << c.mode;
+    if (!c.saved) {
+      EXPECT_EQ(ownerOf(path), c.owner) << std::oct << c.mode;
+    }
+    EXPECT_EQ(entriesOf(home()), std::vector<std::string>{"AppData.dat"});
+  }
+}
+
+// A link in his folder to a file he may write in a folder he may not write into (root's 0755
+// folder; a shared sticky folder, where only a file's owner may replace it): no temporary file
+// can be made or renamed there, so the file itself is emptied and written where it stays, with
+// its owner and mode. A file there that he may not write, or one that does not exist, fails.
+TEST_F(FilesAsAnOrdinaryUser, FileHeMayWriteInAFolderHeCannotWriteIsWrittenInPlace) {
+  ASSERT_TRUE(createFolder(dir_.file("shared")));
+  ASSERT_EQ(::chmod(dir_.file("shared").c_str(), 01777), 0);
+  const struct {
+    std::string file;
+    mode_t mode;  // 0: no such file
+    bool saved;
+  } cases[] = {
+      {system() + "/AppData.dat", 0666, true},
+      {dir_.file("shared/AppData.dat"), 0666, true},
+      {system() + "/MemoData.dat", 0644, false},
+      {system() + "/出目データ.txt", 0, false},
+  };
+  for (const auto& c : cases) {
+    if (c.mode) makeFile(c.file, 0, c.mode, "old content, longer than the new");
+    const std::string link = home() + "/link";
+    std::filesystem::remove(link);
+    ASSERT_EQ(::symlink(c.file.c_str(), link.c_str()), 0);
+    const auto saved = asNobody([&] { return writeText(link, "新しい"); });
+    if (!saved) {
+      GTEST_SKIP() << "this process may not become another user";
+    }
+    EXPECT_EQ(*saved, c.saved) << c.file;
+    EXPECT_TRUE(isLink(link)) << c.file;
+    if (c.mode) {
+      EXPECT_EQ(readText(c.file), std::optional<std::string>(c.saved ? "新しい" : "old content, longer than the new")) << c.file;
+      EXPECT_EQ(modeOf(c.file), c.mode) << c.file;
+      EXPECT_EQ(ownerOf(c.file), 0u) << c.file;
+    } else {
+      EXPECT_FALSE(exists(c.file));
+    }
+  }
+  EXPECT_EQ(entriesOf(system()), (std::vector<std::string>{"AppData.dat", "MemoData.dat"}));
+  EXPECT_EQ(entriesOf(dir_.file("shared")), std::vector<std::string>{"AppData.dat"});
 }
 
 TEST(Files, ReadLinesSplitsAtCrLfOnly) {

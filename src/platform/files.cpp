@@ -65,6 +65,12 @@ std::string fileBehindLinks(std::string path) {
   return {};
 }
 
+// Writes the bytes, makes them durable and closes `fd`, whatever fails on the way.
+bool writeFlushAndClose(int fd, std::string_view bytes, const std::string& path) {
+  const bool ok = writeStep(fd, bytes, path) && !stepFails(SaveStep::Flush, path) && ::fsync(fd) == 0;
+  return (::close(fd) == 0) && ok;
+}
+
 // Whether the running user may write the file: as the system judges it (its owner, group and
 // mode; a read-only mount), except that a file with no write permission bit for anyone is
 // read-only to root as well, who could write it anyway.
@@ -101,10 +107,7 @@ void removeLeftTemporaries(const std::string& target) {
 // cut short, the one save that cannot keep the old file.
 bool writeInPlace(const std::string& target, std::string_view bytes, const std::string& path) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = writeStep(fd, bytes, path) && !stepFails(SaveStep::Flush, path) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  return ok;
+  return fd >= 0 && writeFlushAndClose(fd, bytes, path);
 }
 
 bool folderRefuses(int error) { return error == EACCES || error == EPERM; }
@@ -241,8 +244,7 @@ bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   // mkstemp gives 0600. A file system without modes refuses this; the save goes on.
   ::fchmod(fd, mode);
-  bool ok = writeStep(fd, bytes, path) && !stepFails(SaveStep::Flush, path) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  bool ok = writeFlushAndClose(fd, bytes, path);
   if (ok && stepFails(SaveStep::Rename, path)) ok = false;
   if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;

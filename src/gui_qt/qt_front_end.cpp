@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -29,6 +30,7 @@
 #include "forms/form.h"
 #include "gui_qt/control_view.h"
 #include "gui_qt/convert.h"
+#include "gui_qt/file_dialog.h"
 #include "gui_qt/form_window.h"
 #include "platform/end_request.h"
 
@@ -74,6 +76,8 @@ void setUpApplication() {
     QCoreApplication::installTranslator(qtTexts);
   else
     delete qtTexts;
+  // Qt's own numbers, dates and file types (the file dialogs' MIME comments) in Japanese too.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   QApplication::setFont(toQFont(forms::Font{}));  // the designs' font, for boxes, menus and dialogs
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QCoreApplication::setApplicationName(QStringLiteral("Kazusora"));
@@ -474,6 +478,7 @@ std::optional<std::string> QtFrontEnd::fileDialog(forms::FileDialog& dialog, for
   QString title = qs(dialog.dialogTitle());
   if (title.isEmpty()) title = QString::fromUtf8(save ? "名前を付けて保存" : "開く");
   auto* picker = new QFileDialog(dialogParent(), title, start, filters.join(QStringLiteral(";;")));
+  setUpFileDialog(*picker);
   const QPointer<QFileDialog> alive(picker);
   picker->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   picker->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

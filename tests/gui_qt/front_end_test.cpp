@@ -9,29 +9,37 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/automation.h"
@@ -620,6 +628,76 @@ TEST_F(GuiTest, QtsOwnDialogsAreInJapanese) {
   EXPECT_TRUE(question.contains(QString::fromUtf8("w.kzw は既に存在します"))) << question.toStdString();
   EXPECT_TRUE(questionButtons.contains(QString::fromUtf8("はい(&Y)"))) << questionButtons.join(u' ').toStdString();
   EXPECT_TRUE(questionButtons.contains(QString::fromUtf8("いいえ(&N)"))) << questionButtons.join(u' ').toStdString();
+}
+
+// The file dialogs' list in Japanese whatever the locale (these tests run in the C one): the
+// sizes, types and dates of a folder's files and subfolder, and every column whole, its
+// header too, within the list at the size the dialog opens in.
+TEST_F(GuiTest, FileDialogListIsJapaneseAndWholeAtItsOpeningSize) {
+  ASSERT_EQ(QLocale::system().name(), QStringLiteral("C"));
+  frmDemo& f = shown();
+  const QString folder = QDir::tempPath() + QStringLiteral("/kz-gui-list-%1").arg(QCoreApplication::applicationPid());
+  ASSERT_TRUE(QDir().mkpath(folder + QString::fromUtf8("/履歴")));
+  const QDateTime modified(QDate(2026, 11, 3), QTime(9, 5, 7));
+  for (const auto& [name, bytes] : {std::pair{"w.kzw", 110}, std::pair{"大きい重み.kzw", 1300}}) {
+    QFile file(folder + u'/' + QString::fromUtf8(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, '7'));
+    file.flush();  // else the close writes, and the time is the close's
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+  }
+  auto* dialog = static_cast<FileDialog*>(automation::findControl(f, "dlgFile"));
+  dialog->setInitDir(folder.toStdString());
+
+  // Name -> the size, type and date columns' texts; the columns cut short, once all is listed.
+  std::map<std::string, std::vector<std::string>> listed;
+  QStringList cut;
+  QElapsedTimer since;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* list = picker ? picker->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+    if (!list) return;
+    if (!since.isValid()) since.start();
+    listed.clear();
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+      std::vector<std::string>& texts = listed[model->index(row, 0, list->rootIndex()).data().toString().toStdString()];
+      for (int column = 1; column < 4; ++column)
+        texts.push_back(model->index(row, column, list->rootIndex()).data().toString().toStdString());
+    }
+    // The files' types come from a thread of the model's own, after the rows.
+    const bool complete = listed.size() == 3 && std::ranges::all_of(listed, [](auto& r) { return !r.second[1].empty(); });
+    cut.clear();
+    const QHeaderView* header = list->header();
+    const QAbstractItemView* rows = list;  // the tree view hides the row measure it overrides
+    for (int column = 0; complete && column < 4; ++column) {
+      const int needed = std::max(rows->sizeHintForColumn(column), header->sectionSizeHint(column));
+      const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+      if (header->isSectionHidden(column) || header->sectionSize(column) < needed || right > list->viewport()->width())
+        cut << QStringLiteral("%1: %2 of %3 at %4 in %5")
+                   .arg(column)
+                   .arg(header->sectionSize(column))
+                   .arg(needed)
+                   .arg(header->sectionViewportPosition(column))
+                   .arg(list->viewport()->width());
+    }
+    // The widths may follow the rows a moment later.
+    if ((complete && cut.isEmpty()) || since.elapsed() > 5000) picker->reject();
+  });
+  watch.start(10);
+  EXPECT_FALSE(dialog->showOpen());
+  watch.stop();
+  QDir(folder).removeRecursively();
+
+  const auto japaneseType = ::testing::ResultOf(
+      [](const std::string& t) { return !t.empty() && !QString::fromStdString(t).contains(QRegularExpression("[A-Za-z]")); },
+      true);
+  const auto dayAndTime = ::testing::MatchesRegex("[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{1,2}:[0-9]{2}");
+  EXPECT_THAT(listed["履歴"], ElementsAre("", "フォルダー", dayAndTime));
+  EXPECT_THAT(listed["w.kzw"], ElementsAre("110 バイト", japaneseType, "2026/11/03 9:05"));
+  EXPECT_THAT(listed["大きい重み.kzw"], ElementsAre("1.3 KB", japaneseType, "2026/11/03 9:05"));
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
 // The end from outside while a request blocks in a loop of its own: the shutdown runs in that

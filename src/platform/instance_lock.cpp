@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <vector>
 
 #include "platform/services.h"
 
@@ -15,10 +16,13 @@ constexpr const char* kLockFileName = "kazusora.lock";
 
 // Close-on-exec throughout, so that a browser or calculator started by us never keeps the lock.
 //
-// flock takes an exclusive lock on a descriptor opened for reading only, so a lock file the
-// user may not write (restored from a read-only backup) still serves. Where no lock file can be
-// opened at all (a folder that cannot hold a new one, a file the user may not read), the lock is
-// taken on the program folder itself, which every instance that can use the folder can open.
+// Every copy takes each lock it can among the program folder itself and the lock file, and
+// leaves when another copy holds either. The folder lock meets every copy that can read the
+// folder, whatever became of the lock file (deleted by a tidy-up, a sync or a restore) and
+// whoever made it (another user's, which this one cannot open). The lock file meets a user who
+// may not read the folder but can open the file; flock takes an exclusive lock on a descriptor
+// opened for reading only, so a lock file the user may not write still serves. flock belongs to
+// the inode, so a folder reached through a symbolic link meets the same lock.
 class FileInstanceLock : public InstanceLock {
  public:
   ~FileInstanceLock() override { release(); }
@@ -27,27 +31,34 @@ class FileInstanceLock : public InstanceLock {
     release();
     std::string folder = programFolder;
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    const std::string file = folder + kLockFileName;
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (const Result r = lock(fd); r != Result::NoLock) return r;
-    return lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // The folder first: a copy that meets another there leaves without making a lock file.
+    Result result = lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (result != Result::OtherInstance) {
+      const std::string file = folder + kLockFileName;
+      int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (const Result r = lock(fd); r != Result::NoLock) result = r;
+    }
+    // A refused copy keeps nothing, so that it never stands in the way of a later one.
+    if (result == Result::OtherInstance) release();
+    return result;
   }
 
   void release() override {
-    if (fd_ < 0) return;
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
-    fd_ = -1;
+    for (const int fd : held_) {
+      ::flock(fd, LOCK_UN);
+      ::close(fd);
+    }
+    held_.clear();
   }
 
  private:
-  // Takes over `fd` when its lock is taken. NoLock when there is no descriptor or the file
-  // system cannot lock it (some network file systems refuse a read-only one).
+  // Keeps `fd` when its lock is taken. NoLock when there is no descriptor or the file system
+  // cannot lock it (some network file systems refuse a read-only file or a folder).
   Result lock(int fd) {
     if (fd < 0) return Result::NoLock;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      fd_ = fd;
+      held_.push_back(fd);
       return Result::Taken;
     }
     const int error = errno;
@@ -55,7 +66,7 @@ class FileInstanceLock : public InstanceLock {
     return error == EWOULDBLOCK ? Result::OtherInstance : Result::NoLock;
   }
 
-  int fd_ = -1;
+  std::vector<int> held_;  // the folder's and the lock file's descriptors, those locked
 };
 
 }  // namespace

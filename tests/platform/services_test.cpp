@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -221,6 +224,120 @@ TEST(InstanceLock, ReadOnlyLockFileOrFolderStillKeepsASecondInstanceOut) {
     EXPECT_EQ(result, 0) << "1: the first instance had no lock, 2: the second ran beside it, "
                             "3: the second had none once the first was gone";
     EXPECT_EQ(files::exists(lockFile), c.lockFileMode >= 0);
+  }
+}
+
+// Another running copy of the program: a child process, as this user or as an ordinary one, that
+// tries the lock and keeps whatever it has until this object goes.
+class RunningCopy {
+ public:
+  RunningCopy(const std::string& folder, bool ordinaryUser) {
+    int up[2], down[2];
+    if (::pipe(up) != 0 || ::pipe(down) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(up[0]);
+      ::close(down[1]);
+      const auto copy = [&] {
+        auto lock = makeFileInstanceLock();
+        const char answer = static_cast<char>(lock->acquire(folder));
+        if (::write(up[1], &answer, 1) != 1) return 1;
+        char end;
+        // A byte, not the pipe's end: later copies forked by the parent hold its write end too.
+        return ::read(down[0], &end, 1) == 1 ? 0 : 1;
+      };
+      ::_exit(ordinaryUser ? asOrdinaryUser(copy) : copy());
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    hold_ = down[1];
+    char answer;
+    // No answer: root could not become an ordinary user.
+    if (::read(up[0], &answer, 1) == 1) result_ = static_cast<InstanceLock::Result>(answer);
+    else cannotDrop_ = true;
+    ::close(up[0]);
+  }
+  ~RunningCopy() { end(); }
+  void end() {
+    if (pid_ <= 0) return;
+    if (::write(hold_, "", 1) != 1) ::kill(pid_, SIGKILL);
+    ::close(hold_);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  std::optional<InstanceLock::Result> result() const { return result_; }
+  bool cannotDrop() const { return cannotDrop_; }
+
+ private:
+  pid_t pid_ = -1;
+  int hold_ = -1;
+  std::optional<InstanceLock::Result> result_;
+  bool cannotDrop_ = false;
+};
+
+std::string resultName(std::optional<InstanceLock::Result> r) {
+  if (!r) return "no answer";
+  return *r == kTaken ? "Taken" : *r == kOtherInstance ? "OtherInstance" : "NoLock";
+}
+
+// Every copy meets the same lock whatever happened to the lock file and whoever made it: the
+// second copy is refused while the first runs, and holds nothing once refused, so that a third
+// runs after the first has gone.
+TEST(InstanceLock, EveryCopyMeetsTheSameLockWhateverHappenedToTheLockFile) {
+  enum class Between { Nothing, DeleteLockFile, ReplaceLockFile };
+  const struct {
+    const char* name;
+    int lockFileMode;  // -1: none beforehand; else made by this user with this mode
+    int folderMode;    // the folder is this user's
+    bool firstOrdinary, secondOrdinary;
+    Between between;
+    bool secondThroughLink;  // the second copy reaches the folder through a symbolic link
+  } cases[] = {
+      {"lock file deleted while the first copy runs", -1, 0755, false, false, Between::DeleteLockFile, false},
+      {"lock file replaced by a restored copy while the first runs", -1, 0755, false, false,
+       Between::ReplaceLockFile, false},
+      {"lock file deleted, the second copy coming through a link", -1, 0755, false, false,
+       Between::DeleteLockFile, true},
+      {"a 0600 lock file of another user, its owner first", 0600, 0777, false, true, Between::Nothing, false},
+      {"a 0600 lock file of another user, the other user first", 0600, 0777, true, false, Between::Nothing, false},
+      {"a folder the second user may not read, its lock file open to all", 0666, 0711, false, true,
+       Between::Nothing, false},
+      {"a folder the first user may not read, its lock file open to all", 0666, 0711, true, false,
+       Between::Nothing, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if ((c.firstOrdinary != c.secondOrdinary) && ::geteuid() != 0) {
+      std::cout << "skipped (needs root to be two users): " << c.name << "\n";
+      continue;
+    }
+    TempFolder dir;
+    const std::string lockFile = dir.file("kazusora.lock");
+    if (c.lockFileMode >= 0) {
+      ASSERT_TRUE(files::writeText(lockFile, ""));
+      ASSERT_EQ(::chmod(lockFile.c_str(), static_cast<mode_t>(c.lockFileMode)), 0);
+    }
+    ASSERT_EQ(::chmod(dir.path().c_str(), static_cast<mode_t>(c.folderMode)), 0);
+    std::string secondFolder = dir.path();
+    TempFolder linkDir;
+    if (c.secondThroughLink) {
+      secondFolder = linkDir.file("program");
+      ASSERT_EQ(::symlink(dir.path().c_str(), secondFolder.c_str()), 0);
+    }
+
+    RunningCopy first(dir.path(), c.firstOrdinary);
+    if (first.cannotDrop()) GTEST_SKIP() << "root could not become an ordinary user";
+    ASSERT_EQ(resultName(first.result()), "Taken");
+    if (c.between == Between::DeleteLockFile) ASSERT_EQ(::unlink(lockFile.c_str()), 0);
+    if (c.between == Between::ReplaceLockFile) {
+      ASSERT_TRUE(files::writeText(dir.file("restored"), ""));
+      ASSERT_EQ(::rename(dir.file("restored").c_str(), lockFile.c_str()), 0);
+    }
+    RunningCopy second(secondFolder, c.secondOrdinary);
+    if (second.cannotDrop()) GTEST_SKIP() << "root could not become an ordinary user";
+    EXPECT_EQ(resultName(second.result()), "OtherInstance");
+    first.end();
+    EXPECT_EQ(resultName(RunningCopy(dir.path(), c.secondOrdinary).result()), "Taken");
   }
 }
 

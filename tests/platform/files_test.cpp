@@ -1,14 +1,13 @@
 #include "platform/files.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
+#include "other_users.h"
 #include "platform/test_doubles.h"
 #include "temp_folder.h"
 
@@ -211,23 +210,14 @@ TEST(Files, SaveRemovesTheTemporaryFileAnEarlierSaveOfTheFileLeft) {
 
 // --- as an ordinary user ------------------------------------------------------------------------------
 
-constexpr uid_t kNobody = 65534;
-constexpr int kCannotSwitchUser = 77;
+using kz::testing::kNobody;
 
 // Runs the save in a child process that has become the ordinary user nobody (no groups); its
 // result, or nullopt when this process may not become another user.
 std::optional<bool> asNobody(const std::function<bool()>& save) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-        ::setresuid(kNobody, kNobody, kNobody) != 0)
-      ::_exit(kCannotSwitchUser);
-    ::_exit(save() ? 0 : 1);
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return false;
-  if (WEXITSTATUS(status) == kCannotSwitchUser) return std::nullopt;
-  return WEXITSTATUS(status) == 0;
+  const int code = kz::testing::asOrdinaryUser([&] { return save() ? 0 : 1; });
+  if (code == kz::testing::kCannotBecomeOrdinaryUser) return std::nullopt;
+  return code == 0;
 }
 
 // A folder tree that root sets up for the ordinary user: the test folder itself open to all,

@@ -82,7 +82,8 @@ constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporaryLetters = 6;  // what mkstemp puts for XXXXXX
 
 // The temporary files an earlier save of the same file left when its process was killed
-// part-way: only regular files named exactly as the save names them.
+// part-way: only regular files named exactly as the save names them and of the running user's
+// own, as every file his saves made is (another user's file of that name is no leftover of his).
 void removeLeftTemporaries(const std::string& target) {
   const std::string folder = folderOf(target);
   const std::string prefix = target.substr(target.rfind('/') + 1) + std::string(kTemporaryMark);
@@ -96,7 +97,7 @@ void removeLeftTemporaries(const std::string& target) {
     if (!std::all_of(letters.begin(), letters.end(), isLetter)) continue;
     const std::string path = folder + "/" + std::string(name);
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(path.c_str());
   }
   ::closedir(dir);
 }

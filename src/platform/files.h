@@ -28,7 +28,8 @@ std::optional<std::string> decodeFirstLine(std::string_view bytes);
 
 // Writes the text converted to CP932, no line end added, replacing the file atomically
 // (temporary file beside it, flushed, renamed), so the old file survives a failed write. A
-// temporary file that an earlier save of the same file left behind (its process killed) goes.
+// temporary file that an earlier save of the same file left behind (its process killed) goes,
+// if it is the running user's own.
 // A symbolic link is written through: the file it names is replaced and the link stays. The
 // replaced file keeps its mode. A file the running user may not write is read-only and is left
 // as it is; so is, for root too, a file with no write permission bit for anyone. Where the

@@ -318,6 +318,23 @@ TEST_F(FilesAsAnOrdinaryUser, FileHeMayWriteInAFolderHeCannotWriteIsWrittenInPla
   EXPECT_EQ(entriesOf(dir_.file("shared")), std::vector<std::string>{"AppData.dat"});
 }
 
+// Files in his folder named as a save of his names its temporary files, that are not his own
+// (root's file, a hard link to root's file): no save of his left them, so they stay; his own
+// leftover goes.
+TEST_F(FilesAsAnOrdinaryUser, SaveRemovesOnlyHisOwnLeftovers) {
+  makeFile(home() + "/AppData.dat.tmp-260101", 0, 0644);
+  makeFile(system() + "/root.dat", 0, 0644);
+  ASSERT_EQ(::link((system() + "/root.dat").c_str(), (home() + "/AppData.dat.tmp-h4rdLk").c_str()), 0);
+  makeFile(home() + "/AppData.dat.tmp-Ab12Cd", kNobody, 0600);
+  const auto saved = asNobody([&] { return writeText(home() + "/AppData.dat", "new"); });
+  if (!saved) {
+    GTEST_SKIP() << "this process may not become another user";
+  }
+  EXPECT_TRUE(*saved);
+  EXPECT_EQ(entriesOf(home()), (std::vector<std::string>{"AppData.dat", "AppData.dat.tmp-260101", "AppData.dat.tmp-h4rdLk"}));
+  EXPECT_EQ(readBytes(system() + "/root.dat"), std::optional<std::string>("old old"));
+}
+
 TEST(Files, ReadLinesSplitsAtCrLfOnly) {
   const struct {
     std::string bytes;

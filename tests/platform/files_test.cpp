@@ -329,7 +329,8 @@ TEST_F(FilesAsAnOrdinaryUser, InPlaceSaveThatFailsLeavesTheFileAsItWas) {
   const std::string path = system() + "/MemoData.dat";
   const std::string old = "\x83\x81\x83\x82 (the memo as it was)\r\n";
   for (SaveStep step : {SaveStep::Write, SaveStep::Flush}) {
-    for (const std::string& bytes : {old + old, std::string("\x83\x81"), std::string()}) {
+    for (const std::string& bytes :
+         {std::string("\x83\x81\x83\x82 (the memo, now longer than it was)\r\n"), std::string("\x83\x81"), std::string()}) {
       makeFile(path, kNobody, 0640, old);
       FailingDisk disk(step);
       const auto saved = asNobody([&] { return writeBytesAtomic(path, bytes); });

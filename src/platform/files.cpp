@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,16 +18,38 @@
 namespace kz::files {
 namespace {
 
+// Every write starts at the file's first byte: a new temporary file, or a file written in place
+// (twice over when a failure puts its old bytes back).
 bool writeAll(int fd, std::string_view bytes) {
+  off_t at = 0;
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
   }
   return true;
+}
+
+// The whole of a regular file from its first byte.
+std::optional<std::string> readAll(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(out.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) return out;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
 }
 
 SaveFault& saveFault() {
@@ -82,7 +105,8 @@ constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporaryLetters = 6;  // what mkstemp puts for XXXXXX
 
 // The temporary files an earlier save of the same file left when its process was killed
-// part-way: only regular files named exactly as the save names them.
+// part-way: only regular files named exactly as the save names them and of the running user's
+// own, as every file his saves made is (another user's file of that name is no leftover of his).
 void removeLeftTemporaries(const std::string& target) {
   const std::string folder = folderOf(target);
   const std::string prefix = target.substr(target.rfind('/') + 1) + std::string(kTemporaryMark);
@@ -96,18 +120,53 @@ void removeLeftTemporaries(const std::string& target) {
     if (!std::all_of(letters.begin(), letters.end(), isLetter)) continue;
     const std::string path = folder + "/" + std::string(name);
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(path.c_str());
   }
   ::closedir(dir);
 }
 
-// The folder will not take a replacement of the file (no right to make a file in it; a sticky
-// folder, where only a file's owner may replace it) while the file itself may be written: it
-// is emptied and written where it is, keeping its owner and mode. A failure part-way leaves it
-// cut short, the one save that cannot keep the old file.
+// The room for the bytes, taken before the file's old bytes are touched, so that a full disk
+// refuses the save instead of cutting the file short. Where the file system cannot reserve
+// (the C library writes a byte into each block where the kernel cannot, so that is rare), the
+// write itself finds out, and the old bytes go back.
+bool reserve(int fd, std::size_t size) {
+  if (size == 0) return true;
+  const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+  return error == 0 || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS;
+}
+
+// Writes the file where it is: its owner, group, mode and access list stay. Its old bytes are
+// read first and the room for the new ones reserved; a write or flush that fails puts the old
+// bytes and length back, so the file ends as it was as far as the disk allows. A file the user
+// may write but not read is left as it is: its old bytes could not be kept.
 bool writeInPlace(const std::string& target, std::string_view bytes, const std::string& path) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  return fd >= 0 && writeFlushAndClose(fd, bytes, path);
+  const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  const auto old = readAll(fd);
+  if (!old) {
+    ::close(fd);
+    return false;
+  }
+  const bool ok = reserve(fd, bytes.size()) && writeStep(fd, bytes, path) &&
+                  (bytes.size() >= old->size() || ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0) &&
+                  !stepFails(SaveStep::Flush, path) && ::fsync(fd) == 0;
+  if (!ok) {
+    writeAll(fd, *old);
+    ::ftruncate(fd, static_cast<off_t>(old->size()));
+    ::fsync(fd);
+  }
+  return (::close(fd) == 0) && ok;
+}
+
+// A user's own file keeps its access list (POSIX ACL) in its replacement; false when it has one
+// that the replacement could not take.
+bool carryAccessList(const std::string& from, int to) {
+  static constexpr const char* kAccessList = "system.posix_acl_access";
+  const ssize_t size = ::getxattr(from.c_str(), kAccessList, nullptr, 0);
+  if (size < 0) return errno == ENODATA || errno == ENOTSUP;
+  std::string list(static_cast<std::size_t>(size), '\0');
+  const ssize_t n = ::getxattr(from.c_str(), kAccessList, list.data(), list.size());
+  return n >= 0 && ::fsetxattr(to, kAccessList, list.data(), static_cast<std::size_t>(n), 0) == 0;
 }
 
 bool folderRefuses(int error) { return error == EACCES || error == EPERM; }
@@ -144,24 +203,7 @@ bool remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 std::optional<std::string> readBytes(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string out;
-  out.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
+  auto out = readAll(fd);
   ::close(fd);
   return out;
 }
@@ -235,6 +277,8 @@ bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
   if (replaces && !mayWrite(target, old)) return false;
   const bool inPlacePossible = replaces && S_ISREG(old.st_mode);
   removeLeftTemporaries(target);
+  // Another user's file that this one may write: a replacement would be this user's.
+  if (inPlacePossible && old.st_uid != ::geteuid()) return writeInPlace(target, bytes, path);
   const mode_t mask = ::umask(0);
   ::umask(mask);
   const mode_t mode = replaces ? old.st_mode & 07777 : 0666 & ~mask;
@@ -244,6 +288,11 @@ bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   // mkstemp gives 0600. A file system without modes refuses this; the save goes on.
   ::fchmod(fd, mode);
+  if (replaces && !carryAccessList(target, fd)) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return inPlacePossible && writeInPlace(target, bytes, path);
+  }
   bool ok = writeFlushAndClose(fd, bytes, path);
   if (ok && stepFails(SaveStep::Rename, path)) ok = false;
   if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {

@@ -28,20 +28,23 @@ std::optional<std::string> decodeFirstLine(std::string_view bytes);
 
 // Writes the text converted to CP932, no line end added, replacing the file atomically
 // (temporary file beside it, flushed, renamed), so the old file survives a failed write. A
-// temporary file that an earlier save of the same file left behind (its process killed) goes.
-// A symbolic link is written through: the file it names is replaced and the link stays. The
-// replaced file keeps its mode. A file the running user may not write is read-only and is left
-// as it is; so is, for root too, a file with no write permission bit for anyone. Where the
-// folder takes no replacement but the file may be written, the file is emptied and written in
-// place instead.
+// temporary file that an earlier save of the same file left behind (its process killed) goes,
+// if it is the running user's own. A symbolic link is written through: the file it names is
+// replaced and the link stays. The replaced file keeps its mode and access list (ACL). A file
+// the running user may not write is read-only and is left as it is; so is, for root too, a
+// file with no write permission bit for anyone. Where the folder takes no replacement, or the
+// file is another user's (a replacement would be this user's), a file that may be written is
+// written in place instead, keeping its owner, group, mode and access list: the room for the
+// new bytes is reserved first and the old bytes are put back when a write or flush fails, so a
+// full or failing disk leaves it as it was; one the user may not read is left as it is.
 // False when the text holds a character CP932 cannot hold, the file is read-only or the
 // write fails.
 bool writeText(const std::string& path, std::string_view utf8);
 bool writeBytesAtomic(const std::string& path, std::string_view bytes);
 
-// The steps of every write above. A failing disk (platform/test_doubles.h) makes one of them
-// fail: the temporary file cannot be made, the disk fills up part-way through the bytes, the
-// flush to the disk fails, the rename fails.
+// The steps of every write above, in place too (no temporary file, no rename there). A failing
+// disk (platform/test_doubles.h) makes one of them fail: the temporary file cannot be made, the
+// disk fills up part-way through the bytes, the flush to the disk fails, the rename fails.
 enum class SaveStep { Open, Write, Flush, Rename };
 // Asked at each step with the path being written; true makes the step fail. Empty: none fails.
 using SaveFault = std::function<bool(SaveStep, const std::string& path)>;

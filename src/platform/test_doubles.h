@@ -84,8 +84,8 @@ class FakeInstanceLock : public InstanceLock {
 
 // A disk on which every write fails at one step (platform/files.h), while the object lives:
 // the temporary file cannot be made, the disk fills up part-way, the flush or the rename
-// fails. Only paths holding `pathPart` fail (all when it is empty); the writes that failed are
-// counted.
+// fails (a write in place meets all but the rename). Only paths holding `pathPart` fail (all
+// when it is empty); the writes that failed are counted.
 class FailingDisk {
  public:
   explicit FailingDisk(files::SaveStep step, std::string pathPart = "") {

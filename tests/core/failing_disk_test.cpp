@@ -1,7 +1,7 @@
 // Every writer of the shared module on a disk that fails at each step of a save, and every
-// writer that replaces a file on that file made read-only: the files already there stay byte
-// for byte, no partly written or temporary file is left, and the failure is reported as the
-// writer's callers expect.
+// writer that replaces a file on that file made read-only or, written in place, given to
+// another user: the files already there stay byte for byte, no partly written or temporary
+// file is left, and the failure is reported as the writer's callers expect.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "core/web_access.h"
 #include "module_fixture.h"
+#include "other_users.h"
 #include "platform/files.h"
 #include "platform/test_doubles.h"
 
@@ -76,6 +77,17 @@ class DiskTest : public testing::ModuleFixture {
     EXPECT_EQ(g.gStopProcessing, 1);
     EXPECT_EQ(waitWindowCloses, 1);
   }
+  // The writer on a disk that fails at the step.
+  void expectEveryFileKeptAndTheFailureReported(const Writer& writer, SaveStep step) {
+    const auto before = contents();
+    {
+      FailingDisk disk(step);
+      writer.write(*this);
+      EXPECT_EQ(disk.failures, 1);
+    }
+    writer.expectReport(*this);
+    EXPECT_EQ(contents(), before);
+  }
 };
 
 class FailingDiskTest : public DiskTest, public ::testing::WithParamInterface<std::tuple<Writer, SaveStep>> {};
@@ -133,14 +145,7 @@ std::string stepName(SaveStep step) {
 
 TEST_P(FailingDiskTest, LeavesEveryFileAsItWasAndReports) {
   const auto& [writer, step] = GetParam();
-  const auto before = contents();
-  {
-    FailingDisk disk(step);
-    writer.write(*this);
-    EXPECT_EQ(disk.failures, 1);
-  }
-  writer.expectReport(*this);
-  EXPECT_EQ(contents(), before);
+  expectEveryFileKeptAndTheFailureReported(writer, step);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,6 +178,30 @@ std::vector<Writer> writersThatReplace() {
 
 INSTANTIATE_TEST_SUITE_P(Writers, ReadOnlyFileTest, ::testing::ValuesIn(writersThatReplace()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The program folder's files are another user's, whom this process (root) may write: each
+// writer that replaces one writes it in place (no temporary file, no rename), and a disk that
+// fails part-way or at the flush leaves it as it was too.
+class FailingDiskInPlaceTest : public DiskTest,
+                               public ::testing::WithParamInterface<std::tuple<Writer, SaveStep>> {
+ protected:
+  void SetUp() override {
+    DiskTest::SetUp();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+      if (!testing::giveToNobody(entry.path().string())) GTEST_SKIP() << "only root can give files to another user";
+  }
+};
+
+TEST_P(FailingDiskInPlaceTest, LeavesEveryFileAsItWasAndReports) {
+  const auto& [writer, step] = GetParam();
+  expectEveryFileKeptAndTheFailureReported(writer, step);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WritersAndSteps, FailingDiskInPlaceTest,
+    ::testing::Combine(::testing::ValuesIn(writersThatReplace()),
+                       ::testing::Values(SaveStep::Open, SaveStep::Write, SaveStep::Flush)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + stepName(std::get<1>(info.param)); });
 
 // A bad settings file at start-up empties the history; when the disk refuses that, the
 // program says so and ends, and the history file is left whole.

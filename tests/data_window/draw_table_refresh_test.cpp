@@ -19,7 +19,9 @@
 #include "forms/automation.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
+#include "other_users.h"
 #include "platform/files.h"
+#include "platform/test_doubles.h"
 #include "platform/text.h"
 #include "program_fixture.h"
 #include "shared_windows/frm_wait.h"
@@ -299,18 +301,40 @@ TEST_F(DrawTableRefresh, AFailedWriteIsReportedAndEndsTheRefresh) {
 }
 
 // A history file without write permission is read-only: the newer table is not saved over it.
-TEST_F(DrawTableRefresh, AReadOnlyHistoryIsReportedAndKept) {
+// Another user's history file that the user may write is written in place: a disk that fails
+// part-way through the newer table leaves the old history whole. Either is reported.
+TEST_F(DrawTableRefresh, AHistoryNotSavedIsReportedAndKept) {
   const std::string old = history(expected - 1);
-  writeHistoryFile(old);
-  ASSERT_EQ(::chmod(historyFile().c_str(), 0444), 0);
-  serveAll(tablePage(expected), tablePage(expected), tablePage(expected));
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::optional<files::SaveStep> failingStep;
+  } cases[] = {
+      {"read-only", [this] { ASSERT_EQ(::chmod(historyFile().c_str(), 0444), 0); }, std::nullopt},
+      {"another user's, on a failing disk",
+       [this] {
+         if (!testing::giveToNobody(historyFile())) GTEST_SKIP() << "only root can give a file to another user";
+       },
+       files::SaveStep::Write},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    files::remove(historyFile());
+    front.clearLogs();
+    writeHistoryFile(old);
+    c.prepare();
+    if (IsSkipped() || HasFatalFailure()) return;
+    serveAll(tablePage(expected), tablePage(expected), tablePage(expected));
+    std::optional<FailingDisk> disk;
+    if (c.failingStep) disk.emplace(*c.failingStep, "出目データ");
 
-  prcFetchDrawHistory();
+    prcFetchDrawHistory();
 
-  EXPECT_EQ(g.gStopProcessing, 1);
-  EXPECT_EQ(boxes(), (std::vector<Box>{{forms::kWarning, "更新するデータを保存出来ませんでした。"}}));
-  EXPECT_EQ(historyFileBytes(), old);
-  EXPECT_FALSE(waitWindowLoaded());
+    EXPECT_EQ(g.gStopProcessing, 1);
+    EXPECT_EQ(boxes(), (std::vector<Box>{{forms::kWarning, "更新するデータを保存出来ませんでした。"}}));
+    EXPECT_EQ(historyFileBytes(), old);
+    EXPECT_FALSE(waitWindowLoaded());
+  }
 }
 
 TEST_F(DrawTableRefresh, ACancelEndsTheRefreshAsAStop) {

@@ -1,14 +1,19 @@
 #include "platform/files.h"
 
-#include <grp.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
+#include "other_users.h"
 #include "platform/test_doubles.h"
 #include "temp_folder.h"
 
@@ -211,23 +216,14 @@ TEST(Files, SaveRemovesTheTemporaryFileAnEarlierSaveOfTheFileLeft) {
 
 // --- as an ordinary user ------------------------------------------------------------------------------
 
-constexpr uid_t kNobody = 65534;
-constexpr int kCannotSwitchUser = 77;
+using kz::testing::kNobody;
 
 // Runs the save in a child process that has become the ordinary user nobody (no groups); its
 // result, or nullopt when this process may not become another user.
 std::optional<bool> asNobody(const std::function<bool()>& save) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-        ::setresuid(kNobody, kNobody, kNobody) != 0)
-      ::_exit(kCannotSwitchUser);
-    ::_exit(save() ? 0 : 1);
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return false;
-  if (WEXITSTATUS(status) == kCannotSwitchUser) return std::nullopt;
-  return WEXITSTATUS(status) == 0;
+  const int code = kz::testing::asOrdinaryUser([&] { return save() ? 0 : 1; });
+  if (code == kz::testing::kCannotBecomeOrdinaryUser) return std::nullopt;
+  return code == 0;
 }
 
 // A folder tree that root sets up for the ordinary user: the test folder itself open to all,
@@ -261,7 +257,7 @@ class FilesAsAnOrdinaryUser : public ::testing::Test {
 
 // In a folder of his own the user may not replace a file he may not write (root's 0644 file):
 // what counts is what the system lets him do with the file, not with its folder. A file of his
-// own with a write bit, or one every user may write, is saved and keeps its mode.
+// own with a write bit, or one every user may write, is saved and keeps its mode and owner.
 TEST_F(FilesAsAnOrdinaryUser, FileHeMayNotWriteIsNotReplaced) {
   const struct {
     uid_t owner;
@@ -281,17 +277,15 @@ TEST_F(FilesAsAnOrdinaryUser, FileHeMayNotWriteIsNotReplaced) {
     EXPECT_EQ(*saved, c.saved) << c.owner << " " << std::oct << c.mode;
     EXPECT_EQ(readBytes(path), std::optional<std::string>(c.saved ? "new" : "old old")) << c.owner << " " << std::oct << c.mode;
     EXPECT_EQ(modeOf(path), c.mode) << c.owner << " " << std::oct << c.mode;
-    if (!c.saved) {
-      EXPECT_EQ(ownerOf(path), c.owner) << std::oct << c.mode;
-    }
+    EXPECT_EQ(ownerOf(path), c.owner) << std::oct << c.mode;
     EXPECT_EQ(entriesOf(home()), std::vector<std::string>{"AppData.dat"});
   }
 }
 
 // A link in his folder to a file he may write in a folder he may not write into (root's 0755
 // folder; a shared sticky folder, where only a file's owner may replace it): no temporary file
-// can be made or renamed there, so the file itself is emptied and written where it stays, with
-// its owner and mode. A file there that he may not write, or one that does not exist, fails.
+// can be made or renamed there, so the file itself is written where it stays, with its owner
+// and mode. A file there that he may not write, or one that does not exist, fails.
 TEST_F(FilesAsAnOrdinaryUser, FileHeMayWriteInAFolderHeCannotWriteIsWrittenInPlace) {
   ASSERT_TRUE(createFolder(dir_.file("shared")));
   ASSERT_EQ(::chmod(dir_.file("shared").c_str(), 01777), 0);
@@ -326,6 +320,160 @@ TEST_F(FilesAsAnOrdinaryUser, FileHeMayWriteInAFolderHeCannotWriteIsWrittenInPla
   }
   EXPECT_EQ(entriesOf(system()), (std::vector<std::string>{"AppData.dat", "MemoData.dat"}));
   EXPECT_EQ(entriesOf(dir_.file("shared")), std::vector<std::string>{"AppData.dat"});
+}
+
+// Written in place (root's folder takes no temporary file from him), a save on a disk that
+// fails part-way through the bytes or at the flush leaves his file byte for byte, whether the
+// new bytes are longer, shorter or none, with its owner and mode.
+TEST_F(FilesAsAnOrdinaryUser, InPlaceSaveThatFailsLeavesTheFileAsItWas) {
+  const std::string path = system() + "/MemoData.dat";
+  const std::string old = "\x83\x81\x83\x82 (the memo as it was)\r\n";
+  for (SaveStep step : {SaveStep::Write, SaveStep::Flush}) {
+    for (const std::string& bytes :
+         {std::string("\x83\x81\x83\x82 (the memo, now longer than it was)\r\n"), std::string("\x83\x81"), std::string()}) {
+      makeFile(path, kNobody, 0640, old);
+      FailingDisk disk(step);
+      const auto saved = asNobody([&] { return writeBytesAtomic(path, bytes); });
+      if (!saved) {
+        GTEST_SKIP() << "this process may not become another user";
+      }
+      const std::string trace =
+          "step " + std::to_string(static_cast<int>(step)) + ", " + std::to_string(bytes.size()) + " bytes";
+      EXPECT_FALSE(*saved) << trace;
+      EXPECT_EQ(readBytes(path), std::optional(old)) << trace;
+      EXPECT_EQ(modeOf(path), 0640u) << trace;
+      EXPECT_EQ(ownerOf(path), kNobody) << trace;
+      EXPECT_EQ(entriesOf(system()), std::vector<std::string>{"MemoData.dat"}) << trace;
+    }
+  }
+}
+
+// A small file system filled up: a save that needs more room than is left fails and leaves the
+// file byte for byte, written in place (his file in root's folder) as replaced (his file in his
+// own folder); written in place, a save that needs no more room than the file has is saved.
+TEST_F(FilesAsAnOrdinaryUser, SaveOnAFullDiskLeavesTheFileOrFitsIntoIt) {
+  const std::string disk = dir_.file("disk");
+  ASSERT_TRUE(createFolder(disk));
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+    GTEST_SKIP() << "no file system may be mounted here: " << std::strerror(errno);
+  }
+  const struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const std::string home = disk + "/home";
+  ASSERT_TRUE(createFolder(home));
+  ASSERT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+  const std::string inPlace = disk + "/出目データ.txt";
+  const std::string replaced = home + "/MemoData.dat";
+  const std::string old(12 * 1024, 'o');
+  makeFile(inPlace, kNobody, 0644, old);
+  makeFile(replaced, kNobody, 0644, old);
+  {
+    // The rest of the disk, root's.
+    const int fd = ::open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  const struct {
+    const std::string& path;
+    std::size_t size;
+    bool saved;
+  } cases[] = {{inPlace, 20 * 1024, false}, {replaced, 20 * 1024, false}, {inPlace, 8 * 1024, true}};
+  for (const auto& c : cases) {
+    const std::string bytes(c.size, 'n');
+    const auto saved = asNobody([&] { return writeBytesAtomic(c.path, bytes); });
+    if (!saved) {
+      GTEST_SKIP() << "this process may not become another user";
+    }
+    EXPECT_EQ(*saved, c.saved) << c.path << " " << c.size;
+    const std::string now = readBytes(c.path).value_or("");
+    EXPECT_TRUE(now == (c.saved ? bytes : old)) << c.path << " " << c.size << ": " << now.size() << " bytes, "
+                                                << std::count(now.begin(), now.end(), 'n') << " of them new";
+  }
+  EXPECT_EQ(entriesOf(home), std::vector<std::string>{"MemoData.dat"});
+}
+
+// An access list (POSIX ACL) as the kernel stores it: a version, then tag, permissions and id
+// per entry, in order of tag and id.
+std::string accessList(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+  std::string list;
+  const auto put = [&list](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) list += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    put(tag, 2);
+    put(permissions, 2);
+    put(id, 4);
+  }
+  return list;
+}
+
+constexpr const char* kAccessList = "system.posix_acl_access";
+
+std::string accessListOf(const std::string& path) {
+  std::string list(1024, '\0');
+  const ssize_t n = ::getxattr(path.c_str(), kAccessList, list.data(), list.size());
+  list.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+  return list;
+}
+
+// A file shared by its access list, which lets him and another user (1234) write it, in his
+// own folder: root's or his own. His save keeps its owner, group, mode and list, so the other
+// user may still write it and the group still may not.
+TEST_F(FilesAsAnOrdinaryUser, SaveKeepsTheOwnerGroupModeAndAccessListOfASharedFile) {
+  constexpr std::uint32_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+  constexpr std::uint32_t kNone = 0xFFFFFFFF, kRead = 4, kReadWrite = 6;
+  const std::string list = accessList({{kUserObj, kReadWrite, kNone},
+                                       {kUser, kReadWrite, 1234},
+                                       {kUser, kReadWrite, kNobody},
+                                       {kGroupObj, kRead, kNone},
+                                       {kMask, kReadWrite, kNone},
+                                       {kOther, kRead, kNone}});
+  for (const uid_t owner : {uid_t{0}, kNobody}) {
+    const std::string path = home() + (owner == 0 ? "/AppData.dat" : "/MemoData.dat");
+    makeFile(path, owner, 0644);
+    if (::setxattr(path.c_str(), kAccessList, list.data(), list.size(), 0) != 0) {
+      GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const auto saved = asNobody([&] { return writeText(path, "new"); });
+    if (!saved) {
+      GTEST_SKIP() << "this process may not become another user";
+    }
+    EXPECT_TRUE(*saved) << owner;
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(readBytes(path), std::optional<std::string>("new")) << owner;
+    EXPECT_EQ(after.st_uid, before.st_uid) << owner;
+    EXPECT_EQ(after.st_gid, before.st_gid) << owner;
+    EXPECT_EQ(after.st_mode, before.st_mode) << owner;
+    EXPECT_EQ(accessListOf(path), list) << owner;
+  }
+  EXPECT_EQ(entriesOf(home()), (std::vector<std::string>{"AppData.dat", "MemoData.dat"}));
+}
+
+// Files in his folder named as a save of his names its temporary files, that are not his own
+// (root's file, a hard link to root's file): no save of his left them, so they stay; his own
+// leftover goes.
+TEST_F(FilesAsAnOrdinaryUser, SaveRemovesOnlyHisOwnLeftovers) {
+  makeFile(home() + "/AppData.dat.tmp-260101", 0, 0644);
+  makeFile(system() + "/root.dat", 0, 0644);
+  ASSERT_EQ(::link((system() + "/root.dat").c_str(), (home() + "/AppData.dat.tmp-h4rdLk").c_str()), 0);
+  makeFile(home() + "/AppData.dat.tmp-Ab12Cd", kNobody, 0600);
+  const auto saved = asNobody([&] { return writeText(home() + "/AppData.dat", "new"); });
+  if (!saved) {
+    GTEST_SKIP() << "this process may not become another user";
+  }
+  EXPECT_TRUE(*saved);
+  EXPECT_EQ(entriesOf(home()),
+            (std::vector<std::string>{"AppData.dat", "AppData.dat.tmp-260101", "AppData.dat.tmp-h4rdLk"}));
+  EXPECT_EQ(readBytes(system() + "/root.dat"), std::optional<std::string>("old old"));
 }
 
 TEST(Files, ReadLinesSplitsAtCrLfOnly) {

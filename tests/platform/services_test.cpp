@@ -21,11 +21,15 @@
 #include "platform/files.h"
 #include "platform/services.h"
 #include "platform/test_doubles.h"
+#include "other_users.h"
 #include "temp_folder.h"
 
 namespace kz {
 namespace {
 
+using kz::testing::asOrdinaryUser;
+using kz::testing::inChild;
+using kz::testing::kNobody;
 using kz::testing::TempFolder;
 
 // Sets an environment variable for one test and puts the old value back.
@@ -142,16 +146,6 @@ TEST(InstanceLock, SecondAcquireFailsUntilTheFirstIsReleased) {
   EXPECT_EQ(second->acquire(dir.path()), kTaken);
 }
 
-// Runs the body in a child process and returns its exit code.
-template <class F>
-int inChild(F body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(body());
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(InstanceLock, HeldAcrossProcessesAndFreedWhenTheHolderDies) {
   TempFolder dir;
   auto lock = makeFileInstanceLock();
@@ -167,20 +161,6 @@ TEST(InstanceLock, HeldAcrossProcessesAndFreedWhenTheHolderDies) {
             }),
             1);
   EXPECT_EQ(lock->acquire(dir.path()), kTaken);
-}
-
-// Runs the body in a child process as an ordinary user, whom permissions bind: nobody when
-// this process is root, else this user. kCannotDrop when root could not become nobody.
-constexpr int kNobody = 65534;
-constexpr int kCannotDrop = 77;
-template <class F>
-int asOrdinaryUser(F body) {
-  return inChild([&] {
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-                             ::setresuid(kNobody, kNobody, kNobody) != 0))
-      return kCannotDrop;
-    return body();
-  });
 }
 
 // A lock file the user may not write (restored from a read-only backup), or a folder that
@@ -220,7 +200,7 @@ TEST(InstanceLock, ReadOnlyLockFileOrFolderStillKeepsASecondInstanceOut) {
       return 0;
     });
     ::chmod(dir.path().c_str(), 0755);
-    if (result == kCannotDrop) GTEST_SKIP() << "root could not become an ordinary user";
+    if (result == kz::testing::kCannotBecomeOrdinaryUser) GTEST_SKIP() << "root could not become an ordinary user";
     EXPECT_EQ(result, 0) << "1: the first instance had no lock, 2: the second ran beside it, "
                             "3: the second had none once the first was gone";
     EXPECT_EQ(files::exists(lockFile), c.lockFileMode >= 0);
@@ -348,7 +328,7 @@ TEST(InstanceLock, NoLockWhereNeitherTheFileNorTheFolderCanBeOpened) {
   ASSERT_EQ(::chmod(dir.path().c_str(), 0111), 0);
   const int result = asOrdinaryUser([&] { return makeFileInstanceLock()->acquire(dir.path()) == kNoLock ? 0 : 1; });
   ::chmod(dir.path().c_str(), 0755);
-  if (result == kCannotDrop) GTEST_SKIP() << "root could not become an ordinary user";
+  if (result == kz::testing::kCannotBecomeOrdinaryUser) GTEST_SKIP() << "root could not become an ordinary user";
   EXPECT_EQ(result, 0);
 }
 

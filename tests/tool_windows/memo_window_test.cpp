@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include "core/help_page.h"
+#include "other_users.h"
 #include "platform/files.h"
+#include "platform/test_doubles.h"
 #include "platform/text.h"
 #include "tool_windows_fixture.h"
 
@@ -107,6 +109,28 @@ TEST_F(MemoWindow, AFailedSaveAnsweredNoKeepsTheWindowAndTheOldFile) {
   closeMemo();
   EXPECT_FALSE(forms::isLoaded("frmMemo"));
   EXPECT_EQ(fileText("MemoData.dat"), "old");
+}
+
+// Another user's memo file that the user may write is written in place: a disk that fails
+// part-way through the new text leaves the old one whole, so the next open shows it.
+TEST_F(MemoWindow, AFailedSaveInPlaceKeepsTheOldFileWhole) {
+  writeFile("MemoData.dat", "古いメモ");
+  if (!giveToNobody(file("MemoData.dat"))) GTEST_SKIP() << "only root can give a file to another user";
+  openMemo();
+  ASSERT_TRUE(ua::setValue("frmMemo", "Text1", "新しいメモ、前のより長いメモ").done());
+  {
+    FailingDisk disk(files::SaveStep::Write, "MemoData.dat");
+    answer(MsgResult::Yes);
+    closeMemo();
+    EXPECT_EQ(disk.failures, 1);
+  }
+  const std::vector<Box> asked = {{35, "「メモ」のテキストデータを保存出来ませんでした、このまま「メモ」を終了しますか？"}};
+  EXPECT_EQ(boxes(), asked);
+  EXPECT_FALSE(forms::isLoaded("frmMemo"));
+  EXPECT_EQ(fileText("MemoData.dat"), "古いメモ");
+  openMemo();
+  EXPECT_EQ(boxes(), asked);
+  EXPECT_EQ(read("frmMemo", "Text1", "Text"), "古いメモ");
 }
 
 // A memo file without write permission is read-only: the close asks as for any failed save.

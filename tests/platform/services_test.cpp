@@ -187,7 +187,9 @@ TEST(InstanceLock, ReadOnlyLockFileOrFolderStillKeepsASecondInstanceOut) {
     // The folder and its lock file are the user's own, as in the user's program folder.
     if (::geteuid() == 0) {
       ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
-      if (c.lockFileMode >= 0) ASSERT_EQ(::chown(lockFile.c_str(), kNobody, kNobody), 0);
+      if (c.lockFileMode >= 0) {
+        ASSERT_EQ(::chown(lockFile.c_str(), kNobody, kNobody), 0);
+      }
     }
     ASSERT_EQ(::chmod(dir.path().c_str(), static_cast<mode_t>(c.folderMode)), 0);
     const int result = asOrdinaryUser([&] {
@@ -308,7 +310,9 @@ TEST(InstanceLock, EveryCopyMeetsTheSameLockWhateverHappenedToTheLockFile) {
     RunningCopy first(dir.path(), c.firstOrdinary);
     if (first.cannotDrop()) GTEST_SKIP() << "root could not become an ordinary user";
     ASSERT_EQ(resultName(first.result()), "Taken");
-    if (c.between == Between::DeleteLockFile) ASSERT_EQ(::unlink(lockFile.c_str()), 0);
+    if (c.between == Between::DeleteLockFile) {
+      ASSERT_EQ(::unlink(lockFile.c_str()), 0);
+    }
     if (c.between == Between::ReplaceLockFile) {
       ASSERT_TRUE(files::writeText(dir.file("restored"), ""));
       ASSERT_EQ(::rename(dir.file("restored").c_str(), lockFile.c_str()), 0);
@@ -324,7 +328,9 @@ TEST(InstanceLock, EveryCopyMeetsTheSameLockWhateverHappenedToTheLockFile) {
 // A folder the user may neither list nor write, without a lock file: no lock can be had there.
 TEST(InstanceLock, NoLockWhereNeitherTheFileNorTheFolderCanBeOpened) {
   TempFolder dir;
-  if (::geteuid() == 0) ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+  }
   ASSERT_EQ(::chmod(dir.path().c_str(), 0111), 0);
   const int result = asOrdinaryUser([&] { return makeFileInstanceLock()->acquire(dir.path()) == kNoLock ? 0 : 1; });
   ::chmod(dir.path().c_str(), 0755);

@@ -55,8 +55,28 @@ constexpr int kSessionEndRetryMs = 20;
 // inside a loop that is not the front end's to watch.
 constexpr int kUnloadedRetryMs = 50;
 
-// Ends a box's, menu's or dialog's loop as a dismissal does.
+// The button of a message box that answers it as a user who declines: the one Escape
+// presses, else its Cancel or No, else the only button of a notice; none when every button
+// would go ahead. Qt's own questions (a file dialog's before it deletes or replaces a file)
+// go ahead on anything but their No, so a box must never just be rejected.
+QAbstractButton* safeButton(const QMessageBox& box) {
+  if (QAbstractButton* escape = box.escapeButton()) return escape;
+  const QList<QAbstractButton*> buttons = box.buttons();
+  for (const QMessageBox::ButtonRole role : {QMessageBox::RejectRole, QMessageBox::NoRole})
+    for (QAbstractButton* b : buttons)
+      if (box.buttonRole(b) == role) return b;
+  return buttons.size() == 1 ? buttons.front() : nullptr;
+}
+
+// Ends a box's, menu's or dialog's loop with its safe answer: a box's safe button is
+// pressed, a dialog is cancelled, a menu closes without a pick.
 void dismiss(QWidget* w) {
+  if (auto* box = qobject_cast<QMessageBox*>(w)) {
+    if (QAbstractButton* safe = safeButton(*box); safe && safe->isEnabled()) {
+      safe->click();
+      return;
+    }
+  }
   if (auto* dialog = qobject_cast<QDialog*>(w))
     dialog->reject();
   else
@@ -204,9 +224,10 @@ void QtFrontEnd::tryEndSession() {
 }
 
 void QtFrontEnd::closeBlockingRequests() {
-  // Innermost first. A dialog may run a loop of its own inside ours (a file dialog's overwrite
-  // question, the menu of its file list); that loop holds ours up, so it goes too. Windows of
-  // forms are never closed here: a close of theirs is the user's, through the model.
+  // Innermost first. A dialog may run a loop of its own inside ours (a file dialog's question
+  // before it replaces or deletes a file, the menu of its file list); that loop holds ours up,
+  // so it goes too, answered No. Windows of forms are never closed here: a close of theirs is
+  // the user's, through the model.
   QWidget* last = nullptr;
   while (QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
                                                         : QApplication::activeModalWidget()) {

@@ -63,9 +63,9 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // The program is told to end from outside (a terminate signal, the desktop session
   // manager): the shutdown runs with the session-end reason (forms::endSession: no question),
   // also from inside a pump or while a message box, menu or dialog is up, which is then
-  // closed with its default answer; from then on none is shown. A form's own unload that is
-  // asking the user at that moment is let finish, and the end is tried again shortly. Later
-  // requests add nothing.
+  // closed with its safe answer (see closeBlockingRequests); from then on none is shown. A
+  // form's own unload that is asking the user at that moment is let finish, and the end is
+  // tried again shortly. Later requests add nothing.
   void endSession();
   // Ends the session (endSession) on each terminate signal the handlers of
   // platform/end_request.h write to signalFd (-1: none), and on the desktop session manager's
@@ -130,8 +130,9 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // handled now, before anything blocking is shown.
   bool endPending();
   // The loops of the message boxes, menus and dialogs that are up end, also those a dialog
-  // runs inside itself (a file dialog's overwrite question, its file list's menus); each
-  // returns what a dismissal returns.
+  // runs inside itself (a file dialog's overwrite or delete question, its file list's menus),
+  // each with its safe answer: a question is answered No or Cancel, a notice OK, a dialog is
+  // cancelled, a menu closes without a pick. Nothing a user did not answer is done.
   void closeBlockingRequests();
   // Deletes the windows of unloaded forms once nothing of theirs can be on the stack: no
   // input being delivered, no loop running inside the event loop (a box's, a menu's, a

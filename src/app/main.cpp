@@ -1,7 +1,10 @@
 // Kazusora: the real services, the Qt front end, and the main window; the program runs until
-// the forms runtime ends it (forms::endProgram) or its last window goes. A terminate signal or
-// the desktop session's end takes it through its shutdown too, so that nothing is lost.
+// the forms runtime ends it (forms::endProgram) or its last window goes. A terminate signal,
+// the desktop session's end or the loss of the display takes it through its shutdown too, so
+// that nothing is lost.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "core/random_stirring.h"
@@ -35,5 +38,12 @@ int main(int argc, char** argv) {
   kz::program::registerAllWindows();
   kz::gui::QtFrontEnd frontEnd;
   frontEnd.followSessionEnd(endSignals);
-  return frontEnd.run(kz::main_window::mainForm());
+  const int status = frontEnd.run(kz::main_window::mainForm());
+  if (frontEnd.displayLost()) {
+    // The shutdown has written every file, each closed as it was written; what Qt would do
+    // on its way out talks to a display that is not there (and exits with 1).
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

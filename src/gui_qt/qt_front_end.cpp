@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyleFactory>
@@ -57,13 +58,64 @@ constexpr int kSessionEndRetryMs = 20;
 // inside a loop that is not the front end's to watch.
 constexpr int kUnloadedRetryMs = 50;
 
-// Ends a box's, menu's or dialog's loop as a dismissal does.
+// The button of a message box that answers it as a user who declines: the one Escape
+// presses, else its Cancel or No, else the only button of a notice; none when every button
+// would go ahead. Qt's own questions (a file dialog's before it deletes or replaces a file)
+// go ahead on anything but their No, so a box must never just be rejected.
+QAbstractButton* safeButton(const QMessageBox& box) {
+  if (QAbstractButton* escape = box.escapeButton()) return escape;
+  const QList<QAbstractButton*> buttons = box.buttons();
+  for (const QMessageBox::ButtonRole role : {QMessageBox::RejectRole, QMessageBox::NoRole})
+    for (QAbstractButton* b : buttons)
+      if (box.buttonRole(b) == role) return b;
+  return buttons.size() == 1 ? buttons.front() : nullptr;
+}
+
+// Ends a box's, menu's or dialog's loop with its safe answer: a box's safe button is
+// pressed, a dialog is cancelled, a menu closes without a pick.
 void dismiss(QWidget* w) {
+  if (auto* box = qobject_cast<QMessageBox*>(w)) {
+    if (QAbstractButton* safe = safeButton(*box); safe && safe->isEnabled()) {
+      safe->click();
+      return;
+    }
+  }
   if (auto* dialog = qobject_cast<QDialog*>(w))
     dialog->reject();
   else
     w->close();  // a pop-up menu
 }
+
+// Reports the exception being handled: a handler's, which must not cross Qt's frames.
+void reportHandlerException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kazusora: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "kazusora: unexpected exception in an event handler\n");
+  }
+}
+
+// What the model talks to once the display has gone: the headless answers (a box's default
+// answer, no menu pick, every dialog cancelled, no window drawn); every pump tries the end,
+// which a loop waiting for a window needs in order to stop.
+class WithoutDisplay final : public forms::FrontEnd {
+ public:
+  explicit WithoutDisplay(std::function<void()> tryEnd) : tryEnd_(std::move(tryEnd)) {}
+  forms::MsgResult messageBox(std::string_view, int style, std::string_view) override {
+    return forms::defaultAnswer(style);
+  }
+  forms::Menu* popupMenu(forms::Form&, forms::Menu&, int) override { return nullptr; }
+  std::optional<std::string> fileDialog(forms::FileDialog&, forms::FileDialogKind) override { return std::nullopt; }
+  void pump() override { tryEnd_(); }
+
+ private:
+  std::function<void()> tryEnd_;
+};
+
+// The front end whose windows are on the display, for the message handler.
+QtFrontEnd* gOnDisplay = nullptr;
 
 }  // namespace
 
@@ -84,7 +136,10 @@ void setUpApplication() {
 }
 
 QtFrontEnd::QtFrontEnd(forms::FrontEnd* answerer)
-    : unloadedTimer_(new QTimer(this)), flushTimer_(new QTimer(this)), answerer_(answerer) {
+    : unloadedTimer_(new QTimer(this)),
+      flushTimer_(new QTimer(this)),
+      answerer_(answerer),
+      withoutDisplay_(std::make_unique<WithoutDisplay>([this] { endWithoutDisplay(); })) {
   flushTimer_->setSingleShot(true);
   connect(flushTimer_, &QTimer::timeout, this, [this] { flush(); });
   unloadedTimer_->setSingleShot(true);
@@ -94,10 +149,17 @@ QtFrontEnd::QtFrontEnd(forms::FrontEnd* answerer)
   lastEventPass_ = -kEventIntervalNs;
   qApp->installEventFilter(this);
   forms::setFrontEnd(this);
+  gOnDisplay = this;
+  previousHandler_ = qInstallMessageHandler(&QtFrontEnd::onQtMessage);
 }
 
 QtFrontEnd::~QtFrontEnd() {
-  if (forms::frontEnd() == this) forms::setFrontEnd(nullptr);
+  if (gOnDisplay == this) {
+    qInstallMessageHandler(previousHandler_);
+    gOnDisplay = nullptr;
+  }
+  if (forms::frontEnd() == this || forms::frontEnd() == withoutDisplay_.get()) forms::setFrontEnd(nullptr);
+  if (displayLost_) return;  // a window deleted now would talk to the display
   if (qApp) qApp->removeEventFilter(this);
   for (auto& [form, window] : windows_) {
     window->detach();
@@ -112,11 +174,21 @@ QtFrontEnd::~QtFrontEnd() {
 // --- running ----------------------------------------------------------------------------------------
 
 int QtFrontEnd::run(forms::Form& first) {
-  deliver([&] { first.show(); });
-  if (!forms::programEnding() && !forms::loadedForms().empty()) {
+  const bool shown = runQtLoop([&] { deliver([&] { first.show(); }); });
+  if (shown && !forms::programEnding() && !forms::loadedForms().empty()) {
     looping_ = true;
-    QApplication::exec();
+    runQtLoop([] { QApplication::exec(); });
     looping_ = false;
+  }
+  if (displayLost_) {
+    // Nothing of the model is on the stack any more, so nothing holds the end up.
+    endWithoutDisplay();
+    try {
+      forms::endProgram();
+    } catch (...) {
+      reportHandlerException();
+    }
+    return 0;
   }
   if (!forms::programEnding()) deliver([] { forms::endProgram(); });
   deleteUnloadedWindows();
@@ -128,22 +200,24 @@ void QtFrontEnd::deliver(const std::function<void()>& fn) {
   ++depth_;
   try {
     fn();
+  } catch (const DisplayLost&) {
+    // A Qt call of the handler's own found the display gone: the handler stops there.
   } catch (...) {
     // Inside deliverThrowing (a scripted command delivered as real input) the first exception
     // goes to its caller; otherwise it is reported here.
-    if (!thrown_ || *thrown_) {
-      try {
-        throw;
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "kazusora: %s\n", e.what());
-      } catch (...) {
-        std::fprintf(stderr, "kazusora: unexpected exception in an event handler\n");
-      }
-    } else {
+    if (!thrown_ || *thrown_)
+      reportHandlerException();
+    else
       *thrown_ = std::current_exception();
-    }
   }
-  if (--depth_ > 0) return;
+  --depth_;
+  if (displayLost_) {
+    endWithoutDisplay();
+    // Not back into Qt's frames, which would look at the display: down to our loop below them.
+    if (qtLoops_ > 0) throw DisplayLost{};
+    return;
+  }
+  if (depth_ > 0) return;
   flush();
   checkEnd();
   // Not now: the input's own handler (a view's, a window's) is still on the stack.
@@ -198,7 +272,11 @@ bool QtFrontEnd::endPending() {
 
 void QtFrontEnd::tryEndSession() {
   bool ended = forms::programEnding();
-  if (!ended) deliver([&ended] { ended = forms::endSession(); });
+  if (!ended)
+    deliver([this, &ended] {
+      const QScopedValueRollback<bool> running(endRunning_, true);
+      ended = forms::endSession();
+    });
   // A box up now belongs to work the shutdown has made moot, or to a close that holds the
   // session's end up (the quit question): either way its loop must end so that the stack
   // unwinds. Closing the windows instead would go through the model as a user's close.
@@ -208,9 +286,10 @@ void QtFrontEnd::tryEndSession() {
 }
 
 void QtFrontEnd::closeBlockingRequests() {
-  // Innermost first. A dialog may run a loop of its own inside ours (a file dialog's overwrite
-  // question, the menu of its file list); that loop holds ours up, so it goes too. Windows of
-  // forms are never closed here: a close of theirs is the user's, through the model.
+  // Innermost first. A dialog may run a loop of its own inside ours (a file dialog's question
+  // before it replaces or deletes a file, the menu of its file list); that loop holds ours up,
+  // so it goes too, answered No. Windows of forms are never closed here: a close of theirs is
+  // the user's, through the model.
   QWidget* last = nullptr;
   while (QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
                                                         : QApplication::activeModalWidget()) {
@@ -220,6 +299,64 @@ void QtFrontEnd::closeBlockingRequests() {
   }
   for (auto it = blocking_.rbegin(); it != blocking_.rend(); ++it)
     if (*it && (*it)->isVisible()) dismiss(it->data());
+}
+
+// --- the display's loss -----------------------------------------------------------------------------------
+
+void QtFrontEnd::onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  QtFrontEnd* const frontEnd = gOnDisplay;
+  // Said by each of Qt's event loops that DisplayLost leaves: not news.
+  if (frontEnd && frontEnd->displayLost_ && message.startsWith(QLatin1String("Qt has caught an exception"))) return;
+  const QtMessageHandler previous = frontEnd ? frontEnd->previousHandler_ : nullptr;
+  if (previous)
+    previous(type, context, message);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  // Qt's xcb platform says so just before its exit(1): "The X11 connection broke (error %d).
+  // Did the X11 server die?" from a pass over the queue, "The X11 connection broke: %s (code
+  // %d)" from Xlib's I/O error handler.
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (frontEnd && type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")) && app &&
+      QThread::currentThread() == app->thread())
+    frontEnd->loseDisplay();
+}
+
+void QtFrontEnd::loseDisplay() {
+  if (!displayLost_) {
+    displayLost_ = true;
+    // As a lost terminal's hang-up: the last resort is armed, waits that do not pump give up.
+    noteEndRequest(SIGHUP);
+    if (forms::frontEnd() == this) forms::setFrontEnd(withoutDisplay_.get());
+  }
+  // Out of Qt's frames before its exit, down to the loop of ours they run in.
+  if (qtLoops_ > 0) throw DisplayLost{};
+}
+
+bool QtFrontEnd::runQtLoop(const std::function<void()>& loop) {
+  if (!displayLost_) {
+    struct Level {
+      int& n;
+      explicit Level(int& count) : n(++count) {}
+      ~Level() { --n; }
+    } level(qtLoops_);
+    try {
+      loop();
+    } catch (const DisplayLost&) {
+    }
+  }
+  if (!displayLost_) return true;
+  endWithoutDisplay();
+  return false;
+}
+
+void QtFrontEnd::endWithoutDisplay() {
+  if (endRunning_ || forms::programEnding()) return;
+  const QScopedValueRollback<bool> running(endRunning_, true);
+  try {
+    forms::endSession();
+  } catch (...) {
+    reportHandlerException();
+  }
 }
 
 int QtFrontEnd::screenHeight() const {
@@ -271,7 +408,7 @@ void QtFrontEnd::pump() {
   visibleChange_ = false;
   lastEventPass_ = now;
   flushDue();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  runQtLoop([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
 }
 
 void QtFrontEnd::noteVisibleChange(const FormWindow* window) {
@@ -423,7 +560,7 @@ forms::MsgResult QtFrontEnd::messageBox(std::string_view text, int style, std::s
     if (c.answer == MsgResult::Cancel || (choices.size() == 1)) box->setEscapeButton(b);
   }
   box->setDefaultButton(static_cast<QPushButton*>(buttons.front().first));  // the first button
-  blockingExec(box, [box] { return box->exec(); });
+  if (!blockingExec(box, [box] { return box->exec(); })) return forms::defaultAnswer(style);
   MsgResult result = forms::defaultAnswer(style);
   if (!alive) return result;
   for (const auto& [button, answer] : buttons)
@@ -442,8 +579,9 @@ forms::Menu* QtFrontEnd::popupMenu(forms::Form& form, forms::Menu& menu, int fla
   fillMenu(*popup, menu, actions);
   forms::Menu* picked = nullptr;
   if (!actions.empty()) {
-    QAction* chosen = blockingExec(popup, [popup] { return popup->exec(QCursor::pos()); });
-    if (const auto it = actions.find(chosen); alive && it != actions.end()) picked = it->second;
+    const auto chosen = blockingExec(popup, [popup] { return popup->exec(QCursor::pos()); });
+    if (!chosen) return nullptr;
+    if (const auto it = actions.find(*chosen); alive && it != actions.end()) picked = it->second;
   }
   delete alive.data();
   return picked;
@@ -483,7 +621,9 @@ std::optional<std::string> QtFrontEnd::fileDialog(forms::FileDialog& dialog, for
   picker->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   picker->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!selected.isEmpty()) picker->selectNameFilter(selected);
-  const bool accepted = blockingExec(picker, [picker] { return picker->exec(); }) == QDialog::Accepted;
+  const auto code = blockingExec(picker, [picker] { return picker->exec(); });
+  if (!code) return std::nullopt;
+  const bool accepted = *code == QDialog::Accepted;
   QString path = accepted && alive ? picker->selectedFiles().value(0) : QString();
   delete alive.data();
   if (path.isEmpty()) return std::nullopt;

@@ -11,11 +11,15 @@
 //   return frontEnd.run(*forms::formNamed("frmMain"));
 #pragma once
 #include <QElapsedTimer>
+#include <QtGlobal>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -63,14 +67,23 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // The program is told to end from outside (a terminate signal, the desktop session
   // manager): the shutdown runs with the session-end reason (forms::endSession: no question),
   // also from inside a pump or while a message box, menu or dialog is up, which is then
-  // closed with its default answer; from then on none is shown. A form's own unload that is
-  // asking the user at that moment is let finish, and the end is tried again shortly. Later
-  // requests add nothing.
+  // closed with its safe answer (see closeBlockingRequests); from then on none is shown. A
+  // form's own unload that is asking the user at that moment is let finish, and the end is
+  // tried again shortly. Later requests add nothing.
   void endSession();
   // Ends the session (endSession) on each terminate signal the handlers of
   // platform/end_request.h write to signalFd (-1: none), and on the desktop session manager's
   // request to save. The program calls it once, before run().
   void followSessionEnd(int signalFd);
+
+  // The display went away (the X server died, the connection broke), which Qt reports with a
+  // warning and follows with exit(1) from inside whatever pass over its queue noticed it. The
+  // front end takes that warning: the loop it came from is left at once, the model talks to a
+  // stand-in that answers as headless (no box, no pick, every dialog cancelled) and whose pump
+  // tries the end, and the shutdown runs with the session-end reason as for a hang-up signal.
+  // No window is touched afterwards; run() returns once the program has ended, and the
+  // caller must then end the process without destroying anything of Qt's (std::_Exit).
+  bool displayLost() const { return displayLost_; }
 
   // Mirrors every pending list and grid now. The front end does this on its own when control
   // returns to the event loop, and at most every few tens of milliseconds inside a pump.
@@ -126,12 +139,25 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   void flushDue();
   void checkEnd();
   void tryEndSession();
+  // Without a display: the shutdown, unless it is running already or a form's own unload
+  // holds it up (tried again at the next pump, input's end or loop's end).
+  void endWithoutDisplay();
+  // Runs one of Qt's loops: a pass over its queue, a box's, menu's or dialog's own loop, the
+  // event loop. False when the display went away inside it; the end has then been tried and
+  // nothing of Qt's may be touched again.
+  bool runQtLoop(const std::function<void()>& loop);
+  // Qt's message handler while a front end is up: passes every message on, and takes the
+  // warning that the display is gone (loseDisplay).
+  static void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);
+  void loseDisplay();
+  struct DisplayLost {};  // leaves Qt's frames down to the innermost runQtLoop
   // Told to end, though perhaps not yet handled (the signal's byte still in the pipe): then
   // handled now, before anything blocking is shown.
   bool endPending();
   // The loops of the message boxes, menus and dialogs that are up end, also those a dialog
-  // runs inside itself (a file dialog's overwrite question, its file list's menus); each
-  // returns what a dismissal returns.
+  // runs inside itself (a file dialog's overwrite or delete question, its file list's menus),
+  // each with its safe answer: a question is answered No or Cancel, a notice OK, a dialog is
+  // cancelled, a menu closes without a pick. Nothing a user did not answer is done.
   void closeBlockingRequests();
   // Deletes the windows of unloaded forms once nothing of theirs can be on the stack: no
   // input being delivered, no loop running inside the event loop (a box's, a menu's, a
@@ -168,17 +194,26 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // What is up in a nested loop of its own, innermost last. Each is made on the heap: the
   // window it belongs to may be unloaded while it is up.
   std::vector<QPointer<QWidget>> blocking_;
-  // Runs a box's, menu's or dialog's own loop with it listed in blocking_ meanwhile.
+  // Runs a box's, menu's or dialog's own loop with it listed in blocking_ meanwhile; nullopt
+  // when the display went away inside it (the caller then answers as headless and touches
+  // the widget no more).
   template <class Exec>
-  auto blockingExec(QWidget* w, Exec exec) {
+  std::optional<std::invoke_result_t<Exec>> blockingExec(QWidget* w, Exec exec) {
     blocking_.emplace_back(w);
-    auto result = exec();
+    std::optional<std::invoke_result_t<Exec>> result;
+    const bool shown = runQtLoop([&] { result = exec(); });
     blocking_.pop_back();
+    if (!shown) return std::nullopt;
     deleteUnloadedWindowsSoon();
     return result;
   }
   bool followingSignals_ = false;
   bool sessionEnding_ = false;
+  bool endRunning_ = false;  // forms::endSession is on the stack
+  bool displayLost_ = false;
+  int qtLoops_ = 0;          // runQtLoop calls on the stack
+  std::unique_ptr<forms::FrontEnd> withoutDisplay_;
+  QtMessageHandler previousHandler_ = nullptr;
 };
 
 }  // namespace kz::gui

@@ -5,6 +5,7 @@
 // its start-up waits on a question or on a server that does not answer, and keep the user's
 // files that a window has not read yet. Where a user's keys are needed, the program runs on an
 // X server of the test's own (Xvfb) and xdotool types them; without either that test skips.
+// That X server going away (a crash, a lost remote display) ends the program the same way.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -114,10 +115,14 @@ std::optional<std::string> outputOf(std::vector<std::string> argv, const std::st
 // ones, so that tests running at once and the machine's own displays are left alone.
 class PrivateDisplay {
  public:
-  ~PrivateDisplay() {
+  ~PrivateDisplay() { stop(); }
+  // The server goes, as at a logout without a session manager or when it crashes: every
+  // program on it loses its display.
+  void stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
   bool start() {
     for (int n = 400 + ::getpid() % 400, tries = 0; tries < 40; ++n, ++tries) {
@@ -160,11 +165,13 @@ class PrivateDisplay {
     return out;
   }
   // The keys typed into the window, once it has the keyboard.
-  bool typeInto(const std::string& window, const std::string& keys) const {
+  bool typeInto(const std::string& window, const std::vector<std::string>& keys) const {
     outputOf({"xdotool", "windowfocus", window}, name_);
     const bool focused = waitUntil(
         [&] { return outputOf({"xdotool", "getwindowfocus"}, name_).value_or("") == window + "\n"; }, 10s);
-    return focused && outputOf({"xdotool", "key", keys}, name_).has_value();
+    std::vector<std::string> argv = {"xdotool", "key"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    return focused && outputOf(argv, name_).has_value();
   }
 
  private:
@@ -352,7 +359,7 @@ TEST_F(ProgramEndedWhileItsMemoWarns, KeepsTheFilesItHasNotRead) {
       },
       kStartLimit));
   ASSERT_TRUE(running()) << "the program ended on its own";
-  ASSERT_TRUE(display.typeInto(windows[0], "alt+f")) << "the main window did not take the keys";
+  ASSERT_TRUE(display.typeInto(windows[0], {"alt+f"})) << "the main window did not take the keys";
   // The warning's box is the second window titled so (the memo window shows after its load).
   ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 2 || !running(); }, 30s))
       << "the memo's warning did not come up";
@@ -383,6 +390,113 @@ TEST_F(ProgramOnASlowDisk, SavesItsSettingsWholeBeforeItEnds) {
   EXPECT_GE(took, 6s);
   for (const auto& e : std::filesystem::directory_iterator(home_))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+class ProgramLosingItsDisplay : public RealProgram {
+ protected:
+  static constexpr const char* kMemoText = "memo";
+
+  // The program up on a display of the test's own, its memo window open ("メモ(&F)") with a
+  // line typed into it and its save box ticked ("「メモ」を閉じる時にデータを保存する(&E)"),
+  // as the settings of an earlier run left it.
+  void startWithAMemo(PrivateDisplay& display, const std::vector<std::string>& extraEnv = {}) {
+    if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (!display.start()) GTEST_SKIP() << "no X server could be started";
+    ASSERT_NO_FATAL_FAILURE(writeSettingsThatSaveTheMemo());
+    startProgram(display.name(), extraEnv);
+    std::vector<std::string> windows;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          windows = display.windowsTitled("Kazusora");
+          return (exists("DataFolder") && windows.size() == 1) || !running();
+        },
+        kStartLimit));
+    ASSERT_TRUE(running()) << "the program ended on its own";
+    ASSERT_TRUE(display.typeInto(windows[0], {"alt+f"})) << "the main window did not take the keys";
+    std::vector<std::string> memo;
+    ASSERT_TRUE(waitUntil([&] { return !(memo = display.windowsTitled("Kazusora  メモ")).empty() || !running(); }, 30s))
+        << "the memo window did not come up";
+    ASSERT_TRUE(display.typeInto(memo[0], {"m", "e", "m", "o"}));  // into its text, which has the focus
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(running());
+    ASSERT_FALSE(exists("MemoData.dat"));
+  }
+
+  // The settings file as a first run's shutdown wrote it, the memo's save box (field 71)
+  // ticked, dated back so that the next writing shows.
+  void writeSettingsThatSaveTheMemo() {
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(waitUntilIdle());
+    expectEndedThroughTheShutdown(endWith({SIGTERM}));
+    status_.reset();
+    const auto settings = files::readBytes(home_ + "AppData.dat");
+    ASSERT_TRUE(settings);
+    std::vector<std::string> fields(1);
+    for (const char c : *settings)
+      if (c == '#') fields.emplace_back(); else fields.back() += c;
+    ASSERT_EQ(fields.size(), 188u);
+    fields[70] = "1";
+    std::string edited;
+    for (const std::string& f : fields) edited += (edited.empty() ? "" : "#") + f;
+    ASSERT_TRUE(files::writeBytesAtomic(home_ + "AppData.dat", edited));
+    std::filesystem::last_write_time(home_ + "AppData.dat", std::filesystem::file_time_type::clock::now() - 1h);
+    settingsBefore_ = std::filesystem::last_write_time(home_ + "AppData.dat");
+  }
+  // The shutdown wrote the settings again.
+  bool settingsWritten() const { return std::filesystem::last_write_time(home_ + "AppData.dat") > settingsBefore_; }
+
+  std::filesystem::file_time_type settingsBefore_;
+
+  // Waits for the end after the display went; the time it took.
+  std::chrono::milliseconds endWithoutSignal() {
+    const auto lost = Clock::now();
+    waitUntil([this] { return !running(); }, 30s);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lost);
+    std::printf("display lost to exit: %lld ms\n", static_cast<long long>(took.count()));
+    return took;
+  }
+};
+
+// The X server goes while the program is idle: nothing of its shutdown is lost; it writes
+// the memo and the settings as at a logout, and ends with status 0.
+TEST_F(ProgramLosingItsDisplay, WritesWhatItsShutdownWrites) {
+  PrivateDisplay display;
+  ASSERT_NO_FATAL_FAILURE(startWithAMemo(display));
+  if (IsSkipped()) return;
+  display.stop();
+  expectEndedThroughTheShutdown(endWithoutSignal());
+  EXPECT_TRUE(settingsWritten());
+  EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
+}
+
+// The session ends on a slow disk and the X server goes while the shutdown writes the memo:
+// that save finishes and the rest of the shutdown (the memo's marks, the settings) runs on.
+TEST_F(ProgramLosingItsDisplay, DuringASlowSaveTheShutdownGoesOn) {
+  const std::string slowDisk = home_ + "slow-disk";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  PrivateDisplay display;
+  ASSERT_NO_FATAL_FAILURE(startWithAMemo(
+      display, {"LD_PRELOAD=" KZ_SLOW_DISK_PATH, "KZ_SLOW_DISK=" + slowDisk,
+                std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"}));
+  if (IsSkipped()) return;
+  ASSERT_TRUE(files::writeBytesAtomic(slowDisk, "2"));
+  const auto sent = Clock::now();
+  ::kill(pid_, SIGTERM);
+  // A temporary file: the memo's save is under way.
+  const auto saving = [this] {
+    for (const auto& e : std::filesystem::directory_iterator(home_))
+      if (e.path().filename().string().find(".tmp-") != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(waitUntil([&] { return saving() || !running(); }, 10s));
+  ASSERT_FALSE(exists("MemoData.dat"));
+  display.stop();
+  endWithoutSignal();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+  expectEndedThroughTheShutdown(took, 30s);
+  EXPECT_TRUE(settingsWritten());
+  EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
+  EXPECT_EQ(files::readBytes(home_ + "Memo2Data.dat"), std::string(43, '0'));
 }
 
 }  // namespace

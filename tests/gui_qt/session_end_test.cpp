@@ -13,7 +13,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
@@ -119,10 +121,11 @@ TEST_F(SessionEndInTheWindows, ASecondInstanceEndedAtItsMessageWritesNothing) {
 }
 
 // A terminate signal while a file dialog runs a loop of its own inside ours: the question it
-// asks itself before it replaces a file, or the menu of its file list's header. The real
-// program's start (the signals caught, the front end following them, its event loop) in a
-// process of its own, which must end with status 0 after the shutdown has written the
-// settings, not crash and not wait for the last-resort alarm.
+// asks itself before it replaces a file or deletes one from its file list, or the menu of its
+// file list's header. The real program's start (the signals caught, the front end following
+// them, its event loop) in a process of its own, which must end with status 0 after the
+// shutdown has written the settings, not crash, not wait for the last-resort alarm, and leave
+// the user's files as they were: a question nobody answered is answered No.
 struct DialogLoop {
   const char* name;
   // Makes the dialog open its own loop (nothing for the dialog alone); true when it did.
@@ -132,10 +135,14 @@ struct DialogLoop {
 };
 void PrintTo(const DialogLoop& d, std::ostream* os) { *os << d.name; }
 
+// A folder of the user's where the dialog starts, with a file in it.
+constexpr const char* kVictim = "victim_dir";
+
+// Exit statuses of the process that ran the program, besides 0.
+enum Failure { kRunFailed = 2, kNoSettings = 3, kLoopNeverUp = 4, kNoWindow = 5, kFilesTouched = 6 };
+
 class SignalWithAFileDialogUp : public testing::WorkflowUnderQt, public ::testing::WithParamInterface<DialogLoop> {
  protected:
-  // Exit statuses of the process that ran the program, besides 0.
-  enum Failure { kRunFailed = 2, kNoSettings = 3, kLoopNeverUp = 4, kNoWindow = 5 };
   // Generous: a sanitizer build on a busy machine.
   static constexpr qint64 kLoopLimitMs = 30'000;
 
@@ -149,6 +156,9 @@ class SignalWithAFileDialogUp : public testing::WorkflowUnderQt, public ::testin
     if (!ua::click("frmKosu", "Command11").done() || !forms::isLoaded("frmEst")) std::_Exit(kNoWindow);
     const QString existing = QString::fromStdString(folder_ + "重み.kzw");
     if (!files::writeText(existing.toStdString(), "1#")) std::_Exit(kNoWindow);
+    const std::string kept = folder_ + std::string(kVictim) + "/中身.txt";
+    if (!QDir().mkpath(QString::fromStdString(folder_) + kVictim) || !files::writeText(kept, "keep"))
+      std::_Exit(kNoWindow);
     frontEnd_->followSessionEnd(catchEndSignals());
 
     QWidget* save = frontEnd_->widget(*ua::findControl("frmEst", "Command21"));
@@ -183,8 +193,9 @@ class SignalWithAFileDialogUp : public testing::WorkflowUnderQt, public ::testin
     if (status != 0) std::_Exit(kRunFailed);
     const auto settings = files::readBytes(folder_ + std::string(kSettingsFileName));
     const bool written = settings && std::count(settings->begin(), settings->end(), '#') == 187;
+    const bool untouched = files::readText(kept) == "keep" && files::readText(existing.toStdString()) == "1#";
     QDir(QString::fromStdString(folder_)).removeRecursively();
-    std::_Exit(written ? 0 : kNoSettings);
+    std::_Exit(!untouched ? kFilesTouched : written ? 0 : kNoSettings);
   }
 };
 
@@ -217,6 +228,46 @@ INSTANTIATE_TEST_SUITE_P(
                    [](QFileDialog& d) {
                      return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) &&
                             QApplication::activeModalWidget()->parentWidget() == &d;
+                   }},
+        DialogLoop{"ItsDeleteQuestion",
+                   [](QFileDialog& d, const QString& existing) {
+                     // A right click on the folder in the file list, and "削除" on its menu.
+                     const QString victim = QFileInfo(existing).absolutePath() + u'/' + kVictim;
+                     d.setDirectory(QFileInfo(existing).absolutePath());
+                     auto* list = d.findChild<QListView*>(QStringLiteral("listView"));
+                     auto* model = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+                     if (!model) return false;
+                     // The folder is listed once the dialog has read its directory.
+                     auto* poll = new QTimer(&d);
+                     QObject::connect(poll, &QTimer::timeout, [=, tries = 0]() mutable {
+                       const QModelIndex index = model->index(victim);
+                       if (!index.isValid() || !list->visualRect(index).isValid()) {
+                         if (++tries > 500) std::_Exit(kLoopNeverUp);
+                         return;
+                       }
+                       poll->stop();
+                       list->setCurrentIndex(index);
+                       QTimer::singleShot(50, [] {
+                         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                         for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+                           if (a->objectName() == QStringLiteral("qt_delete_action") && a->isEnabled()) {
+                             menu->setActiveAction(a);
+                             QTest::keyClick(menu, Qt::Key_Return);  // the question, in a loop of its own
+                             return;
+                           }
+                         std::_Exit(kLoopNeverUp);
+                       });
+                       QWidget* area = list->viewport();
+                       const QPoint at = list->visualRect(index).center();
+                       QContextMenuEvent menu(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
+                       QApplication::sendEvent(area, &menu);
+                     });
+                     poll->start(10);
+                     return true;
+                   },
+                   [](QFileDialog& d) {
+                     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                     return box && box->parentWidget() == &d && box->text().contains(QLatin1String(kVictim));
                    }},
         DialogLoop{"ItsHeaderMenu",
                    [](QFileDialog& d, const QString&) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
@@ -235,12 +236,16 @@ INSTANTIATE_TEST_SUITE_P(
                      const QString victim = QFileInfo(existing).absolutePath() + u'/' + kVictim;
                      d.setDirectory(QFileInfo(existing).absolutePath());
                      auto* list = d.findChild<QListView*>(QStringLiteral("listView"));
-                     auto* model = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+                     // The list shows the file system through the dialog's proxy, if it has one.
+                     auto* proxy = list ? qobject_cast<QAbstractProxyModel*>(list->model()) : nullptr;
+                     auto* model = qobject_cast<QFileSystemModel*>(proxy ? proxy->sourceModel()
+                                                                         : list ? list->model() : nullptr);
                      if (!model) return false;
                      // The folder is listed once the dialog has read its directory.
                      auto* poll = new QTimer(&d);
                      QObject::connect(poll, &QTimer::timeout, [=, tries = 0]() mutable {
-                       const QModelIndex index = model->index(victim);
+                       const QModelIndex index =
+                           proxy ? proxy->mapFromSource(model->index(victim)) : model->index(victim);
                        if (!index.isValid() || !list->visualRect(index).isValid()) {
                          if (++tries > 500) std::_Exit(kLoopNeverUp);
                          return;

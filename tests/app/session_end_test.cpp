@@ -280,6 +280,22 @@ class RealProgram : public ::testing::Test {
 
   bool exists(const std::string& name) const { return files::exists(home_ + name); }
 
+  // Starts the program on a display of the test's own and waits until its main window is the
+  // only window up (the start-up's own windows gone); that window, for the keys.
+  void startToTheMainWindow(PrivateDisplay& display, std::string& window,
+                            const std::vector<std::string>& extraEnv = {}) {
+    startProgram(display.name(), extraEnv);
+    std::vector<std::string> windows;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          windows = display.windowsTitled("Kazusora");
+          return (exists("DataFolder") && windows.size() == 1) || !running();
+        },
+        kStartLimit));
+    ASSERT_TRUE(running()) << "the program ended on its own";
+    window = windows[0];
+  }
+
   void waitUntilIdle() {
     ASSERT_TRUE(waitUntil([this] { return exists("DataFolder") || !running(); }, kStartLimit));
     ASSERT_TRUE(running()) << "the program ended on its own";
@@ -350,16 +366,9 @@ TEST_F(ProgramEndedWhileItsMemoWarns, KeepsTheFilesItHasNotRead) {
   ASSERT_TRUE(files::writeBytesAtomic(home_ + "MemoData.dat", text));
   ASSERT_TRUE(files::writeBytesAtomic(home_ + "Memo2Data.dat", marks));
 
-  startProgram(display.name());
-  std::vector<std::string> windows;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        windows = display.windowsTitled("Kazusora");
-        return (exists("DataFolder") && windows.size() == 1) || !running();
-      },
-      kStartLimit));
-  ASSERT_TRUE(running()) << "the program ended on its own";
-  ASSERT_TRUE(display.typeInto(windows[0], {"alt+f"})) << "the main window did not take the keys";
+  std::string main;
+  ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
+  ASSERT_TRUE(display.typeInto(main, {"alt+f"})) << "the main window did not take the keys";
   // The warning's box is the second window titled so (the memo window shows after its load).
   ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 2 || !running(); }, 30s))
       << "the memo's warning did not come up";
@@ -403,16 +412,9 @@ class ProgramLosingItsDisplay : public RealProgram {
     if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     if (!display.start()) GTEST_SKIP() << "no X server could be started";
     ASSERT_NO_FATAL_FAILURE(writeSettingsThatSaveTheMemo());
-    startProgram(display.name(), extraEnv);
-    std::vector<std::string> windows;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          windows = display.windowsTitled("Kazusora");
-          return (exists("DataFolder") && windows.size() == 1) || !running();
-        },
-        kStartLimit));
-    ASSERT_TRUE(running()) << "the program ended on its own";
-    ASSERT_TRUE(display.typeInto(windows[0], {"alt+f"})) << "the main window did not take the keys";
+    std::string main;
+    ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main, extraEnv));
+    ASSERT_TRUE(display.typeInto(main, {"alt+f"})) << "the main window did not take the keys";
     std::vector<std::string> memo;
     ASSERT_TRUE(waitUntil([&] { return !(memo = display.windowsTitled("Kazusora  メモ")).empty() || !running(); }, 30s))
         << "the memo window did not come up";

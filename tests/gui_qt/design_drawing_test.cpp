@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QImage>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <map>
@@ -25,6 +27,9 @@
 #include "gui_qt/design_font.h"
 #include "gui_qt/item_text.h"
 #include "gui_qt/qt_front_end.h"
+
+// Colours in failure messages as #rrggbb.
+inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdString(); }
 
 namespace kz::gui::test {
 namespace {
@@ -123,6 +128,41 @@ class frmCuts : public Form {
       grdNarrow->setColWidth(1, 300);
       grdNarrow->setTextMatrix(1, 1, "1234567");
       grdNarrow->setTextMatrix(1, 2, "1234567");
+    });
+  }
+};
+
+// A grid whose head cells take the appearance table's colours: numbers across, draws down,
+// one of each toggled.
+class frmHeads : public Form {
+ public:
+  frmHeads() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{
+        "frmHeads",
+        "見出しの色",
+        0,
+        0,
+        6000,
+        4000,
+        {{"BorderStyle", 1}},
+        {{T::Grid, "grdHeads", -1, "", 120, 120, 5000, 3000, "", {{"Rows", 5}, {"Cols", 5}}}}};
+    return d;
+  }
+  static constexpr Color kNumber = 0xFFC0FF, kDraw = 0x80FFFF, kNumberOn = 0xFF00, kDrawOn = 0xFFC0C0;
+  Ctl<Grid> grdHeads{this, "grdHeads"};
+
+ protected:
+  void bind() override {
+    on(Event::Load, [this] {
+      for (int i = 0; i < 5; ++i) {
+        grdHeads->setRowHeight(i, 360);  // 24 px: room for a gradient to show
+        if (i == 0) continue;
+        grdHeads->setTextMatrix(0, i, std::to_string(i));
+        grdHeads->setCellBackColorAt(0, i, i == 2 ? kNumberOn : kNumber);
+        grdHeads->setTextMatrix(i, 0, std::to_string(100 + i));
+        grdHeads->setCellBackColorAt(i, 0, i == 3 ? kDrawOn : kDraw);
+      }
     });
   }
 };
@@ -254,6 +294,31 @@ TEST_F(DesignDrawing, GraphicalButtonsAreFlatInTheirBackColorPressedOrNot) {
     const QImage image = button->grab().toImage();
     EXPECT_EQ(commonest(image, button->captionRect().toRect()), b.face) << b.id;
   }
+}
+
+TEST_F(DesignDrawing, GridHeadCellsAreFlatInTheirModelColour) {
+  frmHeads& f = shown<frmHeads>();
+  auto* table = widgetOf<QTableView>(f, "grdHeads");
+  ASSERT_TRUE(table);
+  // Each head cell at its top, middle and bottom, a pixel in from its left: inside the text
+  // margin and clear of the grid lines.
+  const auto samples = [](QHeaderView* h, int section) {
+    const QImage image = h->viewport()->grab().toImage();
+    const int at = h->sectionViewportPosition(section), size = h->sectionSize(section);
+    const QRect cell = h->orientation() == Qt::Horizontal ? QRect(at, 0, size, h->height())
+                                                          : QRect(0, at, h->width(), size);
+    std::vector<QColor> colours;
+    for (int y : {cell.top() + 1, cell.center().y(), cell.bottom() - 2})
+      colours.push_back(image.pixelColor(cell.left() + 1, y));
+    return colours;
+  };
+  for (int i = 1; i < 5; ++i) {
+    const QColor number = toQColor(i == 2 ? frmHeads::kNumberOn : frmHeads::kNumber);
+    const QColor draw = toQColor(i == 3 ? frmHeads::kDrawOn : frmHeads::kDraw);
+    EXPECT_THAT(samples(table->horizontalHeader(), i - 1), ElementsAre(number, number, number)) << "number " << i;
+    EXPECT_THAT(samples(table->verticalHeader(), i - 1), ElementsAre(draw, draw, draw)) << "draw " << i;
+  }
+  EXPECT_THAT(frontEnd->cutTexts(f), IsEmpty());
 }
 
 TEST_F(DesignDrawing, AFramesInsideIsItsBackColor) {

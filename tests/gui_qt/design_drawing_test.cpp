@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +29,19 @@
 #include "gui_qt/design_font.h"
 #include "gui_qt/item_text.h"
 #include "gui_qt/qt_front_end.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KZ_HEAP_OF_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KZ_HEAP_OF_ASAN 1
+#endif
+#endif
+#ifdef KZ_HEAP_OF_ASAN
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer's allocator
+#else
+#include <malloc.h>
+#endif
 
 // Colours in failure messages as #rrggbb.
 inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdString(); }
@@ -319,6 +334,34 @@ TEST_F(DesignDrawing, GridHeadCellsAreFlatInTheirModelColour) {
     EXPECT_THAT(samples(table->verticalHeader(), i - 1), ElementsAre(draw, draw, draw)) << "draw " << i;
   }
   EXPECT_THAT(frontEnd->cutTexts(f), IsEmpty());
+}
+
+// Bytes the process has allocated and not freed.
+long long heapInUse() {
+#ifdef KZ_HEAP_OF_ASAN
+  return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+  return static_cast<long long>(mallinfo2().uordblks);
+#endif
+}
+
+TEST_F(DesignDrawing, WindowsOpenedAgainAndAgainLeaveNothingOfTheirDrawingBehind) {
+  // Each time the window is made anew, drawn whole, unloaded and deleted: after the first few
+  // (Qt's own caches of fonts and glyphs fill), nothing more stays.
+  const auto openDrawAndClose = [this] {
+    frmLooks& looks = shown<frmLooks>();
+    frontEnd->window(looks)->grab();
+    frmCuts& cuts = shown<frmCuts>();
+    frontEnd->window(cuts)->grab();
+    looks.unload();
+    cuts.unload();
+    QCoreApplication::processEvents();  // the windows are deleted
+  };
+  for (int i = 0; i < 5; ++i) openDrawAndClose();
+  const long long before = heapInUse();
+  constexpr int kTimes = 40;
+  for (int i = 0; i < kTimes; ++i) openDrawAndClose();
+  EXPECT_LT((heapInUse() - before) / kTimes, 1024) << "bytes kept per window opened";
 }
 
 TEST_F(DesignDrawing, AFramesInsideIsItsBackColor) {

@@ -8,15 +8,20 @@
 namespace kz::gui {
 
 void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index, const QRect& textRect) {
+  paintItem(painter, option, [&index](int role) { return index.data(role); }, textRect);
+}
+
+void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const std::function<QVariant(int role)>& data,
+               const QRect& textRect) {
   const bool enabled = option.state & QStyle::State_Enabled;
-  const QVariant back = index.data(Qt::BackgroundRole);
+  const QVariant back = data(Qt::BackgroundRole);
   painter.fillRect(option.rect, back.canConvert<QBrush>() ? back.value<QBrush>() : option.palette.brush(QPalette::Base));
-  const QString text = index.data(Qt::DisplayRole).toString();
+  const QString text = data(Qt::DisplayRole).toString();
   if (text.isEmpty()) return;
-  const QVariant fore = index.data(Qt::ForegroundRole);
+  const QVariant fore = data(Qt::ForegroundRole);
   QColor pen = option.palette.color(enabled ? QPalette::Normal : QPalette::Disabled, QPalette::Text);
   if (enabled && fore.canConvert<QBrush>()) pen = fore.value<QBrush>().color();
-  const QVariant align = index.data(Qt::TextAlignmentRole);
+  const QVariant align = data(Qt::TextAlignmentRole);
   const Qt::Alignment alignment =
       align.isValid() ? align.value<Qt::Alignment>() : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
   painter.save();

@@ -4,6 +4,8 @@
 #pragma once
 #include <QRect>
 #include <QStyleOptionViewItem>
+#include <QVariant>
+#include <functional>
 
 class QPainter;
 class QModelIndex;
@@ -21,5 +23,8 @@ inline QRect cellTextRect(const QRect& cell) { return cell.adjusted(kItemTextMar
 // (ForegroundRole, else the view's text colour, greyed when disabled) inside `textRect`,
 // aligned by TextAlignmentRole (left and centred vertically when it has none).
 void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index, const QRect& textRect);
+// The same for what is not an index of its model (a grid's head cell): `data` reads a role.
+void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const std::function<QVariant(int role)>& data,
+               const QRect& textRect);
 
 }  // namespace kz::gui

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -121,6 +122,12 @@ QtFrontEnd* gOnDisplay = nullptr;
 
 void setUpApplication() {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+  // No pixmap cache. Fusion caches each face it draws (button, scroll bar, spin arrow, tab)
+  // under a key string naming the widget's palette, and every window's widgets get palettes of
+  // their own, so each window opened adds keys; Qt keeps a key string after its pixmap is
+  // evicted or the cache cleared (only a lookup of that same string drops it), so they would
+  // grow with every window for as long as the program runs. Uncached, a face is drawn afresh.
+  QPixmapCache::setCacheLimit(0);
   // Qt's own texts (file dialogs, their questions) in Japanese as the program's are, whatever
   // the locale; without the translation they stay Qt's English.
   auto* qtTexts = new QTranslator(qApp);

@@ -34,9 +34,10 @@ namespace kz::gui {
 class FormWindow;
 class ControlView;
 
-// The application-wide look and behaviour, once a QApplication exists: Fusion style, Qt's own
-// texts in Japanese (its qtbase_ja translation, when installed), the CJK font, and no quitting
-// when the last window closes (the runtime decides when the program ends).
+// The application-wide look and behaviour, once a QApplication exists: Fusion style without
+// Qt's pixmap cache, Qt's own texts in Japanese (its qtbase_ja translation, when installed), the
+// CJK font, and no quitting when the last window closes (the runtime decides when the program
+// ends).
 void setUpApplication();
 
 class QtFrontEnd final : public QObject, public forms::FrontEnd {

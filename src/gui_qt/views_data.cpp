@@ -458,10 +458,41 @@ class GridDelegate : public QStyledItemDelegate {
   const GridView& view_;
 };
 
+// The head cells of the first fixed row and column, drawn as the body's cells are: flat in the
+// model's colours with the cell's text, the grid line on their right and bottom. The style's
+// header section would shade the colour in a gradient.
+class GridHeader : public QHeaderView {
+ public:
+  GridHeader(Qt::Orientation orientation, QTableView* table) : QHeaderView(orientation, table), table_(table) {}
+
+ protected:
+  void paintSection(QPainter* p, const QRect& rect, int section) const override {
+    if (!rect.isValid()) return;
+    QStyleOptionViewItem option;
+    option.initFrom(table_);
+    option.font = font();
+    option.rect = rect.adjusted(0, 0, -1, -1);
+    const Qt::Orientation side = orientation();
+    paintItem(
+        *p, option, [&](int role) { return model()->headerData(section, side, role); }, cellTextRect(option.rect));
+    const int gridHint = table_->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, table_);
+    p->save();
+    p->setPen(QColor::fromRgba(static_cast<QRgb>(gridHint)));
+    p->drawLine(rect.topRight(), rect.bottomRight());
+    p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    p->restore();
+  }
+
+ private:
+  QTableView* table_;
+};
+
 }  // namespace
 
 GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : ControlView(window, grid) {
   table_ = new QTableView(parent);
+  table_->setHorizontalHeader(new GridHeader(Qt::Horizontal, table_));
+  table_->setVerticalHeader(new GridHeader(Qt::Vertical, table_));
   model_ = new GridCellsModel(this);
   model_->attach(&grid);
   table_->setModel(model_);

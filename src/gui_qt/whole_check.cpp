@@ -244,8 +244,6 @@ void Judge::grid(const ControlView& view, const QTableView& t) {
     else
       colPx[c] = t.isColumnHidden(c - co) ? 0 : t.columnWidth(c - co);
   }
-  // The first fixed row and column are the view's headers, which keep their style's margins.
-  const int headMargin = t.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &t);
   for (int r = 0; r < g.rows(); ++r) {
     const bool headRow = r < ro;
     if (headRow ? !t.horizontalHeader()->isVisible() : t.isRowHidden(r - ro)) continue;
@@ -254,9 +252,8 @@ void Judge::grid(const ControlView& view, const QTableView& t) {
       const std::string cell = g.textMatrix(r, c);
       if (cell.empty()) continue;
       const QString text = qs(cell);
-      const bool head = headRow || c < co;
-      const int room = head && !(headRow && c < co) ? colPx[c] - 2 * headMargin
-                                                     : cellTextRect(QRect(0, 0, colPx[c], 1)).width();
+      // Head cells are drawn as body cells are.
+      const int room = cellTextRect(QRect(0, 0, colPx[c], 1)).width();
       if (!fitsIn(advance(font, text), room))
         cut(g, "cell(" + std::to_string(r) + "," + std::to_string(c) + ")", text);
     }

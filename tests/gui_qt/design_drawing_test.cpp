@@ -5,13 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QImage>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +29,22 @@
 #include "gui_qt/design_font.h"
 #include "gui_qt/item_text.h"
 #include "gui_qt/qt_front_end.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KZ_HEAP_OF_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KZ_HEAP_OF_ASAN 1
+#endif
+#endif
+#ifdef KZ_HEAP_OF_ASAN
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer's allocator
+#else
+#include <malloc.h>
+#endif
+
+// Colours in failure messages as #rrggbb.
+inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdString(); }
 
 namespace kz::gui::test {
 namespace {
@@ -123,6 +143,41 @@ class frmCuts : public Form {
       grdNarrow->setColWidth(1, 300);
       grdNarrow->setTextMatrix(1, 1, "1234567");
       grdNarrow->setTextMatrix(1, 2, "1234567");
+    });
+  }
+};
+
+// A grid whose head cells take the appearance table's colours: numbers across, draws down,
+// one of each toggled.
+class frmHeads : public Form {
+ public:
+  frmHeads() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{
+        "frmHeads",
+        "見出しの色",
+        0,
+        0,
+        6000,
+        4000,
+        {{"BorderStyle", 1}},
+        {{T::Grid, "grdHeads", -1, "", 120, 120, 5000, 3000, "", {{"Rows", 5}, {"Cols", 5}}}}};
+    return d;
+  }
+  static constexpr Color kNumber = 0xFFC0FF, kDraw = 0x80FFFF, kNumberOn = 0xFF00, kDrawOn = 0xFFC0C0;
+  Ctl<Grid> grdHeads{this, "grdHeads"};
+
+ protected:
+  void bind() override {
+    on(Event::Load, [this] {
+      for (int i = 0; i < 5; ++i) {
+        grdHeads->setRowHeight(i, 360);  // 24 px: room for a gradient to show
+        if (i == 0) continue;
+        grdHeads->setTextMatrix(0, i, std::to_string(i));
+        grdHeads->setCellBackColorAt(0, i, i == 2 ? kNumberOn : kNumber);
+        grdHeads->setTextMatrix(i, 0, std::to_string(100 + i));
+        grdHeads->setCellBackColorAt(i, 0, i == 3 ? kDrawOn : kDraw);
+      }
     });
   }
 };
@@ -254,6 +309,59 @@ TEST_F(DesignDrawing, GraphicalButtonsAreFlatInTheirBackColorPressedOrNot) {
     const QImage image = button->grab().toImage();
     EXPECT_EQ(commonest(image, button->captionRect().toRect()), b.face) << b.id;
   }
+}
+
+TEST_F(DesignDrawing, GridHeadCellsAreFlatInTheirModelColour) {
+  frmHeads& f = shown<frmHeads>();
+  auto* table = widgetOf<QTableView>(f, "grdHeads");
+  ASSERT_TRUE(table);
+  // Each head cell at its top, middle and bottom, a pixel in from its left: inside the text
+  // margin and clear of the grid lines.
+  const auto samples = [](QHeaderView* h, int section) {
+    const QImage image = h->viewport()->grab().toImage();
+    const int at = h->sectionViewportPosition(section), size = h->sectionSize(section);
+    const QRect cell = h->orientation() == Qt::Horizontal ? QRect(at, 0, size, h->height())
+                                                          : QRect(0, at, h->width(), size);
+    std::vector<QColor> colours;
+    for (int y : {cell.top() + 1, cell.center().y(), cell.bottom() - 2})
+      colours.push_back(image.pixelColor(cell.left() + 1, y));
+    return colours;
+  };
+  for (int i = 1; i < 5; ++i) {
+    const QColor number = toQColor(i == 2 ? frmHeads::kNumberOn : frmHeads::kNumber);
+    const QColor draw = toQColor(i == 3 ? frmHeads::kDrawOn : frmHeads::kDraw);
+    EXPECT_THAT(samples(table->horizontalHeader(), i - 1), ElementsAre(number, number, number)) << "number " << i;
+    EXPECT_THAT(samples(table->verticalHeader(), i - 1), ElementsAre(draw, draw, draw)) << "draw " << i;
+  }
+  EXPECT_THAT(frontEnd->cutTexts(f), IsEmpty());
+}
+
+// Bytes the process has allocated and not freed.
+long long heapInUse() {
+#ifdef KZ_HEAP_OF_ASAN
+  return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+  return static_cast<long long>(mallinfo2().uordblks);
+#endif
+}
+
+TEST_F(DesignDrawing, WindowsOpenedAgainAndAgainLeaveNothingOfTheirDrawingBehind) {
+  // Each time the window is made anew, drawn whole, unloaded and deleted: after the first few
+  // (Qt's own caches of fonts and glyphs fill), nothing more stays.
+  const auto openDrawAndClose = [this] {
+    frmLooks& looks = shown<frmLooks>();
+    frontEnd->window(looks)->grab();
+    frmCuts& cuts = shown<frmCuts>();
+    frontEnd->window(cuts)->grab();
+    looks.unload();
+    cuts.unload();
+    QCoreApplication::processEvents();  // the windows are deleted
+  };
+  for (int i = 0; i < 5; ++i) openDrawAndClose();
+  const long long before = heapInUse();
+  constexpr int kTimes = 40;
+  for (int i = 0; i < kTimes; ++i) openDrawAndClose();
+  EXPECT_LT((heapInUse() - before) / kTimes, 1024) << "bytes kept per window opened";
 }
 
 TEST_F(DesignDrawing, AFramesInsideIsItsBackColor) {

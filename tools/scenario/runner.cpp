@@ -581,6 +581,7 @@ bool Scenario::run(const Script& script, const std::string& keepDir) {
     ui_->picks.clear();
     checkBoxes();
     checkFileDialogs();
+    if (options_.afterCommand) options_.afterCommand(line_);
     if (stop) break;
   }
   for (const PumpTrigger& t : triggers_)

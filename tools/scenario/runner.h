@@ -59,6 +59,9 @@ struct RunnerOptions {
   DrawingFrontEnd drawing;
   // After each scenario, its five slowest commands with their wall time (--times).
   bool times = false;
+  // Optional: called after each command has run and been drawn, with its line (a benchmark
+  // samples the process there).
+  std::function<void(int line)> afterCommand;
 };
 
 class Runner {

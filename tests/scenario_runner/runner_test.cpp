@@ -32,7 +32,7 @@ struct Outcome {
 Outcome runScript(std::string_view script, ProgramEntry program = {&demo::registerDemoWindows, "frmDemo"},
               const std::string& keep = {}) {
   std::ostringstream out;
-  Runner runner({program, KZ_SCENARIO_DATA_DIR, {}, false}, out);
+  Runner runner({program, KZ_SCENARIO_DATA_DIR, {}, false, {}}, out);
   Outcome r;
   r.ok = runner.runText("t.scn", script, keep);
   r.out = out.str();
@@ -42,7 +42,7 @@ Outcome runScript(std::string_view script, ProgramEntry program = {&demo::regist
 TEST(Runner, CountsScenariosAndEndsWithTheSummary) {
   std::ostringstream out;
   const ProgramEntry entry{&demo::registerDemoWindows, "frmDemo"};
-  Runner runner({entry, KZ_SCENARIO_DATA_DIR, {}, false}, out);
+  Runner runner({entry, KZ_SCENARIO_DATA_DIR, {}, false, {}}, out);
   EXPECT_TRUE(runner.runText("a.scn", "start\nexpect frmDemo Label1 caption 待機中\n"));
   EXPECT_FALSE(runner.runText("b.scn", "start\nexpect frmDemo Label1 caption x\nexpect frmDemo Label1 caption y\n"));
   EXPECT_TRUE(runner.runText("c.scn", "# nothing\n"));
@@ -231,7 +231,7 @@ TEST(Runner, WholeNamesEachCutRowUpToADozenAndCountsTheRest) {
 TEST(Runner, TimesNamesTheFiveSlowestCommandsOfEachScript) {
   std::ostringstream out;
   const ProgramEntry entry{&demo::registerDemoWindows, "frmDemo"};
-  Runner runner({entry, KZ_SCENARIO_DATA_DIR, {}, true}, out);
+  Runner runner({entry, KZ_SCENARIO_DATA_DIR, {}, true, {}}, out);
   runner.runText("a.scn", "start\npump\npump\npump\npump\npump\npump\n");
   runner.runText("b.scn", "start\n");
   const std::regex line(R"(([ab])\.scn:([0-9]+): [0-9]+\.[0-9] ms (start|pump)\n)");
@@ -336,7 +336,7 @@ TEST(Runner, ADrawingFrontEndIsMadeForEachScenarioDeliversEachCommandAndIsAnswer
   drawing.settle = [&](forms::FrontEnd&) { ++settled; };
   std::ostringstream out;
   const ProgramEntry entry{&demo::registerDemoWindows, "frmDemo"};
-  Runner runner({entry, KZ_SCENARIO_DATA_DIR, drawing, false}, out);
+  Runner runner({entry, KZ_SCENARIO_DATA_DIR, drawing, false, {}}, out);
   EXPECT_TRUE(runner.runText("a.scn",
                              "start\nanswer yes\nclick frmDemo Command1\n"
                              "expect msgbox 35 \"続けますか？\\r\\n（取消で戻ります）\"\nexpect frmDemo Label1 caption はい\n"));
@@ -374,7 +374,7 @@ TEST(Runner, PointerCommandsGoToTheDrawingFrontEndsPointerAsGestures) {
     return r;
   };
   std::ostringstream out;
-  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR, drawing, false}, out);
+  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR, drawing, false, {}}, out);
   EXPECT_FALSE(runner.runText("g.scn",
                               "start\nclick frmDemo Command2\nrclick frmDemo \"\"\ndblclick frmDemo Label1\n"
                               "mousedown frmDemo List1 2\nmouseup frmDemo List1 4\nhover frmDemo Grid1 1 2\n"

@@ -81,6 +81,9 @@ void dismiss(QWidget* w) {
       return;
     }
   }
+  // A file dialog read-only first: a new name typed in its file list and not yet confirmed
+  // would be applied to the file as the list's editor closes with the dialog.
+  if (auto* files = qobject_cast<QFileDialog*>(w)) files->setOption(QFileDialog::ReadOnly, true);
   if (auto* dialog = qobject_cast<QDialog*>(w))
     dialog->reject();
   else

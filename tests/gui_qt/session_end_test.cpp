@@ -142,6 +142,35 @@ constexpr const char* kVictim = "victim_dir";
 // Exit statuses of the process that ran the program, besides 0.
 enum Failure { kRunFailed = 2, kNoSettings = 3, kLoopNeverUp = 4, kNoWindow = 5, kFilesTouched = 6 };
 
+// Once the dialog lists the folder kVictim beside `existing` in its file list, `then` is done
+// to it there.
+bool onTheVictim(QFileDialog& d, const QString& existing,
+                 const std::function<void(QListView&, const QModelIndex&)>& then) {
+  const QString victim = QFileInfo(existing).absolutePath() + u'/' + kVictim;
+  d.setDirectory(QFileInfo(existing).absolutePath());
+  // The list view, whatever view an earlier dialog left in Qt's settings.
+  d.setViewMode(QFileDialog::List);
+  auto* list = d.findChild<QListView*>(QStringLiteral("listView"));
+  // The list shows the file system through the dialog's proxy, if it has one.
+  auto* proxy = list ? qobject_cast<QAbstractProxyModel*>(list->model()) : nullptr;
+  auto* model = qobject_cast<QFileSystemModel*>(proxy ? proxy->sourceModel() : list ? list->model() : nullptr);
+  if (!model) return false;
+  // The folder is listed once the dialog has read its directory.
+  auto* poll = new QTimer(&d);
+  QObject::connect(poll, &QTimer::timeout, [=, tries = 0]() mutable {
+    const QModelIndex index = proxy ? proxy->mapFromSource(model->index(victim)) : model->index(victim);
+    if (!index.isValid() || !list->visualRect(index).isValid()) {
+      if (++tries > 500) std::_Exit(kLoopNeverUp);
+      return;
+    }
+    poll->stop();
+    list->setCurrentIndex(index);
+    then(*list, index);
+  });
+  poll->start(10);
+  return true;
+}
+
 class SignalWithAFileDialogUp : public testing::WorkflowUnderQt, public ::testing::WithParamInterface<DialogLoop> {
  protected:
   // Generous: a sanitizer build on a busy machine.
@@ -233,25 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogLoop{"ItsDeleteQuestion",
                    [](QFileDialog& d, const QString& existing) {
                      // A right click on the folder in the file list, and "削除" on its menu.
-                     const QString victim = QFileInfo(existing).absolutePath() + u'/' + kVictim;
-                     d.setDirectory(QFileInfo(existing).absolutePath());
-                     auto* list = d.findChild<QListView*>(QStringLiteral("listView"));
-                     // The list shows the file system through the dialog's proxy, if it has one.
-                     auto* proxy = list ? qobject_cast<QAbstractProxyModel*>(list->model()) : nullptr;
-                     auto* model = qobject_cast<QFileSystemModel*>(proxy ? proxy->sourceModel()
-                                                                         : list ? list->model() : nullptr);
-                     if (!model) return false;
-                     // The folder is listed once the dialog has read its directory.
-                     auto* poll = new QTimer(&d);
-                     QObject::connect(poll, &QTimer::timeout, [=, tries = 0]() mutable {
-                       const QModelIndex index =
-                           proxy ? proxy->mapFromSource(model->index(victim)) : model->index(victim);
-                       if (!index.isValid() || !list->visualRect(index).isValid()) {
-                         if (++tries > 500) std::_Exit(kLoopNeverUp);
-                         return;
-                       }
-                       poll->stop();
-                       list->setCurrentIndex(index);
+                     return onTheVictim(d, existing, [](QListView& list, const QModelIndex& index) {
                        QTimer::singleShot(50, [] {
                          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                          for (QAction* a : menu ? menu->actions() : QList<QAction*>())
@@ -262,17 +273,31 @@ INSTANTIATE_TEST_SUITE_P(
                            }
                          std::_Exit(kLoopNeverUp);
                        });
-                       QWidget* area = list->viewport();
-                       const QPoint at = list->visualRect(index).center();
+                       QWidget* area = list.viewport();
+                       const QPoint at = list.visualRect(index).center();
                        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
                        QApplication::sendEvent(area, &menu);
                      });
-                     poll->start(10);
-                     return true;
                    },
                    [](QFileDialog& d) {
                      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                      return box && box->parentWidget() == &d && box->text().contains(QLatin1String(kVictim));
+                   }},
+        DialogLoop{"ItsRenameUnderWay",
+                   [](QFileDialog& d, const QString& existing) {
+                     // The folder's name being edited in the file list ("名前の変更"), a new one
+                     // typed but not yet confirmed.
+                     return onTheVictim(d, existing, [](QListView& list, const QModelIndex& index) {
+                       list.edit(index);
+                       auto* editor = list.viewport()->findChild<QLineEdit*>();
+                       if (!editor) std::_Exit(kLoopNeverUp);
+                       editor->setText(QStringLiteral("renamed_dir"));
+                     });
+                   },
+                   [](QFileDialog& d) {
+                     auto* list = d.findChild<QListView*>(QStringLiteral("listView"));
+                     auto* editor = list ? list->viewport()->findChild<QLineEdit*>() : nullptr;
+                     return editor && editor->isVisible() && editor->text() == QStringLiteral("renamed_dir");
                    }},
         DialogLoop{"ItsHeaderMenu",
                    [](QFileDialog& d, const QString&) {

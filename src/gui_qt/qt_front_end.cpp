@@ -101,23 +101,6 @@ void reportHandlerException() {
   }
 }
 
-// What the model talks to once the display has gone: the headless answers (a box's default
-// answer, no menu pick, every dialog cancelled, no window drawn); every pump tries the end,
-// which a loop waiting for a window needs in order to stop.
-class WithoutDisplay final : public forms::FrontEnd {
- public:
-  explicit WithoutDisplay(std::function<void()> tryEnd) : tryEnd_(std::move(tryEnd)) {}
-  forms::MsgResult messageBox(std::string_view, int style, std::string_view) override {
-    return forms::defaultAnswer(style);
-  }
-  forms::Menu* popupMenu(forms::Form&, forms::Menu&, int) override { return nullptr; }
-  std::optional<std::string> fileDialog(forms::FileDialog&, forms::FileDialogKind) override { return std::nullopt; }
-  void pump() override { tryEnd_(); }
-
- private:
-  std::function<void()> tryEnd_;
-};
-
 // The front end whose windows are on the display, for the message handler.
 QtFrontEnd* gOnDisplay = nullptr;
 
@@ -149,7 +132,11 @@ QtFrontEnd::QtFrontEnd(forms::FrontEnd* answerer)
     : unloadedTimer_(new QTimer(this)),
       flushTimer_(new QTimer(this)),
       answerer_(answerer),
-      withoutDisplay_(std::make_unique<WithoutDisplay>([this] { endWithoutDisplay(); })) {
+      withoutDisplay_(std::make_unique<forms::HeadlessFrontEnd>()) {
+  // Once the display has gone the model gets the headless answers (a box's default answer,
+  // no menu pick, every dialog cancelled, no window drawn), and every pump tries the end,
+  // which a loop waiting for a window needs in order to stop.
+  withoutDisplay_->setPumpHook([this] { endWithoutDisplay(); });
   flushTimer_->setSingleShot(true);
   connect(flushTimer_, &QTimer::timeout, this, [this] { flush(); });
   unloadedTimer_->setSingleShot(true);
@@ -344,11 +331,7 @@ void QtFrontEnd::loseDisplay() {
 
 bool QtFrontEnd::runQtLoop(const std::function<void()>& loop) {
   if (!displayLost_) {
-    struct Level {
-      int& n;
-      explicit Level(int& count) : n(++count) {}
-      ~Level() { --n; }
-    } level(qtLoops_);
+    const QScopedValueRollback<int> level(qtLoops_, qtLoops_ + 1);
     try {
       loop();
     } catch (const DisplayLost&) {

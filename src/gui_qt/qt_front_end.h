@@ -213,7 +213,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   bool endRunning_ = false;  // forms::endSession is on the stack
   bool displayLost_ = false;
   int qtLoops_ = 0;          // runQtLoop calls on the stack
-  std::unique_ptr<forms::FrontEnd> withoutDisplay_;
+  std::unique_ptr<forms::HeadlessFrontEnd> withoutDisplay_;  // the model's after the loss
   QtMessageHandler previousHandler_ = nullptr;
 };
 

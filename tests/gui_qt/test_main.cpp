@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include "gui_qt/qt_front_end.h"
 
@@ -11,6 +12,10 @@ int main(int argc, char** argv) {
   qputenv("LC_ALL", "C.UTF-8");
   qputenv("LANG", "C.UTF-8");
   qunsetenv("LANGUAGE");
+  // Qt's own settings (a file dialog's view, columns and history) in a folder of this run's, so
+  // that neither another test's dialog nor the developer's changes what a test sees.
+  const QTemporaryDir config;
+  if (config.isValid()) qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);
   kz::gui::setUpApplication();
   ::testing::InitGoogleTest(&argc, argv);

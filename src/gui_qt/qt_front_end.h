@@ -79,8 +79,8 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
 
   // The display went away (the X server died, the connection broke), which Qt reports with a
   // warning and follows with exit(1) from inside whatever pass over its queue noticed it. The
-  // front end takes that warning: the loop it came from is left at once, the model talks to a
-  // stand-in that answers as headless (no box, no pick, every dialog cancelled) and whose pump
+  // front end takes that warning: the loop it came from is left at once, the model talks to the
+  // runtime's HeadlessFrontEnd (no box, no pick, every dialog cancelled), whose pump hook
   // tries the end, and the shutdown runs with the session-end reason as for a hang-up signal.
   // No window is touched afterwards; run() returns once the program has ended, and the
   // caller must then end the process without destroying anything of Qt's (std::_Exit).

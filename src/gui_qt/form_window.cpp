@@ -357,6 +357,11 @@ void FormWindow::startDrag() {
 }
 
 void FormWindow::detach() {
+  release();
+  hide();
+}
+
+void FormWindow::release() {
   for (ControlView* v : views_) v->detach();
   menuActions_.clear();
   if (menuBar_) menuBar_->clear();
@@ -365,7 +370,6 @@ void FormWindow::detach() {
     dragging_ = false;
     releaseMouse();
   }
-  hide();
 }
 
 bool FormWindow::acceptsInput() const { return form_ && form_->enabled(); }

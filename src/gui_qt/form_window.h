@@ -44,6 +44,8 @@ class FormWindow : public QWidget {
   void startDrag();
   // The form is going away: forget it and every control; the window hides.
   void detach();
+  // The same, the window left as it is (hidden when deleted).
+  void release();
 
   // Where the window stands and its outer size, in twips, measured as the model measures a
   // form (the frame the designs allow for added to what is drawn).

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QDrag>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -28,6 +29,14 @@
 #include <QSessionManager>
 #endif
 #include <utility>
+#ifdef KZ_HAVE_XCB
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>  // xcb_poll_for_reply
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#endif
 
 #include "forms/form.h"
 #include "gui_qt/control_view.h"
@@ -54,6 +63,42 @@ constexpr qint64 kEventIntervalNs = QtFrontEnd::kEventIntervalMs * 1'000'000;
 
 // How soon the session's end is tried again after a form's own unload held it up.
 constexpr int kSessionEndRetryMs = 20;
+
+// How long the display server has to answer once the session's end has run the shutdown,
+// before it is taken for one that no longer answers (stopped, hung, a stalled remote display).
+// A live one answers in well under a millisecond.
+constexpr int kDisplayAnswerMs = 500;
+
+// True unless the X server is asked and does not answer within `ms`: one request that has a
+// reply, read without blocking (Qt's reader thread may take the reply in; xcb hands it over).
+// Without an X connection (the offscreen platform) there is nothing to wait on.
+bool displayAnswers(int ms) {
+#ifdef KZ_HAVE_XCB
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* const c = x11 ? x11->connection() : nullptr;
+  if (!c) return true;
+  if (xcb_connection_has_error(c)) return false;
+  const unsigned int sequence = xcb_get_input_focus(c).sequence;
+  if (xcb_flush(c) <= 0) return false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_poll_for_reply(c, sequence, &reply, &error)) {
+      std::free(reply);
+      std::free(error);
+      return true;
+    }
+    if (xcb_connection_has_error(c)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  } while (std::chrono::steady_clock::now() < until);
+  xcb_discard_reply(c, sequence);
+  return false;
+#else
+  (void)ms;
+  return true;
+#endif
+}
 
 // How soon the windows of unloaded forms are looked at again when a pass found the program
 // inside a loop that is not the front end's to watch.
@@ -272,8 +317,9 @@ void QtFrontEnd::tryEndSession() {
   if (!ended)
     deliver([this, &ended] {
       const QScopedValueRollback<bool> running(endRunning_, true);
-      ended = forms::endSession();
+      ended = endSessionHoldingWindows();
     });
+  if (displayLost_) return;  // it did not answer: nothing of Qt's any more
   // A box up now belongs to work the shutdown has made moot, or to a close that holds the
   // session's end up (the quit question): either way its loop must end so that the stack
   // unwinds. Closing the windows instead would go through the model as a user's close.
@@ -287,6 +333,7 @@ void QtFrontEnd::closeBlockingRequests() {
   // before it replaces or deletes a file, the menu of its file list); that loop holds ours up,
   // so it goes too, answered No. Windows of forms are never closed here: a close of theirs is
   // the user's, through the model.
+  cancelDrag();
   QWidget* last = nullptr;
   while (QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
                                                         : QApplication::activeModalWidget()) {
@@ -296,6 +343,58 @@ void QtFrontEnd::closeBlockingRequests() {
   }
   for (auto it = blocking_.rbegin(); it != blocking_.rend(); ++it)
     if (*it && (*it)->isVisible()) dismiss(it->data());
+}
+
+void QtFrontEnd::cancelDrag() { QDrag::cancel(); }
+
+bool QtFrontEnd::endSessionHoldingWindows() {
+  bool ended = false;
+  {
+    const QScopedValueRollback<bool> holding(windowsHeld_, true);
+    try {
+      ended = forms::endSession();
+    } catch (...) {
+      windowsHeld_ = false;
+      applyHeldChanges();
+      throw;
+    }
+  }
+  // The user's files are written (or the end is held up by a form's own question). Only now
+  // may the windows wait on the display, if it answers at all.
+  if (!displayAnswers(kDisplayAnswerMs)) {
+    std::fprintf(stderr, "kazusora: the display does not answer; the program ends without it\n");
+    heldChanges_.clear();
+    loseDisplay();  // out of Qt's loops, when inside one
+    return ended;
+  }
+  applyHeldChanges();
+  return ended;
+}
+
+bool QtFrontEnd::held(HeldKind kind, const forms::Form* form, forms::Control* control, forms::Prop prop) {
+  if (!windowsHeld_) return false;
+  const HeldChange change{kind, form, control, prop};
+  if (heldChanges_.empty() || !(heldChanges_.back() == change)) heldChanges_.push_back(change);
+  return true;
+}
+
+void QtFrontEnd::applyHeldChanges() {
+  const std::vector<HeldChange> changes = std::move(heldChanges_);
+  heldChanges_.clear();
+  for (const HeldChange& c : changes) {
+    // Only windows of forms still loaded; an unloaded form's window waits to be deleted.
+    FormWindow* w = formWindow(*c.form);
+    if (!w) continue;
+    switch (c.kind) {
+      case HeldKind::Form: formChanged(*w->form(), c.prop); break;
+      case HeldKind::Control: {
+        const auto& controls = w->form()->controls();
+        if (std::find(controls.begin(), controls.end(), c.control) != controls.end()) controlChanged(*c.control, c.prop);
+        break;
+      }
+      case HeldKind::Front: bringToFront(*w->form()); break;
+    }
+  }
 }
 
 // --- the display's loss -----------------------------------------------------------------------------------
@@ -378,6 +477,7 @@ void QtFrontEnd::scheduleFlush() {
 }
 
 void QtFrontEnd::flush() {
+  if (windowsHeld_) return;  // the views wait for the end of the hold
   sinceFlush_.restart();
   if (pending_.empty()) return;
   const auto views = std::move(pending_);
@@ -392,6 +492,7 @@ void QtFrontEnd::flushDue() {
 
 void QtFrontEnd::pump() {
   if (answerer_) answerer_->pump();
+  if (windowsHeld_) return;  // no pass over Qt's queue: it would paint
   if (--pumpsToClockRead_ > 0) return;
   const qint64 now = pumpClock_.nsecsElapsed();
   clockStride_ = now - lastClockRead_ < kQuickClockGapNs ? std::min(clockStride_ * 2, kMaxClockStride) : 1;
@@ -424,7 +525,10 @@ void QtFrontEnd::formUnloading(forms::Form& form) {
   FormWindow* window = it->second;
   noteVisibleChange(window);
   windows_.erase(it);
-  window->detach();
+  if (windowsHeld_)
+    window->release();  // hidden when deleted
+  else
+    window->detach();
   // The unload may run inside one of the window's own event handlers, or in a loop nested in
   // one (a pump, a box, a dialog's question): the window waits, hidden.
   unloaded_.push_back(window);
@@ -459,6 +563,7 @@ void QtFrontEnd::deleteUnloadedWindows() {
 }
 
 void QtFrontEnd::formChanged(forms::Form& form, forms::Prop prop) {
+  if (held(HeldKind::Form, &form, nullptr, prop)) return;
   FormWindow* w = formWindow(form);
   if (!w) return;
   noteVisibleChange(w);  // a window that hides leaves the screen at the next pump too
@@ -468,6 +573,7 @@ void QtFrontEnd::formChanged(forms::Form& form, forms::Prop prop) {
 
 void QtFrontEnd::controlChanged(forms::Control& control, forms::Prop prop) {
   if (!control.form()) return;
+  if (held(HeldKind::Control, control.form(), &control, prop)) return;
   FormWindow* w = formWindow(*control.form());
   if (!w) return;
   w->controlChanged(control, prop);
@@ -476,6 +582,7 @@ void QtFrontEnd::controlChanged(forms::Control& control, forms::Prop prop) {
 }
 
 void QtFrontEnd::bringToFront(forms::Form& form) {
+  if (held(HeldKind::Front, &form, nullptr, forms::Prop{})) return;
   if (FormWindow* w = formWindow(form)) {
     w->bringToFront();
     noteVisibleChange(w);
@@ -483,6 +590,7 @@ void QtFrontEnd::bringToFront(forms::Form& form) {
 }
 
 void QtFrontEnd::startDrag(forms::Form& form) {
+  if (windowsHeld_) return;  // a move begun by the shutdown is moot
   if (FormWindow* w = formWindow(form)) w->startDrag();
 }
 

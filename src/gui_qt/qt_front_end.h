@@ -208,6 +208,31 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
     deleteUnloadedWindowsSoon();
     return result;
   }
+  // While the session's end runs the model's shutdown, the windows are left as they are: a
+  // hide, a restacking or a change of flags may wait on the display server (Qt asks it where
+  // the pointer is), and a server that no longer answers must not keep the shutdown from
+  // writing the user's files. What the model changed meanwhile is noted and applied after,
+  // once the display has answered (a window of a form still loaded); a display that does not
+  // answer then is given up as a lost one, and the program ends without touching it again.
+  enum class HeldKind { Form, Control, Front };
+  struct HeldChange {
+    HeldKind kind;
+    const forms::Form* form;
+    forms::Control* control;
+    forms::Prop prop;
+    bool operator==(const HeldChange&) const = default;
+  };
+  // True (and the change noted) while the windows are held.
+  bool held(HeldKind kind, const forms::Form* form, forms::Control* control, forms::Prop prop);
+  void applyHeldChanges();
+  // The model's shutdown for the session's end, with the windows held; then the display is
+  // asked once, and given up (loseDisplay) when it does not answer in kDisplayAnswerMs.
+  bool endSessionHoldingWindows();
+  // A drag (an item of a file dialog's list) runs Qt's drag loop inside every other one, and
+  // only a release or Escape ends it: it is cancelled, nothing dropped.
+  static void cancelDrag();
+  bool windowsHeld_ = false;
+  std::vector<HeldChange> heldChanges_;
   bool followingSignals_ = false;
   bool sessionEnding_ = false;
   bool endRunning_ = false;  // forms::endSession is on the stack

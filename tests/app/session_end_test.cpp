@@ -22,13 +22,16 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data_server.h"
+#include "draw_book.h"
 #include "platform/files.h"
 #include "platform/services.h"
 
@@ -120,9 +123,18 @@ class PrivateDisplay {
   // program on it loses its display.
   void stop() {
     if (pid_ <= 0) return;
+    ::kill(pid_, SIGCONT);  // a paused one too
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
+  }
+  // The server stops answering, its connections left open (a hung server or graphics driver,
+  // a remote display that stalls), and goes on.
+  void pause() {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+  }
+  void resume() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
   }
   bool start() {
     for (int n = 400 + ::getpid() % 400, tries = 0; tries < 40; ++n, ++tries) {
@@ -163,6 +175,24 @@ class PrivateDisplay {
     for (std::size_t end; ids && (end = ids->find('\n', from)) != std::string::npos; from = end + 1)
       if (end > from) out.push_back(ids->substr(from, end - from));
     return out;
+  }
+  // The visible top-level windows of a process (a drag's picture is one of its own).
+  std::size_t windowsOf(pid_t pid) const {
+    const auto ids = outputOf({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, name_);
+    return ids ? static_cast<std::size_t>(std::count(ids->begin(), ids->end(), '\n')) : 0;
+  }
+  // Where the window's client area is on the screen.
+  std::optional<std::pair<int, int>> placeOf(const std::string& window) const {
+    const auto shell = outputOf({"xdotool", "getwindowgeometry", "--shell", window}, name_);
+    const std::size_t x = shell ? shell->find("X=") : std::string::npos, y = shell ? shell->find("Y=") : std::string::npos;
+    if (x == std::string::npos || y == std::string::npos) return std::nullopt;
+    return std::pair{std::atoi(shell->c_str() + x + 2), std::atoi(shell->c_str() + y + 2)};
+  }
+  // The mouse, as xdotool's commands ("mousemove", "400", "300", "mousedown", "1").
+  bool mouse(const std::vector<std::string>& commands) const {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), commands.begin(), commands.end());
+    return outputOf(argv, name_).has_value();
   }
   // The keys typed into the window, once it has the keyboard.
   bool typeInto(const std::string& window, const std::vector<std::string>& keys) const {
@@ -229,6 +259,7 @@ class RealProgram : public ::testing::Test {
     const std::string log = home_ + "program.log";
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (!workingFolder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder_.c_str());
     char program[] = KZ_PROGRAM_PATH;
     char* argv[] = {program, nullptr};
     const int failed = ::posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data());
@@ -304,6 +335,7 @@ class RealProgram : public ::testing::Test {
 
   tools::DataServer server_;
   std::string home_;
+  std::string workingFolder_;  // the program's; the test's own when empty
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
@@ -499,6 +531,100 @@ TEST_F(ProgramLosingItsDisplay, DuringASlowSaveTheShutdownGoesOn) {
   EXPECT_TRUE(settingsWritten());
   EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
   EXPECT_EQ(files::readBytes(home_ + "Memo2Data.dat"), std::string(43, '0'));
+}
+
+// The X server stops answering (a hung server or graphics driver, a stalled remote display)
+// while the main window is kept on top ("常に手前に表示する(&K)") and the memo is open, and
+// then the session ends: the shutdown waits on nothing of the display's, so it writes the
+// memo and the settings, and the program ends by itself with status 0, not by the last resort.
+TEST_F(ProgramLosingItsDisplay, ThatStopsAnsweringTheShutdownStillWritesItsFiles) {
+  PrivateDisplay display;
+  ASSERT_NO_FATAL_FAILURE(startWithAMemo(display));
+  if (IsSkipped()) return;
+  const std::vector<std::string> main = display.windowsTitled("Kazusora");
+  ASSERT_EQ(main.size(), 1u);
+  ASSERT_TRUE(display.typeInto(main[0], {"alt+k"}));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(running());
+  display.pause();
+  const auto took = endWith({SIGTERM});
+  display.resume();
+  expectEndedThroughTheShutdown(took);
+  EXPECT_TRUE(settingsWritten());
+  EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
+}
+
+using ProgramEndedDuringADrag = RealProgram;
+
+// The probability window's save dialog ("名前を付けて保存(&B)", opened from the count window's
+// "確率(&U)" as a user gets there) lists the user's folder, and a folder of its list is being
+// dragged (the button held, the pointer moved) when the session ends: the drag is cancelled
+// as every other loop is left, so the program ends at once with status 0 and nothing dropped.
+TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  PrivateDisplay display;
+  if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  // The draw table, for the data-count window's history.
+  auto book = tools::DrawBook::load(KZ_DRAWS_CSV);
+  ASSERT_TRUE(book);
+  const auto clock = makeSystemClock();
+  tools::serveTable(server_, "/loto6/sogo.html", std::make_shared<const tools::DrawBook>(std::move(*book)),
+                    [clock] { return clock->now(); });
+  // The dialog starts in the program's working folder: the user's, with a folder and a
+  // weight file of theirs.
+  workingFolder_ = home_;
+  const std::string kept = home_ + "victim_dir/中身.txt";
+  std::filesystem::create_directory(home_ + "victim_dir");
+  ASSERT_TRUE(files::writeText(kept, "keep"));
+  ASSERT_TRUE(files::writeText(home_ + "重み.kzw", "1#"));
+
+  std::string main;
+  ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
+  // Each window by its access keys: "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)";
+  // "確率(&U)"; "名前を付けて保存(&B)".
+  const auto next = [&](const std::string& from, const std::vector<std::string>& keys, const std::string& to) {
+    std::vector<std::string> windows;
+    return display.typeInto(from, keys) &&
+           waitUntil([&] { return !(windows = display.windowsTitled(to)).empty() || !running(); }, 30s) &&
+           running() ? windows[0] : std::string();
+  };
+  const std::string data = next(main, {"alt+a"}, "Kazusora  データ数決定画面");
+  ASSERT_FALSE(data.empty()) << "no data-count window";
+  std::this_thread::sleep_for(500ms);
+  const std::string count = next(data, {"alt+r", "alt+u"}, "Kazusora  個数決定画面");
+  ASSERT_FALSE(count.empty()) << "no count window";
+  std::this_thread::sleep_for(500ms);
+  const std::string est = next(count, {"alt+u"}, "Kazusora  確率設定");
+  ASSERT_FALSE(est.empty()) << "no probability window";
+  std::this_thread::sleep_for(500ms);
+  const std::string dialog = next(est, {"alt+b"}, "名前を付けて保存");
+  ASSERT_FALSE(dialog.empty()) << "no save dialog";
+  std::this_thread::sleep_for(1500ms);  // its list read
+
+  // The press on the list's first row (a folder), then the pointer moves away a little at a
+  // time: Qt's drag starts, its picture a window of its own.
+  const auto place = display.placeOf(dialog);
+  ASSERT_TRUE(place);
+  const std::size_t windowsBefore = display.windowsOf(pid_);
+  ASSERT_TRUE(display.mouse({"mousemove", std::to_string(place->first + 140), std::to_string(place->second + 68),
+                             "mousedown", "1"}));
+  std::this_thread::sleep_for(200ms);
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(display.mouse({"mousemove_relative", "3", "6"}));
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(waitUntil([&] { return display.windowsOf(pid_) > windowsBefore || !running(); }, 10s))
+      << "no drag under way";
+  ASSERT_TRUE(running());
+
+  expectEndedThroughTheShutdown(endWith({SIGTERM}), 3s);
+  display.mouse({"mouseup", "1"});
+  EXPECT_EQ(files::readText(kept), "keep");
+  EXPECT_EQ(files::readText(home_ + "重み.kzw"), "1#");
+  EXPECT_TRUE(files::exists(home_ + "DataFolder"));
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(home_ + "victim_dir")) ++entries;
+  EXPECT_EQ(entries, 1u);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QListView>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -29,6 +31,7 @@
 #include "gui_qt/design_font.h"
 #include "gui_qt/item_text.h"
 #include "gui_qt/qt_front_end.h"
+#include "child_modes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KZ_HEAP_OF_ASAN 1
@@ -51,6 +54,7 @@ namespace {
 
 using namespace kz::forms;
 using T = ControlType;
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 using ::testing::IsEmpty;
@@ -229,6 +233,34 @@ TEST_F(DesignDrawing, TheDesignFaceHasTheDesignFontsMeasures) {
   EXPECT_NEAR(m.horizontalAdvance(QString::fromUtf8("漢")), 12.0, 0.01);
   EXPECT_LE(m.height(), 12.0);
   EXPECT_LT(m.horizontalAdvance(QString::fromUtf8(kLongDraw)), 86.0);
+}
+
+// The program started under `locale` (fontconfig reads it once, at its start): the faces it
+// chose, then the family and pixel size the designs' font is drawn with.
+std::vector<std::string> designFacesUnder(const char* locale) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LANG"), QString::fromUtf8(locale));
+  env.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
+  env.remove(QStringLiteral("LANGUAGE"));
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {QString::fromUtf8(kPrintDesignFaces)});
+  if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) return {};
+  std::vector<std::string> lines;
+  for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+    if (!line.isEmpty()) lines.push_back(line.toStdString());
+  return lines;
+}
+
+TEST(DesignFont, TheSameUmeFacesAtTheDesignSizeUnderEveryLocale) {
+  if (designFaces().gothic != QStringLiteral("Ume P Gothic"))
+    GTEST_SKIP() << "Ume P Gothic (fonts-horai-umefont, scripts/deps) is not installed";
+  // Under a Japanese locale fontconfig names the faces in Japanese first, and Qt after it.
+  for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
+    EXPECT_THAT(designFacesUnder(locale), ElementsAre("Ume P Gothic", "Ume Gothic", "Ume P Mincho",
+                                                      AnyOf("Ume P Gothic", "梅Pゴシック"), "12"))
+        << locale;
+  }
 }
 
 TEST_F(DesignDrawing, ButtonsCentreTheirCaptionOnTheLinesTheirHeightHolds) {

@@ -176,6 +176,7 @@ class frmHeads : public Form {
     on(Event::Load, [this] {
       for (int i = 0; i < 5; ++i) {
         grdHeads->setRowHeight(i, 360);  // 24 px: room for a gradient to show
+        grdHeads->setColWidth(i, 600);   // the cells end short of the grid's right and bottom
         if (i == 0) continue;
         grdHeads->setTextMatrix(0, i, std::to_string(i));
         grdHeads->setCellBackColorAt(0, i, i == 2 ? kNumberOn : kNumber);
@@ -366,6 +367,42 @@ TEST_F(DesignDrawing, GridHeadCellsAreFlatInTheirModelColour) {
     EXPECT_THAT(samples(table->verticalHeader(), i - 1), ElementsAre(draw, draw, draw)) << "draw " << i;
   }
   EXPECT_THAT(frontEnd->cutTexts(f), IsEmpty());
+}
+
+TEST_F(DesignDrawing, GridCornerHasTheCellsLinesAndThePlacesPastTheCellsAreOneColour) {
+  frmHeads& f = shown<frmHeads>();
+  auto* table = widgetOf<QTableView>(f, "grdHeads");
+  ASSERT_TRUE(table);
+  QHeaderView* across = table->horizontalHeader();
+  QHeaderView* down = table->verticalHeader();
+  const QImage image = table->grab().toImage();
+  QStyleOptionViewItem option;
+  option.initFrom(table);
+  const QColor line = QColor::fromRgba(static_cast<QRgb>(table->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, table)));
+  // The corner's right and bottom lines, in line with its row's and column's.
+  const int frame = table->frameWidth();
+  const QRect corner(frame, frame, down->width(), across->height());
+  EXPECT_EQ(image.pixelColor(corner.right(), corner.center().y()), line) << "the corner's right line";
+  EXPECT_EQ(image.pixelColor(corner.center().x(), corner.bottom()), line) << "the corner's bottom line";
+  EXPECT_EQ(image.pixelColor(corner.right(), corner.bottom() + down->sectionSize(0)), line) << "the head column's";
+  EXPECT_EQ(image.pixelColor(corner.right() + across->sectionSize(0), corner.bottom()), line) << "the head row's";
+  // Below the head column's last cell, right of the head row's, and past the body's cells: the
+  // grid's own colour for the area past its cells.
+  const QColor empty = toQColor(f.grdHeads->backColorBkg());
+  const QRect body = table->viewport()->geometry();
+  const int cellsRight = body.left() + across->length(), cellsBottom = body.top() + down->length();
+  ASSERT_LT(cellsRight + 4, body.right());
+  ASSERT_LT(cellsBottom + 4, body.bottom());
+  const struct {
+    const char* name;
+    QRect area;
+  } kEmpty[] = {
+      {"below the head column", QRect(QPoint(corner.left(), cellsBottom + 1), QPoint(corner.right(), body.bottom()))},
+      {"right of the head row", QRect(QPoint(cellsRight + 1, corner.top()), QPoint(body.right(), corner.bottom()))},
+      {"past the body's cells", QRect(QPoint(cellsRight + 1, cellsBottom + 1), body.bottomRight())},
+  };
+  for (const auto& e : kEmpty) EXPECT_EQ(commonest(image, e.area), empty) << e.name;
+  EXPECT_EQ(empty, QColor(0x80, 0x80, 0x80));
 }
 
 // Bytes the process has allocated and not freed.

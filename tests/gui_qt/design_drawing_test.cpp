@@ -405,7 +405,11 @@ TEST_F(DesignDrawing, GridCornerHasTheCellsLinesAndThePlacesPastTheCellsAreOneCo
   EXPECT_EQ(empty, QColor(0x80, 0x80, 0x80));
 }
 
-// Bytes the process has allocated and not freed.
+// Bytes the process has allocated and not freed. glibc's malloc counts the chunks each thread
+// keeps cached for reuse (its tcache, up to 7 of each small size) as in use, a part that comes
+// and goes from one count to the next, so without the sanitizer's allocator the count is only
+// taken with that cache off (`heapCountsWhatIsKept`).
+constexpr const char* kNoMallocCache = "glibc.malloc.tcache_count=0";
 long long heapInUse() {
 #ifdef KZ_HEAP_OF_ASAN
   return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
@@ -413,8 +417,34 @@ long long heapInUse() {
   return static_cast<long long>(mallinfo2().uordblks);
 #endif
 }
+bool heapCountsWhatIsKept() {
+#ifdef KZ_HEAP_OF_ASAN
+  return true;
+#else
+  return qEnvironmentVariable("GLIBC_TUNABLES").split(u':').contains(QString::fromUtf8(kNoMallocCache));
+#endif
+}
 
 TEST_F(DesignDrawing, WindowsOpenedAgainAndAgainLeaveNothingOfTheirDrawingBehind) {
+  if (!heapCountsWhatIsKept()) {
+    // This test again, in a process of its own with malloc's cache off (read at its start).
+    const ::testing::TestInfo& self = *::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString tunables = env.value(QStringLiteral("GLIBC_TUNABLES"));
+    env.insert(QStringLiteral("GLIBC_TUNABLES"),
+               (tunables.isEmpty() ? QString() : tunables + u':') + QString::fromUtf8(kNoMallocCache));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(self.test_suite_name(), self.name())});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+    return;
+  }
   // Each time the window is made anew, drawn whole, unloaded and deleted: after the first few
   // (Qt's own caches of fonts and glyphs fill), nothing more stays.
   const auto openDrawAndClose = [this] {

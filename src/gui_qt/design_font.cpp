@@ -3,9 +3,12 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+
+#include <fontconfig/fontconfig.h>
 
 namespace kz::gui {
 
@@ -26,10 +29,33 @@ constexpr FaceSet kFaceSets[] = {
     {"Noto Sans CJK JP", "Noto Sans Mono CJK JP", "Noto Serif CJK JP", 11.0 / 12.0},  // fonts-noto-cjk
 };
 
-// The family itself is installed, not a substitute the font matcher offers for its name.
+// Every name, in every language, of the installed faces one of whose names is `family`.
+// fontconfig puts the name in the locale's language first and Qt takes the first as the
+// family: under a Japanese locale Qt knows "Ume P Gothic" as "梅Pゴシック".
+QStringList namesOfFacesNamed(const QString& family) {
+  QStringList names;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* faces = nullptr;
+  const QByteArray name = family.toUtf8();
+  if (pattern && objects && FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData())))
+    faces = FcFontList(nullptr, pattern, objects);  // faces with any name equal to `family`
+  for (int i = 0; faces && i < faces->nfont; ++i) {
+    FcChar8* value = nullptr;
+    for (int k = 0; FcPatternGetString(faces->fonts[i], FC_FAMILY, k, &value) == FcResultMatch; ++k)
+      names << QString::fromUtf8(reinterpret_cast<const char*>(value));
+  }
+  if (faces) FcFontSetDestroy(faces);
+  if (objects) FcObjectSetDestroy(objects);
+  if (pattern) FcPatternDestroy(pattern);
+  return names;
+}
+
+// The family itself is installed and drawn, under whichever of its names Qt reports it, not a
+// substitute the font matcher offers for its name.
 bool installed(const char* family) {
   const QString name = QString::fromUtf8(family);
-  return QFontDatabase::hasFamily(name) && QFontInfo(QFont(name)).family().compare(name, Qt::CaseInsensitive) == 0;
+  return namesOfFacesNamed(name).contains(QFontInfo(QFont(name)).family(), Qt::CaseInsensitive);
 }
 
 DesignFaces choose() {

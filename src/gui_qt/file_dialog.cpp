@@ -1,11 +1,15 @@
 #include "gui_qt/file_dialog.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QStyle>
+#include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 
 namespace kz::gui {
 
@@ -40,17 +44,95 @@ class JapaneseColumns : public QIdentityProxyModel {
   }
 };
 
+// Fits the list's columns to its width as long as the user has not dragged one: the size, type
+// and date as wide as their texts, the name the rest, but never narrower than a dozen
+// full-width characters beside its icon; where that does not fit, the list scrolls sideways.
+// Every column can be dragged; from the first drag on the user's widths stay.
+class ColumnFit : public QObject {
+ public:
+  explicit ColumnFit(QTreeView& list) : QObject(&list), list_(list) {
+    QHeaderView* header = list.header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The rows, their types (from a thread of the model's) and the folder shown come later,
+    // each a change of its own: one fit after them.
+    later_.setSingleShot(true);
+    later_.setInterval(0);
+    connect(&later_, &QTimer::timeout, this, &ColumnFit::fit);
+    // A section resized while the header is pressed is the user's drag (Qt resizes sections of
+    // its own too, as rows come); a double click on a section's edge fits it the user's way.
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+      if (pressed_ && !fitting_) byUser_ = true;
+    });
+    connect(header, &QHeaderView::sectionHandleDoubleClicked, this, [this] { byUser_ = true; });
+    heads_ = header->viewport();
+    heads_->installEventFilter(this);
+    if (QAbstractItemModel* rows = list.model()) {
+      const auto soon = [this] { later_.start(); };
+      connect(rows, &QAbstractItemModel::rowsInserted, this, soon);
+      connect(rows, &QAbstractItemModel::dataChanged, this, soon);
+      connect(rows, &QAbstractItemModel::layoutChanged, this, soon);
+      connect(rows, &QAbstractItemModel::modelReset, this, soon);
+    }
+    rows_ = list.viewport();
+    rows_->installEventFilter(this);
+    fit();
+  }
+
+  // The narrowest the name column is fitted to.
+  int nameMinimum() const {
+    const int icon = list_.iconSize().isValid() ? list_.iconSize().width()
+                                                : list_.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &list_);
+    return icon + 8 + list_.fontMetrics().horizontalAdvance(QString(12, QChar(0x3042)));  // 12 x "あ"
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Compared with the viewports kept, never asked of the list: a viewport still gets events
+    // while the list is being destroyed.
+    if (watched == rows_ && event->type() == QEvent::Resize) later_.start();
+    if (watched == heads_) {
+      if (event->type() == QEvent::MouseButtonPress) pressed_ = true;
+      if (event->type() == QEvent::MouseButtonRelease) pressed_ = false;
+    }
+    return false;
+  }
+
+ private:
+  void fit() {
+    if (byUser_) return;
+    QHeaderView* header = list_.header();
+    const QAbstractItemView& rows = list_;  // the tree view hides the row measure it overrides
+    int others = 0;
+    fitting_ = true;
+    for (int column : {kSize, kType, kDate}) {
+      if (column >= header->count() || header->isSectionHidden(column)) continue;
+      const int width = std::max(rows.sizeHintForColumn(column), header->sectionSizeHint(column));
+      header->resizeSection(column, width);
+      others += width;
+    }
+    if (header->count() > kName)
+      header->resizeSection(kName, std::max(nameMinimum(), list_.viewport()->width() - others));
+    fitting_ = false;
+  }
+
+  QTreeView& list_;
+  QObject* rows_ = nullptr;   // the list's viewport
+  QObject* heads_ = nullptr;  // the header's
+  QTimer later_;
+  bool fitting_ = false;
+  bool pressed_ = false;  // on the header
+  bool byUser_ = false;
+};
+
 }  // namespace
 
 void setUpFileDialog(QFileDialog& dialog) {
   dialog.setProxyModel(new JapaneseColumns(&dialog));
   auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
   if (!list) return;
-  // The size, type and date as wide as their texts; the name takes the rest.
-  QHeaderView* header = list->header();
-  header->setStretchLastSection(false);
-  header->setSectionResizeMode(kName, QHeaderView::Stretch);
-  for (int column : {kSize, kType, kDate}) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  new ColumnFit(*list);
 }
 
 }  // namespace kz::gui

@@ -284,7 +284,7 @@ class GridView : public ControlView {
   void showTopRow();
   QTableView* table_;
   GridCellsModel* model_;
-  QLabel* corner_;
+  QWidget* corner_;  // the corner cell
   std::vector<int> colPx_, rowPx_;  // sizes given to the view, -1 unknown
 };
 

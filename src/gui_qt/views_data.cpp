@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -458,9 +459,24 @@ class GridDelegate : public QStyledItemDelegate {
   const GridView& view_;
 };
 
-// The head cells of the first fixed row and column, drawn as the body's cells are: flat in the
-// model's colours with the cell's text, the grid line on their right and bottom. The style's
-// header section would shade the colour in a gradient.
+// A head cell (of the first fixed row or column, or the corner where they meet) drawn as the
+// body's cells are: flat in the model's colours with the cell's text, the grid line on its right
+// and bottom. The style's header section would shade the colour in a gradient.
+void paintHeadCell(QPainter& p, const QRect& rect, const QTableView& table, const QFont& font,
+                   const std::function<QVariant(int role)>& data) {
+  QStyleOptionViewItem option;
+  option.initFrom(&table);
+  option.font = font;
+  option.rect = rect.adjusted(0, 0, -1, -1);
+  paintItem(p, option, data, cellTextRect(option.rect));
+  const int gridHint = table.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &table);
+  p.save();
+  p.setPen(QColor::fromRgba(static_cast<QRgb>(gridHint)));
+  p.drawLine(rect.topRight(), rect.bottomRight());
+  p.drawLine(rect.bottomLeft(), rect.bottomRight());
+  p.restore();
+}
+
 class GridHeader : public QHeaderView {
  public:
   GridHeader(Qt::Orientation orientation, QTableView* table) : QHeaderView(orientation, table), table_(table) {}
@@ -468,23 +484,38 @@ class GridHeader : public QHeaderView {
  protected:
   void paintSection(QPainter* p, const QRect& rect, int section) const override {
     if (!rect.isValid()) return;
-    QStyleOptionViewItem option;
-    option.initFrom(table_);
-    option.font = font();
-    option.rect = rect.adjusted(0, 0, -1, -1);
     const Qt::Orientation side = orientation();
-    paintItem(
-        *p, option, [&](int role) { return model()->headerData(section, side, role); }, cellTextRect(option.rect));
-    const int gridHint = table_->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, table_);
-    p->save();
-    p->setPen(QColor::fromRgba(static_cast<QRgb>(gridHint)));
-    p->drawLine(rect.topRight(), rect.bottomRight());
-    p->drawLine(rect.bottomLeft(), rect.bottomRight());
-    p->restore();
+    paintHeadCell(*p, rect, *table_, font(), [&](int role) { return model()->headerData(section, side, role); });
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QHeaderView::paintEvent(event);
+    // Past the last cell the grid's own colour (BackColorBkg), as in the body, where the style
+    // would fill the header's window colour.
+    const int end = length() - offset();
+    const QRect past = orientation() == Qt::Horizontal ? QRect(end, 0, viewport()->width() - end, viewport()->height())
+                                                       : QRect(0, end, viewport()->width(), viewport()->height() - end);
+    if (past.intersects(event->rect()))
+      QPainter(viewport()).fillRect(past, table_->viewport()->palette().brush(QPalette::Base));
   }
 
  private:
   QTableView* table_;
+};
+
+// The corner cell, cell (0,0), over the view's own corner.
+class GridCorner : public QWidget {
+ public:
+  GridCorner(QTableView* table, const GridCellsModel& model) : QWidget(table), table_(table), model_(model) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    paintHeadCell(p, rect(), *table_, table_->font(), [this](int role) { return model_.cell(0, 0, role); });
+  }
+
+ private:
+  QTableView* table_;
+  const GridCellsModel& model_;
 };
 
 }  // namespace
@@ -513,8 +544,7 @@ GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : Con
     h->setMinimumSectionSize(1);
     watch(h->viewport());
   }
-  corner_ = new QLabel(table_);
-  corner_->setAutoFillBackground(true);
+  corner_ = new GridCorner(table_, *model_);
   corner_->hide();
   setWidget(table_);
   watch(corner_);
@@ -550,7 +580,8 @@ void GridView::applyOwn(Prop p) {
     case Prop::ForeColor:
       // Cells paint their own colours; the area past the last cell shows BackColorBkg.
       setColors(table_, QPalette::Base, g.backColorBkg(), QPalette::Text, g.foreColor(), false);
-      table_->viewport()->update();
+      for (QWidget* w : {table_->viewport(), table_->horizontalHeader()->viewport(), table_->verticalHeader()->viewport()})
+        w->update();
       break;
     case Prop::Font: {
       const QFont f = toQFont(g.font());
@@ -628,17 +659,11 @@ void GridView::applySizes(bool reset) {
     rowPx_[r] = px;
   }
   if (ro > 0 && co > 0) {
-    // The corner cell, over the view's own corner.
+    // The corner cell, over the view's own corner, drawn afresh from the model.
     corner_->setGeometry(table_->frameWidth(), table_->frameWidth(), vh->width(), hh->height());
-    corner_->setText(model_->cell(0, 0, Qt::DisplayRole).toString());
-    corner_->setAlignment(Qt::AlignCenter);
-    QPalette pal = corner_->palette();
-    pal.setBrush(QPalette::Window, model_->cell(0, 0, Qt::BackgroundRole).value<QBrush>());
-    pal.setBrush(QPalette::WindowText, model_->cell(0, 0, Qt::ForegroundRole).value<QBrush>());
-    corner_->setPalette(pal);
-    corner_->setFont(table_->font());
     corner_->show();
     corner_->raise();
+    corner_->update();
   } else {
     corner_->hide();
   }

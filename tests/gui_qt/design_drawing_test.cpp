@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QListView>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -29,6 +31,7 @@
 #include "gui_qt/design_font.h"
 #include "gui_qt/item_text.h"
 #include "gui_qt/qt_front_end.h"
+#include "child_modes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KZ_HEAP_OF_ASAN 1
@@ -51,6 +54,7 @@ namespace {
 
 using namespace kz::forms;
 using T = ControlType;
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 using ::testing::IsEmpty;
@@ -172,6 +176,7 @@ class frmHeads : public Form {
     on(Event::Load, [this] {
       for (int i = 0; i < 5; ++i) {
         grdHeads->setRowHeight(i, 360);  // 24 px: room for a gradient to show
+        grdHeads->setColWidth(i, 600);   // the cells end short of the grid's right and bottom
         if (i == 0) continue;
         grdHeads->setTextMatrix(0, i, std::to_string(i));
         grdHeads->setCellBackColorAt(0, i, i == 2 ? kNumberOn : kNumber);
@@ -229,6 +234,34 @@ TEST_F(DesignDrawing, TheDesignFaceHasTheDesignFontsMeasures) {
   EXPECT_NEAR(m.horizontalAdvance(QString::fromUtf8("漢")), 12.0, 0.01);
   EXPECT_LE(m.height(), 12.0);
   EXPECT_LT(m.horizontalAdvance(QString::fromUtf8(kLongDraw)), 86.0);
+}
+
+// The program started under `locale` (fontconfig reads it once, at its start): the faces it
+// chose, then the family and pixel size the designs' font is drawn with.
+std::vector<std::string> designFacesUnder(const char* locale) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LANG"), QString::fromUtf8(locale));
+  env.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
+  env.remove(QStringLiteral("LANGUAGE"));
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {QString::fromUtf8(kPrintDesignFaces)});
+  if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) return {};
+  std::vector<std::string> lines;
+  for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+    if (!line.isEmpty()) lines.push_back(line.toStdString());
+  return lines;
+}
+
+TEST(DesignFont, TheSameUmeFacesAtTheDesignSizeUnderEveryLocale) {
+  if (designFaces().gothic != QStringLiteral("Ume P Gothic"))
+    GTEST_SKIP() << "Ume P Gothic (fonts-horai-umefont, scripts/deps) is not installed";
+  // Under a Japanese locale fontconfig names the faces in Japanese first, and Qt after it.
+  for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
+    EXPECT_THAT(designFacesUnder(locale), ElementsAre("Ume P Gothic", "Ume Gothic", "Ume P Mincho",
+                                                      AnyOf("Ume P Gothic", "梅Pゴシック"), "12"))
+        << locale;
+  }
 }
 
 TEST_F(DesignDrawing, ButtonsCentreTheirCaptionOnTheLinesTheirHeightHolds) {
@@ -336,7 +369,47 @@ TEST_F(DesignDrawing, GridHeadCellsAreFlatInTheirModelColour) {
   EXPECT_THAT(frontEnd->cutTexts(f), IsEmpty());
 }
 
-// Bytes the process has allocated and not freed.
+TEST_F(DesignDrawing, GridCornerHasTheCellsLinesAndThePlacesPastTheCellsAreOneColour) {
+  frmHeads& f = shown<frmHeads>();
+  auto* table = widgetOf<QTableView>(f, "grdHeads");
+  ASSERT_TRUE(table);
+  QHeaderView* across = table->horizontalHeader();
+  QHeaderView* down = table->verticalHeader();
+  const QImage image = table->grab().toImage();
+  QStyleOptionViewItem option;
+  option.initFrom(table);
+  const QColor line = QColor::fromRgba(static_cast<QRgb>(table->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, table)));
+  // The corner's right and bottom lines, in line with its row's and column's.
+  const int frame = table->frameWidth();
+  const QRect corner(frame, frame, down->width(), across->height());
+  EXPECT_EQ(image.pixelColor(corner.right(), corner.center().y()), line) << "the corner's right line";
+  EXPECT_EQ(image.pixelColor(corner.center().x(), corner.bottom()), line) << "the corner's bottom line";
+  EXPECT_EQ(image.pixelColor(corner.right(), corner.bottom() + down->sectionSize(0)), line) << "the head column's";
+  EXPECT_EQ(image.pixelColor(corner.right() + across->sectionSize(0), corner.bottom()), line) << "the head row's";
+  // Below the head column's last cell, right of the head row's, and past the body's cells: the
+  // grid's own colour for the area past its cells.
+  const QColor empty = toQColor(f.grdHeads->backColorBkg());
+  const QRect body = table->viewport()->geometry();
+  const int cellsRight = body.left() + across->length(), cellsBottom = body.top() + down->length();
+  ASSERT_LT(cellsRight + 4, body.right());
+  ASSERT_LT(cellsBottom + 4, body.bottom());
+  const struct {
+    const char* name;
+    QRect area;
+  } kEmpty[] = {
+      {"below the head column", QRect(QPoint(corner.left(), cellsBottom + 1), QPoint(corner.right(), body.bottom()))},
+      {"right of the head row", QRect(QPoint(cellsRight + 1, corner.top()), QPoint(body.right(), corner.bottom()))},
+      {"past the body's cells", QRect(QPoint(cellsRight + 1, cellsBottom + 1), body.bottomRight())},
+  };
+  for (const auto& e : kEmpty) EXPECT_EQ(commonest(image, e.area), empty) << e.name;
+  EXPECT_EQ(empty, QColor(0x80, 0x80, 0x80));
+}
+
+// Bytes the process has allocated and not freed. glibc's malloc counts the chunks each thread
+// keeps cached for reuse (its tcache, up to 7 of each small size) as in use, a part that comes
+// and goes from one count to the next, so without the sanitizer's allocator the count is only
+// taken with that cache off (`heapCountsWhatIsKept`).
+constexpr const char* kNoMallocCache = "glibc.malloc.tcache_count=0";
 long long heapInUse() {
 #ifdef KZ_HEAP_OF_ASAN
   return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
@@ -344,8 +417,34 @@ long long heapInUse() {
   return static_cast<long long>(mallinfo2().uordblks);
 #endif
 }
+bool heapCountsWhatIsKept() {
+#ifdef KZ_HEAP_OF_ASAN
+  return true;
+#else
+  return qEnvironmentVariable("GLIBC_TUNABLES").split(u':').contains(QString::fromUtf8(kNoMallocCache));
+#endif
+}
 
 TEST_F(DesignDrawing, WindowsOpenedAgainAndAgainLeaveNothingOfTheirDrawingBehind) {
+  if (!heapCountsWhatIsKept()) {
+    // This test again, in a process of its own with malloc's cache off (read at its start).
+    const ::testing::TestInfo& self = *::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString tunables = env.value(QStringLiteral("GLIBC_TUNABLES"));
+    env.insert(QStringLiteral("GLIBC_TUNABLES"),
+               (tunables.isEmpty() ? QString() : tunables + u':') + QString::fromUtf8(kNoMallocCache));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(self.test_suite_name(), self.name())});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+    return;
+  }
   // Each time the window is made anew, drawn whole, unloaded and deleted: after the first few
   // (Qt's own caches of fonts and glyphs fill), nothing more stays.
   const auto openDrawAndClose = [this] {

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -698,6 +699,94 @@ TEST_F(GuiTest, FileDialogListIsJapaneseAndWholeAtItsOpeningSize) {
   EXPECT_THAT(listed["w.kzw"], ElementsAre("110 バイト", japaneseType, "2026/11/03 9:05"));
   EXPECT_THAT(listed["大きい重み.kzw"], ElementsAre("1.3 KB", japaneseType, "2026/11/03 9:05"));
   EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// The file dialogs' names stay readable at every width the dialog can take: narrower than its
+// columns, the name column keeps room for the names and the list scrolls sideways. Every column
+// can be dragged, and a width the user gave stays as the dialog is resized.
+TEST_F(GuiTest, FileDialogNamesStayReadableAtEveryWidthAndColumnsCanBeDragged) {
+  frmDemo& f = shown();
+  const QString folder = QDir::tempPath() + QStringLiteral("/kz-gui-narrow-%1").arg(QCoreApplication::applicationPid());
+  ASSERT_TRUE(QDir().mkpath(folder + QString::fromUtf8("/履歴")));
+  for (const char* name : {"w.kzw", "とても長い重みzw.kzw"}) {
+    QFile file(folder + u'/' + QString::fromUtf8(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  auto* dialog = static_cast<FileDialog*>(automation::findControl(f, "dlgFile"));
+  dialog->setInitDir(folder.toStdString());
+
+  QStringList seen;  // per width: what is wrong, if anything
+  QFileDialog* picker = nullptr;
+  QTreeView* list = nullptr;
+  QHeaderView* header = nullptr;
+  // The list at one width: every name whole in its column, and a scroll bar to reach the rest.
+  const auto measure = [&](const QString& at) {
+    const QAbstractItemView* rows = list;  // the tree view hides the row measure it overrides
+    const int names = std::max(rows->sizeHintForColumn(0), header->sectionSizeHint(0));
+    QString wrong;
+    if (header->sectionSize(0) < names) wrong += QStringLiteral(" name %1 of %2").arg(header->sectionSize(0)).arg(names);
+    if (header->length() > list->viewport()->width() && !list->horizontalScrollBar()->isVisible())
+      wrong += QStringLiteral(" no scroll bar for %1 in %2").arg(header->length()).arg(list->viewport()->width());
+    seen << at + (wrong.isEmpty() ? QStringLiteral(": ok") : u':' + wrong);
+  };
+  int dragged = 0, draggedTo = 0;
+  // Each step, on a turn of the dialog's loop, until it is done; a resize is measured a turn later.
+  std::vector<std::function<bool()>> steps = {
+      [&] {
+        picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        list = picker ? picker->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        if (!list || list->model()->rowCount(list->rootIndex()) < 3) return false;
+        header = list->header();
+        return true;
+      },
+      [&] { return measure(QStringLiteral("opening %1").arg(picker->width())), true; },
+      [&] { return picker->resize(480, picker->height()), true; },
+      [&] { return measure(QStringLiteral("480")), true; },
+      [&] { return picker->resize(450, picker->height()), true; },
+      [&] { return measure(QStringLiteral("450")), true; },
+      [&] { return picker->resize(1, picker->height()), true; },
+      [&] { return measure(QStringLiteral("narrowest %1").arg(picker->width())), true; },
+      [&] {
+        // Every column can be dragged; the size column's right edge 40 px to the right.
+        for (int column = 0; column < header->count(); ++column)
+          if (header->sectionResizeMode(column) != QHeaderView::Interactive) seen << QStringLiteral("fixed %1").arg(column);
+        list->horizontalScrollBar()->setValue(0);
+        dragged = header->sectionSize(1);
+        const QPoint edge(header->sectionViewportPosition(1) + header->sectionSize(1) - 1, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+        QTest::mouseMove(header->viewport(), edge + QPoint(20, 0));
+        QTest::mouseMove(header->viewport(), edge + QPoint(40, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(40, 0));
+        dragged = header->sectionSize(1) - dragged;
+        if (dragged < 30) seen << QStringLiteral("dragged %1 px of 40").arg(dragged);
+        draggedTo = header->sectionSize(1);
+        picker->resize(640, picker->height());
+        return true;
+      },
+      [&] {
+        if (header->sectionSize(1) != draggedTo)
+          seen << QStringLiteral("dragged to %1, then %2").arg(draggedTo).arg(header->sectionSize(1));
+        return true;
+      },
+  };
+  std::size_t step = 0;
+  QElapsedTimer since;
+  since.start();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (step < steps.size() && steps[step]()) ++step;
+    if (step == steps.size() || since.elapsed() > 10000) {
+      if (picker) picker->reject();
+      watch.stop();
+    }
+  });
+  watch.start(20);
+  EXPECT_FALSE(dialog->showOpen());
+  watch.stop();
+  QDir(folder).removeRecursively();
+  EXPECT_EQ(step, steps.size());
+  const bool allOk = std::ranges::all_of(seen, [](const QString& s) { return s.endsWith(QStringLiteral(": ok")); });
+  EXPECT_TRUE(allOk) << seen.join(u'\n').toStdString();
 }
 
 // The end from outside while a request blocks in a loop of its own: the shutdown runs in that

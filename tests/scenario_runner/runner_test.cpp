@@ -374,7 +374,8 @@ TEST(Runner, PointerCommandsGoToTheDrawingFrontEndsPointerAsGestures) {
     return r;
   };
   std::ostringstream out;
-  Runner runner({{&demo::registerDemoWindows, "frmDemo"}, KZ_SCENARIO_DATA_DIR, drawing, false, {}}, out);
+  const ProgramEntry entry{&demo::registerDemoWindows, "frmDemo"};
+  Runner runner({entry, KZ_SCENARIO_DATA_DIR, drawing, false, {}}, out);
   EXPECT_FALSE(runner.runText("g.scn",
                               "start\nclick frmDemo Command2\nrclick frmDemo \"\"\ndblclick frmDemo Label1\n"
                               "mousedown frmDemo List1 2\nmouseup frmDemo List1 4\nhover frmDemo Grid1 1 2\n"

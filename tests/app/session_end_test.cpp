@@ -137,11 +137,18 @@ class PrivateDisplay {
       const int failed = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, pointersOf(argv).data(), environ);
       posix_spawn_file_actions_destroy(&actions);
       if (failed) return false;
+      // Ours once its lock names it: another test may have started a server on the same
+      // number a moment earlier, whose socket is there while ours gives up.
+      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      const auto ours = [&] {
+        const auto owner = files::readBytes(lock);
+        return owner && std::atoi(owner->c_str()) == pid_;
+      };
       bool exited = false;
       const bool up = waitUntil(
           [&] {
             exited = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
-            return exited || files::exists(socket);
+            return exited || (files::exists(socket) && ours());
           },
           10s);
       if (up && !exited) return true;

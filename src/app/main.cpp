@@ -9,6 +9,7 @@
 
 #include "core/random_stirring.h"
 #include "core/sound_cue.h"
+#include "gui_qt/display.h"
 #include "gui_qt/qt_desktop.h"
 #include "gui_qt/qt_front_end.h"
 #include "main_window/frm_main.h"
@@ -19,7 +20,9 @@
 int main(int argc, char** argv) {
   // First of all, so that no signal finds the default action that ends the process at once.
   const int endSignals = kz::catchEndSignals();
-  QApplication app(argc, argv);
+  // Before anything is written: a start without its display ends with a plain message.
+  const std::unique_ptr<QApplication> app = kz::gui::openApplication(argc, argv);
+  if (!app) return 1;
   kz::gui::setUpApplication();
 
   kz::Services& s = kz::services();
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
   kz::program::registerAllWindows();
   kz::gui::QtFrontEnd frontEnd;
   frontEnd.followSessionEnd(endSignals);
+  frontEnd.followDisplay();
   const int status = frontEnd.run(kz::main_window::mainForm());
   if (frontEnd.displayLost()) {
     // The shutdown has written every file, each closed as it was written; what Qt would do

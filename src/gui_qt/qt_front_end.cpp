@@ -41,6 +41,7 @@
 #include "forms/form.h"
 #include "gui_qt/control_view.h"
 #include "gui_qt/convert.h"
+#include "gui_qt/display.h"
 #include "gui_qt/file_dialog.h"
 #include "gui_qt/form_window.h"
 #include "platform/end_request.h"
@@ -308,6 +309,7 @@ void QtFrontEnd::endSession() {
 }
 
 bool QtFrontEnd::endPending() {
+  if (displayHungUp()) return true;  // no box on a display that is gone
   if (!sessionEnding_ && followingSignals_ && endRequested()) endSession();
   return sessionEnding_;
 }
@@ -418,14 +420,32 @@ void QtFrontEnd::onQtMessage(QtMsgType type, const QMessageLogContext& context, 
 }
 
 void QtFrontEnd::loseDisplay() {
-  if (!displayLost_) {
-    displayLost_ = true;
-    // As a lost terminal's hang-up: the last resort is armed, waits that do not pump give up.
-    noteEndRequest(SIGHUP);
-    if (forms::frontEnd() == this) forms::setFrontEnd(withoutDisplay_.get());
-  }
+  markDisplayLost();
   // Out of Qt's frames before its exit, down to the loop of ours they run in.
   if (qtLoops_ > 0) throw DisplayLost{};
+}
+
+void QtFrontEnd::markDisplayLost() {
+  if (displayLost_) return;
+  displayLost_ = true;
+  // As a lost terminal's hang-up: the last resort is armed, waits that do not pump give up.
+  noteEndRequest(SIGHUP);
+  if (forms::frontEnd() == this) forms::setFrontEnd(withoutDisplay_.get());
+}
+
+void QtFrontEnd::followDisplay() {
+  if (!displayWatch_) displayWatch_ = std::make_unique<DisplayWatch>();
+}
+
+bool QtFrontEnd::displayHungUp() {
+  // Qt has not looked yet (no pass over its queue since): the model's caller gets the headless
+  // answer and goes on, and the end follows as after Qt's warning.
+  if (!displayLost_ && displayWatch_ && displayWatch_->hungUp()) {
+    std::fprintf(stderr, "kazusora: the X11 connection broke: the server of display %s hung up\n",
+                 displayWatch_->displayName().c_str());
+    markDisplayLost();
+  }
+  return displayLost_;
 }
 
 bool QtFrontEnd::runQtLoop(const std::function<void()>& loop) {
@@ -501,6 +521,10 @@ void QtFrontEnd::pump() {
   if (!visibleChange_ && now - lastEventPass_ < kEventIntervalNs) return;
   visibleChange_ = false;
   lastEventPass_ = now;
+  if (displayHungUp()) {
+    endWithoutDisplay();  // as when the pass below finds it gone
+    return;
+  }
   flushDue();
   runQtLoop([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
 }

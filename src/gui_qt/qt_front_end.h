@@ -33,6 +33,7 @@ namespace kz::gui {
 
 class FormWindow;
 class ControlView;
+class DisplayWatch;
 
 // The application-wide look and behaviour, once a QApplication exists: Fusion style without
 // Qt's pixmap cache, Qt's own texts in Japanese (its qtbase_ja translation, when installed), the
@@ -76,6 +77,12 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // platform/end_request.h write to signalFd (-1: none), and on the desktop session manager's
   // request to save. The program calls it once, before run().
   void followSessionEnd(int signalFd);
+  // Watches the X display's connection for the server's hang-up (DisplayWatch), so that the
+  // display's loss ends a wait that does not pass over Qt's queue (an HTTP request) as a
+  // hang-up signal does; the model then goes on as after Qt's own warning (displayLost()), from
+  // its next pump or message box, menu or dialog, without a window being pumped. The program
+  // calls it once, before run().
+  void followDisplay();
 
   // The display went away (the X server died, the connection broke), which Qt reports with a
   // warning and follows with exit(1) from inside whatever pass over its queue noticed it. The
@@ -151,6 +158,12 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // warning that the display is gone (loseDisplay).
   static void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);
   void loseDisplay();
+  // The display is gone: the model talks to the headless front end from now on, and the end
+  // is requested as a hang-up.
+  void markDisplayLost();
+  // True once the display is gone, also when only the watch has seen it so far (marked lost
+  // then, without leaving the caller).
+  bool displayHungUp();
   struct DisplayLost {};  // leaves Qt's frames down to the innermost runQtLoop
   // Told to end, though perhaps not yet handled (the signal's byte still in the pipe): then
   // handled now, before anything blocking is shown.
@@ -239,6 +252,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   bool displayLost_ = false;
   int qtLoops_ = 0;          // runQtLoop calls on the stack
   std::unique_ptr<forms::HeadlessFrontEnd> withoutDisplay_;  // the model's after the loss
+  std::unique_ptr<DisplayWatch> displayWatch_;
   QtMessageHandler previousHandler_ = nullptr;
 };
 

@@ -149,11 +149,18 @@ class PrivateDisplay {
       const int failed = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, pointersOf(argv).data(), environ);
       posix_spawn_file_actions_destroy(&actions);
       if (failed) return false;
+      // Ours once its lock names it: another test may have started a server on the same
+      // number a moment earlier, whose socket is there while ours gives up.
+      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      const auto ours = [&] {
+        const auto owner = files::readBytes(lock);
+        return owner && std::atoi(owner->c_str()) == pid_;
+      };
       bool exited = false;
       const bool up = waitUntil(
           [&] {
             exited = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
-            return exited || files::exists(socket);
+            return exited || (files::exists(socket) && ours());
           },
           10s);
       if (up && !exited) return true;
@@ -252,11 +259,14 @@ class RealProgram : public ::testing::Test {
     for (const char* server : {"KAZUSORA_DATA_SERVER", "KAZUSORA_PORTAL", "KAZUSORA_MIRROR1", "KAZUSORA_MIRROR2"})
       env.push_back(std::string(server) + "=" + server_.baseUrl());
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp = pointersOf(env);
+    spawnProgram(env, home_ + "program.log");
+  }
 
+  // The program with exactly this environment, its output into the log.
+  void spawnProgram(std::vector<std::string> env, const std::string& log) {
+    std::vector<char*> envp = pointersOf(env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const std::string log = home_ + "program.log";
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (!workingFolder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder_.c_str());
@@ -491,6 +501,45 @@ class ProgramLosingItsDisplay : public RealProgram {
   }
 };
 
+struct Wait {
+  const char* name;
+  const char* path;                // the page that never comes
+  std::vector<std::string> keys;   // what starts the wait on the main window; none: the start-up's
+};
+void PrintTo(const Wait& w, std::ostream* os) { *os << w.name; }
+
+class ProgramLosingItsDisplayInAWait : public ProgramLosingItsDisplay, public ::testing::WithParamInterface<Wait> {};
+
+// A server takes the request and never answers (the please-wait window is up, the request
+// would wait for the whole time-out) and the X server goes meanwhile: the wait passes over no
+// queue where Qt would notice, yet it gives up at once, and the shutdown runs and saves.
+TEST_P(ProgramLosingItsDisplayInAWait, EndsAtOnce) {
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  PrivateDisplay display;
+  if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  const Wait& wait = GetParam();
+  server_.setFault(wait.path, tools::DataServer::Fault::Silent);
+  if (wait.keys.empty()) {
+    startProgram(display.name());
+  } else {
+    std::string main;
+    ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
+    ASSERT_TRUE(display.typeInto(main, wait.keys)) << "the main window did not take the keys";
+  }
+  ASSERT_TRUE(waitUntil([&] { return server_.requestCount(wait.path) > 0 || !running(); }, kStartLimit));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(running()) << "the program ended on its own";
+  const auto lost = Clock::now();
+  display.stop();
+  endWithoutSignal();
+  expectEndedThroughTheShutdown(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lost), 2s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, ProgramLosingItsDisplayInAWait,
+                         ::testing::Values(Wait{"ForTheNoticesPage", "/memocopy/", {}},
+                                           Wait{"ForTheDrawHistory", "/loto6/sogo.html", {"alt+a"}}),
+                         [](const ::testing::TestParamInfo<Wait>& info) { return std::string(info.param.name); });
+
 // The X server goes while the program is idle: nothing of its shutdown is lost; it writes
 // the memo and the settings as at a logout, and ends with status 0.
 TEST_F(ProgramLosingItsDisplay, WritesWhatItsShutdownWrites) {
@@ -626,6 +675,49 @@ TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(home_ + "victim_dir")) ++entries;
   EXPECT_EQ(entries, 1u);
 }
+
+struct NoDisplay {
+  const char* name;
+  bool set;  // DISPLAY names a display number no server has; else it is unset
+};
+void PrintTo(const NoDisplay& d, std::ostream* os) { *os << d.name; }
+
+class ProgramWithoutADisplay : public RealProgram, public ::testing::WithParamInterface<NoDisplay> {};
+
+// A start where there is no display to open (an ssh session without X forwarding): one plain
+// line on stderr naming the display, status 1, not a crash, and nothing written into the
+// program's folder.
+TEST_P(ProgramWithoutADisplay, SaysSoAndWritesNothing) {
+  std::string display;
+  if (GetParam().set) {
+    for (int n = 800 + ::getpid() % 100; display.empty() && n < 1000; ++n)
+      if (!files::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !files::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        display = ":" + std::to_string(n);
+    ASSERT_FALSE(display.empty());
+  }
+  const std::string folder = home_ + "home/";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  // As a user's session has it: no platform chosen, no Wayland, DISPLAY as the case says.
+  std::vector<std::string> env = environmentWith(
+      {"KAZUSORA_", "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="}, {"KAZUSORA_HOME=" + folder});
+  if (!display.empty()) env.push_back("DISPLAY=" + display);
+  const std::string log = home_ + "program.log";
+  ASSERT_NO_FATAL_FAILURE(spawnProgram(env, log));
+  ASSERT_TRUE(waitUntil([this] { return !running(); }, 30s)) << "still running";
+
+  ASSERT_TRUE(status_);
+  EXPECT_TRUE(WIFEXITED(*status_) && WEXITSTATUS(*status_) == 1)
+      << (WIFSIGNALED(*status_) ? "ended by signal " + std::to_string(WTERMSIG(*status_))
+                                : "exit status " + std::to_string(WEXITSTATUS(*status_)));
+  const std::string said = files::readBytes(log).value_or("");
+  EXPECT_EQ(said, display.empty() ? "kazusora: no display: DISPLAY is not set\n"
+                                  : "kazusora: cannot open display " + display + "\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ProgramWithoutADisplay,
+                         ::testing::Values(NoDisplay{"DisplayUnset", false}, NoDisplay{"NoServerOnTheDisplay", true}),
+                         [](const ::testing::TestParamInfo<NoDisplay>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kz

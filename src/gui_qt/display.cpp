@@ -1,0 +1,150 @@
+#include "gui_qt/display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/end_request.h"
+
+namespace kz::gui {
+
+namespace {
+
+// The value of a Qt command-line option ("-platform xcb", "--platform xcb"), or "".
+std::string argument(int argc, char** argv, const char* option) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] == '-' && arg[1] == '-') ++arg;
+    if (std::strcmp(arg, option) == 0) return argv[i + 1];
+  }
+  return {};
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+enum class Platform { X, Other, Unsure };
+
+// The platform Qt will open: its -platform argument, else QT_QPA_PLATFORM (the first of a list,
+// without its options), else X unless the session is a Wayland one, where Qt may choose either.
+Platform platformOf(int argc, char** argv, std::string& name) {
+  name = argument(argc, argv, "-platform");
+  if (name.empty()) name = environment("QT_QPA_PLATFORM");
+  if (!name.empty()) {
+    name = name.substr(0, name.find(';'));
+    name = name.substr(0, name.find(':'));
+    return name == "xcb" ? Platform::X : Platform::Other;
+  }
+  if (!environment("WAYLAND_DISPLAY").empty() || environment("XDG_SESSION_TYPE") == "wayland")
+    return Platform::Unsure;
+  return Platform::X;
+}
+
+// The X display Qt's xcb platform opens: its -display argument, else DISPLAY.
+std::string xDisplayName(int argc, char** argv) {
+  const std::string given = argument(argc, argv, "-display");
+  return given.empty() ? environment("DISPLAY") : given;
+}
+
+std::string noDisplayLine(const std::string& display) {
+  return display.empty() ? "kazusora: no display: DISPLAY is not set\n"
+                         : "kazusora: cannot open display " + display + "\n";
+}
+
+// What Qt's fatal error while the application is made is replaced by.
+std::string gFailureLine;
+QtMessageHandler gPreviousHandler = nullptr;
+
+void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (gPreviousHandler)
+      gPreviousHandler(type, context, message);
+    else
+      std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    return;
+  }
+  // Qt would abort() on return. Nothing of the user's has been written yet.
+  std::fputs(gFailureLine.c_str(), stderr);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
+  std::string platform;
+  const Platform kind = platformOf(argc, argv, platform);
+  const std::string display = xDisplayName(argc, argv);
+  if (kind == Platform::X) {
+    // Tried first, so that the common case says only what is wrong, without Qt's warnings.
+    xcb_connection_t* connection = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (!opened) {
+      std::fputs(noDisplayLine(display).c_str(), stderr);
+      return nullptr;
+    }
+  }
+  // The display may still go in the moment between, or the platform be another one.
+  gFailureLine = kind == Platform::Other ? "kazusora: cannot open the display (Qt platform \"" + platform + "\")\n"
+                                         : noDisplayLine(display);
+  gPreviousHandler = qInstallMessageHandler(&onStartMessage);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(gPreviousHandler);
+  return app;
+}
+
+// --- the server's hang-up ------------------------------------------------------------------------------
+
+DisplayWatch::DisplayWatch() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection || pipe2(stopFds_, O_CLOEXEC) != 0) return;
+  displayName_ = environment("DISPLAY");
+  const int socket = xcb_get_file_descriptor(connection);
+  thread_ = std::thread([this, socket, stop = stopFds_[0]] {
+    // The signals are the UI thread's to take.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    // POLLRDHUP alone: the socket's ordinary input (events, replies) does not wake the poll;
+    // the server's end of the connection, or an error on it, does.
+    pollfd fds[] = {{socket, POLLRDHUP, 0}, {stop, POLLIN, 0}};
+    for (;;) {
+      if (poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (fds[1].revents != 0 || (fds[0].revents & POLLNVAL) != 0) return;
+      if (fds[0].revents != 0) {
+        hungUp_ = true;
+        noteEndRequest(SIGHUP);
+        return;
+      }
+    }
+  });
+}
+
+DisplayWatch::~DisplayWatch() {
+  if (thread_.joinable()) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(stopFds_[1], &byte, 1);
+    thread_.join();
+  }
+  for (int fd : stopFds_)
+    if (fd >= 0) close(fd);
+}
+
+}  // namespace kz::gui

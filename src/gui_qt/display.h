@@ -1,0 +1,50 @@
+// The X display as the program meets it from outside Qt's event loop: whether there is one to
+// start on, and whether its server has hung up while the program waits on something else.
+//
+//   auto app = kz::gui::openApplication(argc, argv);   // nullptr: no display, message printed
+//   if (!app) return 1;
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+class QApplication;
+
+namespace kz::gui {
+
+// Makes the QApplication. Qt ends a start whose platform cannot be opened with abort() (a core
+// dump, and a text that blames the installation); a start without its X display (an ssh session
+// without X forwarding, DISPLAY unset or naming no server, or a server gone during the
+// connection) instead prints one plain line naming the display on stderr and gets nullptr, so
+// that the caller ends with status 1 before anything of the user's is written. The display is
+// tried before Qt is asked wherever Qt will take the X display (xcb); Qt's own fatal error while
+// the application is made ends the process the same way (std::_Exit(1)) for the rest.
+std::unique_ptr<QApplication> openApplication(int& argc, char** argv);
+
+// Watches the X connection's socket, on a thread of its own, for the server's hang-up (it
+// crashed, a remote display dropped, a logout without a session manager) and notes it at once
+// as a hang-up (noteEndRequest(SIGHUP)), so that a wait that does not pass over Qt's queue (an
+// HTTP request) gives up as it does on a signal. The socket is only polled, never read: it is
+// xcb's. Nothing is watched on other platforms. The thread stops with the object, which must
+// go before the QApplication.
+class DisplayWatch {
+ public:
+  DisplayWatch();
+  ~DisplayWatch();
+  DisplayWatch(const DisplayWatch&) = delete;
+  DisplayWatch& operator=(const DisplayWatch&) = delete;
+
+  // True once the server has hung up; any thread.
+  bool hungUp() const noexcept { return hungUp_.load(); }
+  // The display watched, as DISPLAY names it.
+  const std::string& displayName() const { return displayName_; }
+
+ private:
+  std::string displayName_;
+  std::atomic<bool> hungUp_{false};
+  int stopFds_[2] = {-1, -1};
+  std::thread thread_;
+};
+
+}  // namespace kz::gui

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/services.h"
 
 #ifdef KZ_HAVE_SDL_MIXER
@@ -169,8 +170,11 @@ class SystemDesktop : public Desktop {
 #ifdef KZ_HAVE_SDL_MIXER
   bool soundOpen(std::string_view path) override {
     soundClose();
-    // Without the file there is simply no sound; the audio device is not even opened.
-    if (::access(std::string(path).c_str(), R_OK) != 0) return false;
+    // Without the file there is simply no sound; the audio device is not even opened. The file
+    // is read by the program's own reader, which never waits on a FIFO of that name.
+    auto bytes = files::readBytes(std::string(path));
+    if (!bytes) return false;
+    soundBytes_ = std::move(*bytes);
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audioInit_ = true;
@@ -179,7 +183,8 @@ class SystemDesktop : public Desktop {
       return false;
     }
     mixerOpen_ = true;
-    music_ = Mix_LoadMUS(std::string(path).c_str());
+    // The music reads from these bytes while it plays; they are kept until it is freed.
+    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(soundBytes_.data(), static_cast<int>(soundBytes_.size())), 1);
     if (!music_) {
       soundClose();
       return false;
@@ -201,6 +206,7 @@ class SystemDesktop : public Desktop {
     if (mixerOpen_) Mix_CloseAudio();
     if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen_ = audioInit_ = false;
+    soundBytes_.clear();
   }
 #else
   bool soundOpen(std::string_view) override { return false; }
@@ -219,6 +225,7 @@ class SystemDesktop : public Desktop {
 
  private:
 #ifdef KZ_HAVE_SDL_MIXER
+  std::string soundBytes_;
   Mix_Music* music_ = nullptr;
   bool audioInit_ = false;
   bool mixerOpen_ = false;

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "platform/end_request.h"
 #include "platform/text.h"
@@ -102,12 +103,13 @@ bool mayWrite(const std::string& path, const struct stat& st) {
 }
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
-constexpr std::size_t kTemporaryLetters = 6;  // what mkstemp puts for XXXXXX
+constexpr std::size_t kTemporaryLetters = 6;
 
 // The temporary files an earlier save of the same file left when its process was killed
 // part-way: only regular files named exactly as the save names them and of the running user's
-// own, as every file his saves made is (another user's file of that name is no leftover of his).
-void removeLeftTemporaries(const std::string& target) {
+// own, as every file his saves made is (another user's file of that name is no leftover of his),
+// or, for root, of the file's owner, to whom root's saves give their temporary files.
+void removeLeftTemporaries(const std::string& target, std::optional<uid_t> fileOwner) {
   const std::string folder = folderOf(target);
   const std::string prefix = target.substr(target.rfind('/') + 1) + std::string(kTemporaryMark);
   DIR* dir = ::opendir(folder.c_str());
@@ -120,7 +122,8 @@ void removeLeftTemporaries(const std::string& target) {
     if (!std::all_of(letters.begin(), letters.end(), isLetter)) continue;
     const std::string path = folder + "/" + std::string(name);
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(path.c_str());
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (st.st_uid == ::geteuid() || (::geteuid() == 0 && st.st_uid == fileOwner)) ::unlink(path.c_str());
   }
   ::closedir(dir);
 }
@@ -140,7 +143,7 @@ bool reserve(int fd, std::size_t size) {
 // bytes and length back, so the file ends as it was as far as the disk allows. A file the user
 // may write but not read is left as it is: its old bytes could not be kept.
 bool writeInPlace(const std::string& target, std::string_view bytes, const std::string& path) {
-  const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+  const int fd = openRegularFile(target, O_RDWR);
   if (fd < 0) return false;
   const auto old = readAll(fd);
   if (!old) {
@@ -158,15 +161,51 @@ bool writeInPlace(const std::string& target, std::string_view bytes, const std::
   return (::close(fd) == 0) && ok;
 }
 
-// A user's own file keeps its access list (POSIX ACL) in its replacement; false when it has one
-// that the replacement could not take.
+// The replacement's access list (POSIX ACL) is the old file's: the old one's carried over, or,
+// where the old file has none, the one the folder's default list gave the new file removed.
+// False when that could not be done.
 bool carryAccessList(const std::string& from, int to) {
   static constexpr const char* kAccessList = "system.posix_acl_access";
   const ssize_t size = ::getxattr(from.c_str(), kAccessList, nullptr, 0);
-  if (size < 0) return errno == ENODATA || errno == ENOTSUP;
+  if (size < 0) {
+    if (errno != ENODATA && errno != ENOTSUP) return false;
+    return ::fremovexattr(to, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP;
+  }
   std::string list(static_cast<std::size_t>(size), '\0');
   const ssize_t n = ::getxattr(from.c_str(), kAccessList, list.data(), list.size());
   return n >= 0 && ::fsetxattr(to, kAccessList, list.data(), static_cast<std::size_t>(n), 0) == 0;
+}
+
+// Gives the replacement what the old file had: its access list, mode, owner and group. False
+// where that cannot be done, for instance another user's file saved by a user who may not give
+// a file away (only root may, or a process with the right to change owners).
+bool carryOver(const struct stat& old, const std::string& from, int to) {
+  if (!carryAccessList(from, to)) return false;
+  const mode_t mode = old.st_mode & 07777;
+  // A file system without modes refuses this; the save goes on.
+  ::fchmod(to, mode);
+  struct stat now {};
+  if (::fstat(to, &now) != 0) return false;
+  if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
+  if (::fchown(to, old.st_uid, old.st_gid) != 0) return false;
+  // A change of owner takes away the set-user and set-group bits.
+  return ::fstat(to, &now) == 0 && ((now.st_mode & 07777) == mode || ::fchmod(to, mode) == 0);
+}
+
+// A new temporary file beside the target, made as any program makes a file (0666, the folder's
+// default access list or else the umask deciding what is left of it), under a name that no
+// file there has; -1 with errno when none can be made.
+int makeTemporary(const std::string& target, std::string& temp) {
+  static constexpr std::string_view kLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+  std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = target + std::string(kTemporaryMark);
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i) temp += kLetters[letter(random)];
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 bool folderRefuses(int error) { return error == EACCES || error == EPERM; }
@@ -200,8 +239,28 @@ bool createFolder(const std::string& path) {
 
 bool remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+int openRegularFile(const std::string& path, int flags, mode_t mode) {
+  // Looked at first, so that a device is never opened at all (opening one may do something).
+  struct stat st {};
+  const int found = (flags & O_NOFOLLOW) ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+  if (found == 0 && !S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  // Never waits: a FIFO put there since opens at once, and is then refused like any non-file.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 std::optional<std::string> readBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = openRegularFile(path, O_RDONLY);
   if (fd < 0) return std::nullopt;
   auto out = readAll(fd);
   ::close(fd);
@@ -271,34 +330,27 @@ bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
   if (stepFails(SaveStep::Open, path)) return false;
   const std::string target = fileBehindLinks(path);
   if (target.empty() || target.back() == '/') return false;
-  // A replaced file keeps its mode; a new one gets the usual permissions.
   struct stat old {};
   const bool replaces = ::stat(target.c_str(), &old) == 0;
-  if (replaces && !mayWrite(target, old)) return false;
-  const bool inPlacePossible = replaces && S_ISREG(old.st_mode);
-  removeLeftTemporaries(target);
-  // Another user's file that this one may write: a replacement would be this user's.
-  if (inPlacePossible && old.st_uid != ::geteuid()) return writeInPlace(target, bytes, path);
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const mode_t mode = replaces ? old.st_mode & 07777 : 0666 & ~mask;
-  std::string temp = target + std::string(kTemporaryMark) + std::string(kTemporaryLetters, 'X');
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return inPlacePossible && folderRefuses(errno) && writeInPlace(target, bytes, path);
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  // mkstemp gives 0600. A file system without modes refuses this; the save goes on.
-  ::fchmod(fd, mode);
-  if (replaces && !carryAccessList(target, fd)) {
+  // Only a regular file is replaced or written: a folder, a FIFO or a device of that name (a
+  // link to /dev/null, say) is no file of the program's, and stays as it is.
+  if (replaces && (!S_ISREG(old.st_mode) || !mayWrite(target, old))) return false;
+  removeLeftTemporaries(target, replaces ? std::optional(old.st_uid) : std::nullopt);
+  std::string temp;
+  const int fd = makeTemporary(target, temp);
+  if (fd < 0) return replaces && folderRefuses(errno) && writeInPlace(target, bytes, path);
+  // Where the replacement cannot be given all that the old file had, the old file is written.
+  if (replaces && !carryOver(old, target, fd)) {
     ::close(fd);
     ::unlink(temp.c_str());
-    return inPlacePossible && writeInPlace(target, bytes, path);
+    return writeInPlace(target, bytes, path);
   }
   bool ok = writeFlushAndClose(fd, bytes, path);
   if (ok && stepFails(SaveStep::Rename, path)) ok = false;
   if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
-    return inPlacePossible && folderRefuses(error) && writeInPlace(target, bytes, path);
+    return replaces && folderRefuses(error) && writeInPlace(target, bytes, path);
   }
   if (!ok) {
     ::unlink(temp.c_str());

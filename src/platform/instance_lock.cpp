@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/services.h"
 
 namespace kz {
@@ -23,6 +24,11 @@ constexpr const char* kLockFileName = "kazusora.lock";
 // may not read the folder but can open the file; flock takes an exclusive lock on a descriptor
 // opened for reading only, so a lock file the user may not write still serves. flock belongs to
 // the inode, so a folder reached through a symbolic link meets the same lock.
+//
+// The lock file is opened without waiting and without following a link: only a regular file
+// of that very name serves. A FIFO there (which would hold the start in open(2) while the
+// folder lock is held), a device, a folder or a link serves as no lock file, so the folder
+// lock alone decides; where that cannot be had either, the answer is NoLock.
 class FileInstanceLock : public InstanceLock {
  public:
   ~FileInstanceLock() override { release(); }
@@ -35,8 +41,8 @@ class FileInstanceLock : public InstanceLock {
     Result result = lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (result != Result::OtherInstance) {
       const std::string file = folder + kLockFileName;
-      int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-      if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      int fd = files::openRegularFile(file, O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
+      if (fd < 0) fd = files::openRegularFile(file, O_RDONLY | O_NOFOLLOW);
       if (const Result r = lock(fd); r != Result::NoLock) result = r;
     }
     // A refused copy keeps nothing, so that it never stands in the way of a later one.

@@ -1,10 +1,14 @@
 // The program folder of a user's own files: outside any build tree, where a Linux desktop
 // program keeps its data, so that a rebuild or a clean checkout never takes a user's settings,
 // history, memos or results with it.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files.h"
 #include "platform/services.h"
 
 namespace kz {
@@ -17,6 +21,11 @@ std::string withSlash(std::string path) {
 }
 
 bool usable(const char* value) { return value != nullptr && *value != '\0'; }
+
+void removeOwnLeftover(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(path.c_str());
+}
 
 }  // namespace
 
@@ -45,19 +54,17 @@ std::vector<std::string> refreshShippedFiles(const std::string& from, const std:
   for (const std::string& name : names) {
     std::error_code ec;
     const fs::path source = fs::path(from) / name, target = fs::path(to) / name;
+    // What an earlier version's copy left when the disk was full.
+    removeOwnLeftover(target.string() + ".new");
     const auto sourceTime = fs::last_write_time(source, ec);
     if (ec) continue;  // not shipped with this build
     const auto targetTime = fs::last_write_time(target, ec);
     if (!ec && targetTime >= sourceTime) continue;
-    // Through a temporary file, so that a program folder never holds half a file.
-    const fs::path temporary = fs::path(to) / (name + ".new");
-    if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec)) continue;
-    fs::last_write_time(temporary, sourceTime, ec);
-    fs::rename(temporary, target, ec);
-    if (ec) {
-      fs::remove(temporary, ec);
-      continue;
-    }
+    // The one save routine: a failed copy leaves neither half a file nor its temporary file.
+    const auto bytes = files::readBytes(source.string());
+    if (!bytes || !files::writeBytesAtomic(target.string(), *bytes)) continue;
+    // The copy counts as current until a build brings a newer file.
+    fs::last_write_time(target, sourceTime, ec);
     copied.push_back(name);
   }
   return copied;

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -419,6 +420,43 @@ TEST_F(ProgramEndedWhileItsMemoWarns, KeepsTheFilesItHasNotRead) {
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
   EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), text);
   EXPECT_EQ(files::readBytes(home_ + "Memo2Data.dat"), marks);
+}
+
+using ProgramWithFifosForItsFiles = RealProgram;
+
+// FIFOs named as the settings file and as the memo's text file (nothing ever writes to them):
+// the start-up warns that its settings cannot be read instead of waiting in open(2) for good,
+// goes on to its main window, the memo window warns as for a file it cannot read, and the
+// program ends through its shutdown, both FIFOs left as they were.
+TEST_F(ProgramWithFifosForItsFiles, WarnsAndGoesOnInsteadOfWaiting) {
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  PrivateDisplay display;
+  if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  for (const char* name : {"AppData.dat", "MemoData.dat"}) ASSERT_EQ(::mkfifo((home_ + name).c_str(), 0644), 0);
+
+  startProgram(display.name());
+  std::vector<std::string> windows;
+  ASSERT_TRUE(waitUntil([&] { return (windows = display.windowsTitled("Kazusora")).size() == 1 || !running(); },
+                        kStartLimit))
+      << "no warning about the settings came up";
+  ASSERT_TRUE(running());
+  ASSERT_TRUE(display.typeInto(windows[0], {"Return"}));
+  ASSERT_TRUE(waitUntil(
+      [&] { return (exists("DataFolder") && (windows = display.windowsTitled("Kazusora")).size() == 1) || !running(); },
+      kStartLimit));
+  ASSERT_TRUE(running()) << "the program ended on its own";
+  ASSERT_TRUE(display.typeInto(windows[0], {"alt+f"}));
+  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 2 || !running(); }, 30s))
+      << "the memo's warning did not come up";
+
+  const auto took = endWith({SIGTERM});
+  ASSERT_TRUE(status_);
+  EXPECT_TRUE(WIFEXITED(*status_) && WEXITSTATUS(*status_) == 0);
+  EXPECT_LT(took, kEndLimit);
+  for (const char* name : {"AppData.dat", "MemoData.dat"}) {
+    struct stat st {};
+    EXPECT_TRUE(::lstat((home_ + name).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << name;
+  }
 }
 
 using ProgramOnASlowDisk = RealProgram;

@@ -1,9 +1,11 @@
 // Every writer of the shared module on a disk that fails at each step of a save, and every
-// writer that replaces a file on that file made read-only or, written in place, given to
-// another user: the files already there stay byte for byte, no partly written or temporary
-// file is left, and the failure is reported as the writer's callers expect.
+// writer that replaces a file on that file made read-only or given to another user: the files
+// already there stay byte for byte, no partly written or temporary file is left, and the
+// failure is reported as the writer's callers expect. Every reader and writer given a FIFO
+// where its file is expected does what it does with a folder of that name, without waiting.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "core/small_files.h"
 #include "core/state.h"
 #include "core/web_access.h"
+#include "fifo_guard.h"
 #include "module_fixture.h"
 #include "other_users.h"
 #include "platform/files.h"
@@ -180,10 +183,10 @@ INSTANTIATE_TEST_SUITE_P(Writers, ReadOnlyFileTest, ::testing::ValuesIn(writersT
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The program folder's files are another user's, whom this process (root) may write: each
-// writer that replaces one writes it in place (no temporary file, no rename), and a disk that
-// fails part-way or at the flush leaves it as it was too.
-class FailingDiskInPlaceTest : public DiskTest,
-                               public ::testing::WithParamInterface<std::tuple<Writer, SaveStep>> {
+// writer that replaces one gives the replacement that user's file's owner and group (the
+// platform's tests see it saved), and a disk that fails at any step leaves it as it was, his.
+class FailingDiskOthersFileTest : public DiskTest,
+                                  public ::testing::WithParamInterface<std::tuple<Writer, SaveStep>> {
  protected:
   void SetUp() override {
     DiskTest::SetUp();
@@ -192,16 +195,108 @@ class FailingDiskInPlaceTest : public DiskTest,
   }
 };
 
-TEST_P(FailingDiskInPlaceTest, LeavesEveryFileAsItWasAndReports) {
+TEST_P(FailingDiskOthersFileTest, LeavesEveryFileAsItWasAndReports) {
   const auto& [writer, step] = GetParam();
   expectEveryFileKeptAndTheFailureReported(writer, step);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+    struct stat st {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, testing::kNobody) << entry.path();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WritersAndSteps, FailingDiskInPlaceTest,
+    WritersAndSteps, FailingDiskOthersFileTest,
     ::testing::Combine(::testing::ValuesIn(writersThatReplace()),
-                       ::testing::Values(SaveStep::Open, SaveStep::Write, SaveStep::Flush)),
+                       ::testing::Values(SaveStep::Open, SaveStep::Write, SaveStep::Flush, SaveStep::Rename)),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + stepName(std::get<1>(info.param)); });
+
+// A reader or writer of the module's files with a FIFO where its file is expected (a FIFO
+// named AppData.dat held the start in open(2) for good): it does what it does with a folder of
+// that name, the file that cannot be read or written, at once, and leaves the FIFO a FIFO.
+struct NotAFileCase {
+  const char* name;
+  const char* file;
+  std::function<int()> run;  // what it gives back, where it gives something
+};
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+
+class NotAFileTest : public DiskTest, public ::testing::WithParamInterface<NotAFileCase> {
+ protected:
+  // What the case did with the node made by `make` at its file's place.
+  struct Outcome {
+    std::vector<Box> boxes;
+    int waitWindowCloses, stop, quit, value, timeoutMs;
+    std::string userUrl, notice, history;
+    std::map<std::string, std::string> files;
+  };
+  Outcome runWith(const std::function<void(const std::string&)>& make) {
+    resetState();
+    resetModuleHooks();
+    moduleHooks().closeWaitWindow = [this] { ++waitWindowCloses; };
+    waitWindowCloses = 0;
+    front.clearLogs();
+    g.gAppFolder = folder.path();
+    for (const auto& [name, bytes] : kFiles) writeFile(name, bytes);
+    const std::string path = file(GetParam().file);
+    std::filesystem::remove_all(path);
+    make(path);
+    Outcome out;
+    out.value = GetParam().run();
+    out.boxes = boxes();
+    out.waitWindowCloses = waitWindowCloses;
+    out.stop = g.gStopProcessing;
+    out.quit = g.gQuitRequested;
+    out.timeoutMs = g.gHttpTimeoutMs;
+    out.userUrl = g.gUserDataUrl;
+    out.notice = g.gLastNoticeText;
+    out.history = g.gDrawHistoryText;
+    out.files = contents();
+    std::filesystem::remove_all(path);
+    return out;
+  }
+  const std::map<std::string, std::string> kFiles = {{"AppData.dat", "1#0#old settings@"},
+                                                     {"出目データ.txt", kRecord1},
+                                                     {"InfoLog.txt", "前のお知らせ\r\n"},
+                                                     {"TimeOut.txt", "999"},
+                                                     {"user1.txt", "http://127.0.0.1:1/"}};
+};
+
+TEST_P(NotAFileTest, DoesWhatAFolderOfThatNameGivesWithoutWaiting) {
+  const Outcome withFolder = runWith([](const std::string& p) { ASSERT_TRUE(files::createFolder(p)); });
+  std::optional<testing::FifoGuard> fifo;
+  const Outcome withFifo = runWith([&](const std::string& p) {
+    fifo.emplace(p);
+    ASSERT_TRUE(fifo->made());
+  });
+  EXPECT_FALSE(fifo->hadToRelease()) << "it waited on the FIFO";
+  EXPECT_EQ(withFifo.boxes, withFolder.boxes);
+  EXPECT_EQ(withFifo.waitWindowCloses, withFolder.waitWindowCloses);
+  EXPECT_EQ(withFifo.stop, withFolder.stop);
+  EXPECT_EQ(withFifo.quit, withFolder.quit);
+  EXPECT_EQ(withFifo.value, withFolder.value);
+  EXPECT_EQ(withFifo.timeoutMs, withFolder.timeoutMs);
+  EXPECT_EQ(withFifo.userUrl, withFolder.userUrl);
+  EXPECT_EQ(withFifo.notice, withFolder.notice);
+  EXPECT_EQ(withFifo.history, withFolder.history);
+  // The files beside it alike, and the FIFO still a FIFO (listed as what is no regular file).
+  EXPECT_EQ(withFifo.files, withFolder.files);
+}
+
+const NotAFileCase kNotAFileCases[] = {
+    {"SettingsRead", "AppData.dat", [] { prcLoadSettings(); return 0; }},
+    {"SettingsSave", "AppData.dat", [] { g.gTargetSum = 200; prcSaveSettings(); return 0; }},
+    {"HistoryRead", "出目データ.txt", [] { prcReadDrawHistory(); return 0; }},
+    {"HistoryCount", "出目データ.txt", [] { return static_cast<int>(prcCountHistoryLines()); }},
+    {"HistoryWrite", "出目データ.txt", [] { g.gDrawHistoryText = kRecord2; return prcWriteDrawHistory() ? 1 : 0; }},
+    {"NoticeLogRead", "InfoLog.txt", [] { prcLoadInfoLog(); return 0; }},
+    {"NoticeLogSave", "InfoLog.txt", [] { g.gLastNoticeText = "新しいお知らせ\r\n"; prcSaveInfoLog(); return 0; }},
+    {"TimeOutRead", "TimeOut.txt", [] { prcLoadTimeOut(); return 0; }},
+    {"UserUrlRead", "user1.txt", [] { prcLoadUserUrl(); return 0; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ReadersAndWriters, NotAFileTest, ::testing::ValuesIn(kNotAFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A bad settings file at start-up empties the history; when the disk refuses that, the
 // program says so and ends, and the history file is left whole.

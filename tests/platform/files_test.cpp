@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
+#include "fifo_guard.h"
 #include "other_users.h"
 #include "platform/test_doubles.h"
 #include "temp_folder.h"
@@ -20,6 +23,7 @@
 namespace kz::files {
 namespace {
 
+using kz::testing::FifoGuard;
 using kz::testing::TempFolder;
 
 // Anything besides the named files left in the folder (a stray temporary file).
@@ -212,6 +216,81 @@ TEST(Files, SaveRemovesTheTemporaryFileAnEarlierSaveOfTheFileLeft) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(entriesOf(dir.path()), expected);
   EXPECT_EQ(entriesOf(dir.file("real")), std::vector<std::string>{"MemoData.dat"});
+}
+
+// A copy of /dev/null (the same device), made where the test says; false where this process may
+// not make device nodes (it is not root).
+bool makeNullDevice(const std::string& path) {
+  return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0 && ::chmod(path.c_str(), 0666) == 0;
+}
+
+bool isNullDevice(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == ::makedev(1, 3) &&
+         (st.st_mode & 07777) == 0666;
+}
+
+bool isFifo(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A FIFO, a device, or a link to either where a file is expected is a file that cannot be
+// read: every read gives nothing at once, and none waits for a writer to the FIFO.
+TEST(Files, NoReadWaitsOnAFifoOrReadsADevice) {
+  TempFolder dir;
+  FifoGuard fifo(dir.file("fifo"));
+  ASSERT_TRUE(fifo.made());
+  ASSERT_EQ(::symlink("fifo", dir.file("link to fifo").c_str()), 0);
+  std::vector<std::string> names = {"fifo", "link to fifo"};
+  if (makeNullDevice(dir.file("null"))) {
+    ASSERT_EQ(::symlink("null", dir.file("link to null").c_str()), 0);
+    names.insert(names.end(), {"null", "link to null"});
+  }
+  for (const std::string& name : names) {
+    const std::string path = dir.file(name);
+    EXPECT_EQ(readBytes(path), std::nullopt) << name;
+    EXPECT_EQ(readText(path), std::nullopt) << name;
+    EXPECT_EQ(readLines(path), std::nullopt) << name;
+    EXPECT_EQ(readFirstLine(path), std::nullopt) << name;
+    EXPECT_EQ(length(path), std::nullopt) << name;
+    EXPECT_EQ(openRegularFile(path, O_RDONLY), -1) << name;
+    EXPECT_EQ(openRegularFile(path, O_RDWR), -1) << name;
+  }
+  EXPECT_FALSE(fifo.hadToRelease()) << "a read waited on the FIFO";
+  EXPECT_TRUE(isFifo(dir.file("fifo")));
+  if (names.size() > 2) {
+    EXPECT_TRUE(isNullDevice(dir.file("null")));
+  }
+}
+
+// A save to a FIFO or a device, or to a link to one (`ln -sf /dev/null FILE`), fails and
+// leaves it as it was, its link a link, and no temporary file beside it.
+TEST(Files, SaveNeverReplacesOrWritesIntoAFifoOrADevice) {
+  TempFolder dir;
+  FifoGuard fifo(dir.file("AppData.dat"));
+  ASSERT_TRUE(fifo.made());
+  ASSERT_EQ(::symlink("AppData.dat", dir.file("InfoLog.txt").c_str()), 0);
+  std::vector<std::string> names = {"AppData.dat", "InfoLog.txt"};
+  const bool device = makeNullDevice(dir.file("null"));
+  if (device) {
+    ASSERT_EQ(::symlink((dir.path() + "null").c_str(), dir.file("MemoData.dat").c_str()), 0);
+    names.insert(names.end(), {"null", "MemoData.dat"});
+  }
+  for (const std::string& name : names) {
+    EXPECT_FALSE(writeText(dir.file(name), "1#0#settings@")) << name;
+    EXPECT_FALSE(writeBytesAtomic(dir.file(name), "")) << name;
+  }
+  EXPECT_FALSE(fifo.hadToRelease());
+  EXPECT_TRUE(isFifo(dir.file("AppData.dat")));
+  EXPECT_TRUE(isLink(dir.file("InfoLog.txt")));
+  std::vector<std::string> entries = {"AppData.dat", "InfoLog.txt"};
+  if (device) {
+    EXPECT_TRUE(isNullDevice(dir.file("null")));
+    EXPECT_TRUE(isLink(dir.file("MemoData.dat")));
+    entries.insert(entries.end(), {"MemoData.dat", "null"});
+  }
+  EXPECT_EQ(entriesOf(dir.path()), entries);
 }
 
 // --- as an ordinary user ------------------------------------------------------------------------------
@@ -456,6 +535,83 @@ TEST_F(FilesAsAnOrdinaryUser, SaveKeepsTheOwnerGroupModeAndAccessListOfASharedFi
     EXPECT_EQ(accessListOf(path), list) << owner;
   }
   EXPECT_EQ(entriesOf(home()), (std::vector<std::string>{"AppData.dat", "MemoData.dat"}));
+}
+
+// In a folder with a default access list, a new file gets what any program's ordinary create
+// gives there (the list decides, not the umask), so the other user the list names may write
+// it; a file there without a list of its own keeps having none when it is replaced.
+TEST(Files, NewFileGetsTheRightsAnOrdinaryCreateGivesInItsFolder) {
+  constexpr std::uint32_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+  constexpr std::uint32_t kNone = 0xFFFFFFFF, kRead = 4, kReadWrite = 6, kAll = 7;
+  TempFolder dir;
+  const std::string folder = dir.file("shared");
+  ASSERT_TRUE(createFolder(folder));
+  const std::string list = accessList({{kUserObj, kAll, kNone},
+                                       {kUser, kReadWrite, 1234},
+                                       {kGroupObj, kRead, kNone},
+                                       {kMask, kReadWrite, kNone},
+                                       {kOther, kRead, kNone}});
+  if (::setxattr(folder.c_str(), "system.posix_acl_default", list.data(), list.size(), 0) != 0) {
+    GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+  }
+  const mode_t umask = ::umask(077);  // a default list overrides the umask
+  const int fd = ::open((folder + "/other.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  const bool saved = writeText(folder + "/MemoData.dat", "memo");
+  ASSERT_TRUE(writeText(folder + "/AppData.dat", "old"));
+  ::umask(umask);
+  EXPECT_TRUE(saved);
+  EXPECT_FALSE(accessListOf(folder + "/other.txt").empty());
+  EXPECT_EQ(accessListOf(folder + "/MemoData.dat"), accessListOf(folder + "/other.txt"));
+  EXPECT_EQ(modeOf(folder + "/MemoData.dat"), modeOf(folder + "/other.txt"));
+
+  ASSERT_EQ(::removexattr((folder + "/AppData.dat").c_str(), kAccessList), 0);
+  ASSERT_EQ(::chmod((folder + "/AppData.dat").c_str(), 0640), 0);
+  EXPECT_TRUE(writeText(folder + "/AppData.dat", "new"));
+  EXPECT_EQ(accessListOf(folder + "/AppData.dat"), "");
+  EXPECT_EQ(modeOf(folder + "/AppData.dat"), 0640u);
+  EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"AppData.dat", "MemoData.dat", "other.txt"}));
+}
+
+// Root's save of another user's file is a replacement like any other, given the file's owner,
+// group, mode and access list: a save killed before its bytes are on the disk leaves the old
+// file whole, and the next save, his or root's, removes what the killed one left.
+TEST_F(FilesAsAnOrdinaryUser, RootsSaveOfHisFileKilledPartWayLeavesItWhole) {
+  constexpr std::uint32_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+  constexpr std::uint32_t kNone = 0xFFFFFFFF, kRead = 4, kReadWrite = 6;
+  const std::string list = accessList(
+      {{kUserObj, kReadWrite, kNone}, {kUser, kReadWrite, 1234}, {kGroupObj, kRead, kNone}, {kMask, kReadWrite, kNone}, {kOther, 0, kNone}});
+  const std::string path = home() + "/MemoData.dat";
+  const std::string old = "\x83\x81\x83\x82 (the memo as it was)\r\n";
+  makeFile(path, kNobody, 0640, old);
+  const bool withList = ::setxattr(path.c_str(), kAccessList, list.data(), list.size(), 0) == 0;
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+  const int killed = kz::testing::inChild([&] {
+    setSaveFault([](SaveStep step, const std::string&) {
+      if (step == SaveStep::Flush) ::raise(SIGKILL);  // the bytes written, not yet on the disk
+      return false;
+    });
+    writeBytesAtomic(path, std::string(64 * 1024, 'n'));
+    return 0;
+  });
+  EXPECT_EQ(killed, -1) << "the save was not killed";
+  EXPECT_EQ(readBytes(path), std::optional(old));
+
+  EXPECT_TRUE(writeText(path, "新しいメモ"));
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(readText(path), std::optional<std::string>("新しいメモ"));
+  EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
+  EXPECT_EQ(after.st_uid, kNobody);
+  EXPECT_EQ(after.st_gid, kNobody);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  if (withList) {
+    EXPECT_EQ(accessListOf(path), list);
+  }
+  EXPECT_EQ(entriesOf(home()), std::vector<std::string>{"MemoData.dat"});
 }
 
 // Files in his folder named as a save of his names its temporary files, that are not his own

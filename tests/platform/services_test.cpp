@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -21,6 +26,7 @@
 #include "platform/files.h"
 #include "platform/services.h"
 #include "platform/test_doubles.h"
+#include "fifo_guard.h"
 #include "other_users.h"
 #include "temp_folder.h"
 
@@ -325,6 +331,66 @@ TEST(InstanceLock, EveryCopyMeetsTheSameLockWhateverHappenedToTheLockFile) {
   }
 }
 
+// A lock file that is not a regular file of that very name (a FIFO, which would hold the start in
+// open(2) with the folder's lock taken; a device; a link, which a save of root's would follow)
+// serves as none, and is left as it is: the folder's lock alone keeps a second copy out, and
+// where that cannot be had either there is no lock. Nothing waits.
+TEST(InstanceLock, ALockFileThatIsNoRegularFileServesAsNone) {
+  enum class Node { Fifo, Device, Link };
+  const struct {
+    const char* name;
+    Node node;
+    int folderMode;
+    bool ordinary;  // the copies run as an ordinary user; the node and folder are root's
+    std::string expected;
+  } cases[] = {
+      {"root's FIFO in a shared folder, another user starting", Node::Fifo, 0777, true, "Taken"},
+      {"a FIFO of root's in a folder the user may not read", Node::Fifo, 0711, true, "NoLock"},
+      {"a device", Node::Device, 0755, false, "Taken"},
+      {"a link to a file that does not exist", Node::Link, 0755, false, "Taken"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if ((c.ordinary || c.node == Node::Device) && ::geteuid() != 0) {
+      std::cout << "skipped (needs root): " << c.name << "\n";
+      continue;
+    }
+    TempFolder dir, elsewhere;
+    const std::string lockFile = dir.file("kazusora.lock");
+    std::optional<testing::FifoGuard> fifo;
+    if (c.node == Node::Fifo) {
+      fifo.emplace(lockFile);
+      ASSERT_TRUE(fifo->made());
+    }
+    if (c.node == Node::Device) {
+      ASSERT_EQ(::mknod(lockFile.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    }
+    if (c.node == Node::Link) {
+      ASSERT_EQ(::symlink(elsewhere.file("made").c_str(), lockFile.c_str()), 0);
+    }
+    ASSERT_EQ(::chmod(dir.path().c_str(), static_cast<mode_t>(c.folderMode)), 0);
+    {
+      RunningCopy first(dir.path(), c.ordinary);
+      if (first.cannotDrop()) GTEST_SKIP() << "root could not become an ordinary user";
+      EXPECT_EQ(resultName(first.result()), c.expected);
+      if (c.expected == "Taken") {
+        EXPECT_EQ(resultName(RunningCopy(dir.path(), c.ordinary).result()), "OtherInstance");
+      }
+    }
+    if (c.expected == "Taken") {
+      EXPECT_EQ(resultName(RunningCopy(dir.path(), c.ordinary).result()), "Taken");
+    }
+    ::chmod(dir.path().c_str(), 0755);
+    if (fifo) {
+      EXPECT_FALSE(fifo->hadToRelease()) << "the lock waited on the FIFO";
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(lockFile.c_str(), &st), 0);
+    EXPECT_TRUE(c.node == Node::Fifo ? S_ISFIFO(st.st_mode) : c.node == Node::Device ? S_ISCHR(st.st_mode) : S_ISLNK(st.st_mode));
+    EXPECT_FALSE(files::exists(elsewhere.file("made")));
+  }
+}
+
 // A folder the user may neither list nor write, without a lock file: no lock can be had there.
 TEST(InstanceLock, NoLockWhereNeitherTheFileNorTheFolderCanBeOpened) {
   TempFolder dir;
@@ -419,6 +485,44 @@ TEST(ShippedFiles, CopiedWhenMissingOrOlderAndNothingElseTouched) {
   // The program folder may be the build folder itself (the tests' own runs).
   EXPECT_TRUE(refreshShippedFiles((root / "bin").string(), (root / "bin").string() + "/", names).empty());
   fs::remove_all(root);
+}
+
+// A copy that fails, on a failing disk at any step of its save or on a full one, leaves
+// neither the file nor a temporary file in the user's folder; what an earlier version's copy
+// left there on a full disk (NAME.new) goes too.
+TEST(ShippedFiles, ACopyThatFailsLeavesNothingBehind) {
+  namespace fs = std::filesystem;
+  TempFolder bin, home;
+  const std::vector<std::string> names = {"Pi.dat", "fibo.dat", "crrect_answer3.mp3"};
+  for (const auto& name : names) ASSERT_TRUE(files::writeBytesAtomic(bin.file(name), std::string(16 * 1024, 'x')));
+  ASSERT_TRUE(files::writeBytesAtomic(home.file("Pi.dat.new"), ""));
+  for (files::SaveStep step : {files::SaveStep::Open, files::SaveStep::Write, files::SaveStep::Flush, files::SaveStep::Rename}) {
+    FailingDisk disk(step);
+    EXPECT_TRUE(refreshShippedFiles(bin.path(), home.path(), names).empty()) << static_cast<int>(step);
+    EXPECT_TRUE(fs::is_empty(home.path())) << static_cast<int>(step);
+  }
+
+  const std::string disk = home.file("disk");
+  ASSERT_TRUE(files::createFolder(disk));
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+    GTEST_SKIP() << "no file system may be mounted here: " << std::strerror(errno);
+  }
+  const struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  {
+    const int fd = ::open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  EXPECT_TRUE(refreshShippedFiles(bin.path(), disk, names).empty());
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(disk)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"filler"});
 }
 
 TEST(Endpoints, EnvironmentThenOverrideThenDefault) {

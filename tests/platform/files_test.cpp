@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
@@ -17,6 +16,7 @@
 
 #include "fifo_guard.h"
 #include "other_users.h"
+#include "small_disk.h"
 #include "platform/test_doubles.h"
 #include "temp_folder.h"
 
@@ -24,6 +24,7 @@ namespace kz::files {
 namespace {
 
 using kz::testing::FifoGuard;
+using kz::testing::SmallDisk;
 using kz::testing::TempFolder;
 
 // Anything besides the named files left in the folder (a stray temporary file).
@@ -433,13 +434,8 @@ TEST_F(FilesAsAnOrdinaryUser, InPlaceSaveThatFailsLeavesTheFileAsItWas) {
 TEST_F(FilesAsAnOrdinaryUser, SaveOnAFullDiskLeavesTheFileOrFitsIntoIt) {
   const std::string disk = dir_.file("disk");
   ASSERT_TRUE(createFolder(disk));
-  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
-    GTEST_SKIP() << "no file system may be mounted here: " << std::strerror(errno);
-  }
-  const struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk};
+  const SmallDisk small(disk);
+  if (!small.mounted()) GTEST_SKIP() << small.why();
   const std::string home = disk + "/home";
   ASSERT_TRUE(createFolder(home));
   ASSERT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
@@ -448,15 +444,7 @@ TEST_F(FilesAsAnOrdinaryUser, SaveOnAFullDiskLeavesTheFileOrFitsIntoIt) {
   const std::string old(12 * 1024, 'o');
   makeFile(inPlace, kNobody, 0644, old);
   makeFile(replaced, kNobody, 0644, old);
-  {
-    // The rest of the disk, root's.
-    const int fd = ::open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'f');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    ::close(fd);
-  }
+  ASSERT_TRUE(small.fill());  // the rest of the disk, root's
   const struct {
     const std::string& path;
     std::size_t size;

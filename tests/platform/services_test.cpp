@@ -4,7 +4,6 @@
 #include <grp.h>
 #include <signal.h>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -28,6 +27,7 @@
 #include "platform/test_doubles.h"
 #include "fifo_guard.h"
 #include "other_users.h"
+#include "small_disk.h"
 #include "temp_folder.h"
 
 namespace kz {
@@ -36,6 +36,7 @@ namespace {
 using kz::testing::asOrdinaryUser;
 using kz::testing::inChild;
 using kz::testing::kNobody;
+using kz::testing::SmallDisk;
 using kz::testing::TempFolder;
 
 // Sets an environment variable for one test and puts the old value back.
@@ -504,21 +505,9 @@ TEST(ShippedFiles, ACopyThatFailsLeavesNothingBehind) {
 
   const std::string disk = home.file("disk");
   ASSERT_TRUE(files::createFolder(disk));
-  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
-    GTEST_SKIP() << "no file system may be mounted here: " << std::strerror(errno);
-  }
-  const struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk};
-  {
-    const int fd = ::open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'f');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    ::close(fd);
-  }
+  const SmallDisk small(disk);
+  if (!small.mounted()) GTEST_SKIP() << small.why();
+  ASSERT_TRUE(small.fill());
   EXPECT_TRUE(refreshShippedFiles(bin.path(), disk, names).empty());
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(disk)) left.push_back(e.path().filename().string());

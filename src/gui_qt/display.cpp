@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/end_request.h"
 
@@ -66,18 +68,40 @@ std::string noDisplayLine(const std::string& display) {
 std::string gFailureLine;
 QtMessageHandler gPreviousHandler = nullptr;
 
+// Qt's other messages while the application is made, held back: when the display cannot be
+// opened, Qt warns twice before its fatal error ("could not connect to display", "Could not
+// load the Qt platform plugin"), and the user is to read one plain line instead.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage> gHeld;
+
+void pass(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (gPreviousHandler)
+    gPreviousHandler(type, context, message);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
-    if (gPreviousHandler)
-      gPreviousHandler(type, context, message);
-    else
-      std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    gHeld.push_back({type, context.category ? QByteArray(context.category) : QByteArray(), message});
     return;
   }
   // Qt would abort() on return. Nothing of the user's has been written yet.
   std::fputs(gFailureLine.c_str(), stderr);
   std::fflush(stderr);
   std::_Exit(1);
+}
+
+// The messages held back, once the application is made, as Qt would have given them.
+void passHeld() {
+  for (const HeldMessage& m : std::exchange(gHeld, {})) {
+    const QMessageLogContext context(nullptr, 0, nullptr, m.category.isEmpty() ? nullptr : m.category.constData());
+    pass(m.type, context, m.text);
+  }
 }
 
 }  // namespace
@@ -102,6 +126,7 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
   gPreviousHandler = qInstallMessageHandler(&onStartMessage);
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(gPreviousHandler);
+  passHeld();
   return app;
 }
 

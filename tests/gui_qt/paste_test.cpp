@@ -115,6 +115,17 @@ TEST_F(PasteTest, APasteIntoAMultiLineBoxKeepsItsLinesAndLeavesTheCaretAfterThem
   EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("前a\nb\nc\nd\n後"));
   EXPECT_EQ(f.txtMemo->selStart(), 11);
   EXPECT_EQ(memo->textCursor().position(), 8);
+
+  // A long paste leaves the caret, after it, in view.
+  f.txtMemo->setText("");
+  QString lines;
+  for (int i = 0; i < 100; ++i) lines += QStringLiteral("%1行目\n").arg(i);
+  QGuiApplication::clipboard()->setText(lines);
+  QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(memo->textCursor().position(), lines.size());
+  EXPECT_TRUE(memo->viewport()->rect().contains(memo->cursorRect().center()))
+      << memo->cursorRect().center().y() << " outside " << memo->viewport()->height();
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 // opening the probability settings window (its starting weights from every draw) and the
 // appearance table (a grid row per draw), each under the headless and the Qt front end
 // (offscreen unless QT_QPA_PLATFORM says otherwise; the Qt front end's pump throttling the
-// pumps of the loops), and one Apply of a 25,000-item pool.
+// pumps of the loops), and one Apply of a 25,000-item pool; and a paste of 5,000 characters
+// into the memo by Ctrl+V on its editor under the Qt front end.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <memory>
 
 #include "bundled_history.h"
@@ -157,5 +162,36 @@ void BM_ApplyA25000ItemPool(benchmark::State& state) {
   closeToolWindow("frmEst");
 }
 BENCHMARK(BM_ApplyA25000ItemPool)->ArgName("qt")->Arg(kHeadless)->Arg(kQt)->Unit(benchmark::kMillisecond);
+
+// Ctrl+V with 5,000 characters on the clipboard (lines of 50, as text copied from another
+// program), from the key event on the memo's editor to the pasted text shown in it.
+void BM_PasteIntoTheMemo(benchmark::State& state) {
+  setUp();
+  useFront(kQt);
+  auto& memo = kz::tool_windows::memoForm();
+  memo.show();
+  fronts().draw();
+  auto* editor = qobject_cast<QPlainTextEdit*>(fronts().qt->widget(*memo.Text1));
+  if (!editor) return state.SkipWithError("the memo has no editor");
+  QString text;
+  for (int i = 0; i < 5000; ++i) text += (i % 50 == 49) ? QChar(u'\n') : QChar(i % 3 == 0 ? u'あ' : u'0' + i % 10);
+  QGuiApplication::clipboard()->setText(text);
+  editor->setFocus();
+  for (auto _ : state) {
+    state.PauseTiming();
+    memo.Text1->setText("");
+    fronts().draw();
+    state.ResumeTiming();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(editor, &press);
+    QApplication::sendEvent(editor, &release);
+    fronts().draw();
+    if (editor->toPlainText().size() != text.size()) return state.SkipWithError("the paste did not show");
+  }
+  state.counters["chars"] = static_cast<double>(text.size());
+  kz::forms::unloadIfLoaded("frmMemo");
+}
+BENCHMARK(BM_PasteIntoTheMemo)->Unit(benchmark::kMillisecond);
 
 }  // namespace

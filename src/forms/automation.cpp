@@ -266,6 +266,16 @@ void applyTyped(Control& c, int keyAscii, const std::string& ch) {
   InputAccess::replaceSelection(c, e, insert);
 }
 
+// `text` in place of the selection of `over`, in one edit: cut to the room MaxLength leaves (a
+// box already full takes nothing), line breaks and all.
+void insertAsPaste(Control& c, const TextEdit& over, std::string_view text) {
+  const int max = maxLengthOf(c);
+  if (max <= 0) return InputAccess::replaceSelection(c, over, text);
+  const int room = max - (over.length() - over.selLength());
+  if (room <= 0) return;
+  InputAccess::replaceSelection(c, over, text::left(text, static_cast<std::size_t>(room)));
+}
+
 // One typed key: KeyPress, then its effect unless swallowed. False when the control went away.
 bool typeKey(Control& c, int keyAscii, const std::string& ch) {
   EventArgs a;
@@ -627,6 +637,42 @@ Result typeText(Control& c, std::string_view typed) {
   return ok();
 }
 
+Result paste(Control& c, std::string_view pasted, PasteKey key) {
+  if (c.type() != ControlType::TextBox && c.type() != ControlType::ComboBox)
+    return failed(where(c) + ": takes no paste");
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  focusForTyping(c);
+  const int keyCode = key == PasteKey::CtrlV ? 'V' : keys::kInsert;
+  const int shift = key == PasteKey::CtrlV ? kCtrlKey : kShiftKey;
+  EventArgs down;
+  down.keyCode = keyCode;
+  down.shift = shift;
+  InputAccess::fire(c, Event::KeyDown, down);
+  if (!c.interactive()) return ok();
+  if (down.keyCode != 0) {  // a KeyDown handler may have taken the key
+    bool pastes = true;
+    if (key == PasteKey::CtrlV) {
+      EventArgs a;
+      a.keyAscii = kPasteKey;
+      InputAccess::fire(c, Event::KeyPress, a);
+      if (!c.interactive()) return ok();
+      if (a.keyAscii != kPasteKey) {
+        pastes = false;
+        if (a.keyAscii != 0) applyTyped(c, a.keyAscii, characterOf(a.keyAscii));
+      }
+    }
+    if (pastes && editable(c) && !pasted.empty()) insertAsPaste(c, editOf(c), pasted);
+  }
+  if (c.interactive()) {
+    EventArgs up;
+    up.keyCode = keyCode;
+    up.shift = shift;
+    InputAccess::fire(c, Event::KeyUp, up);
+  }
+  return ok();
+}
+
 namespace {
 // KeyDown or KeyUp alone, as a window system reports a key going down or up.
 Result keyEdge(Control& c, Event event, int keyCode, int shift) {
@@ -773,11 +819,9 @@ Result setValue(Control& c, std::string_view value) {
     }
     case ControlType::TextBox: {
       if (!editable(c)) return ignored(where(c) + ": locked");
-      // As a paste over the whole text: MaxLength cuts it.
-      const int max = maxLengthOf(c);
-      std::string t = max > 0 ? text::left(value, static_cast<std::size_t>(max)) : std::string(value);
-      const int caret = static_cast<int>(text::len(t));
-      InputAccess::edit(c, std::move(t), caret);
+      TextEdit whole = editOf(c);  // as a paste over the whole text
+      whole.select(0, whole.length());
+      insertAsPaste(c, whole, value);
       return ok();
     }
     default: return failed(where(c) + ": has no value a user sets");
@@ -889,6 +933,9 @@ Result mouseMove(std::string_view form, std::string_view control, const Pointer&
 }
 Result typeText(std::string_view form, std::string_view control, std::string_view text) {
   return onControl(form, control, [&](Control& c) { return typeText(c, text); });
+}
+Result paste(std::string_view form, std::string_view control, std::string_view text) {
+  return onControl(form, control, [&](Control& c) { return paste(c, text); });
 }
 Result pressKey(std::string_view form, std::string_view control, int keyCode, int shift) {
   return onControl(form, control, [&](Control& c) { return pressKey(c, keyCode, shift); });

@@ -102,6 +102,16 @@ std::vector<std::pair<int, int>> dragWay(int fromRow, int fromCol, int toRow, in
 // combo box, the text changes (MaxLength and Locked obeyed, Change fires). The keyAscii of a
 // non-ASCII character is its CP932 code as a negative 16-bit value, as the windows expect.
 Result typeText(Control& control, std::string_view text);
+// A paste from the clipboard: ONE edit, however long the text. Ctrl+V is KeyDown, then KeyPress
+// with the paste key (kPasteKey, 22), which the handler may swallow (0) or turn into another key
+// typed instead of the paste; Shift+Insert types no character, so it has no KeyPress. Then the
+// text replaces the selection in one edit, cut to the room MaxLength leaves, line breaks kept,
+// and Change fires once, so that the control's own rule judges the whole text; KeyUp last.
+// A locked or full box keeps its text. The text is given as the windows hold text: line ends
+// CR LF.
+enum class PasteKey { CtrlV, ShiftInsert };
+inline constexpr int kPasteKey = 22;
+Result paste(Control& control, std::string_view text, PasteKey key = PasteKey::CtrlV);
 // KeyDown, the key's own effect (arrows move a list's selection, Space/Enter press a button,
 // Space toggles a check box, Delete/Backspace/arrows edit a text box, Up/Down spin), a
 // KeyPress for keys that type a character, then KeyUp.
@@ -141,6 +151,7 @@ Result mouseDown(std::string_view form, std::string_view control, const Pointer&
 Result mouseUp(std::string_view form, std::string_view control, const Pointer& p = {});
 Result mouseMove(std::string_view form, std::string_view control, const Pointer& p = {});
 Result typeText(std::string_view form, std::string_view control, std::string_view text);
+Result paste(std::string_view form, std::string_view control, std::string_view text);
 Result pressKey(std::string_view form, std::string_view control, int keyCode, int shift = 0);
 Result setValue(std::string_view form, std::string_view control, std::string_view value);
 Result clickCell(std::string_view form, std::string_view grid, int row, int col, int button = kLeftButton);

@@ -234,7 +234,8 @@ class TextView : public ControlView {
 
  private:
   void selectionMovedByUser();
-  void typeText(const QString& text);
+  void typeText(const QString& text);  // typed characters: each a key of its own
+  void paste(forms::automation::PasteKey key);  // the clipboard's text: one edit
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* plain_ = nullptr;
   bool forwardingIme_ = false;

@@ -49,6 +49,17 @@ int toModelPos(const QString& editorText, int pos) {
   return pos + lfs;
 }
 
+// The clipboard's text as the windows hold text: programs here end lines with LF (rarely CR),
+// the windows' text with CR LF; and a clipboard text ends at its first NUL.
+std::string clipboardText() {
+  QString t = QGuiApplication::clipboard()->text();
+  if (const qsizetype nul = t.indexOf(QChar(0)); nul >= 0) t.truncate(nul);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(u'\r', u'\n');
+  t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return utf8(t);
+}
+
 }  // namespace
 
 // --- list boxes -------------------------------------------------------------------------------------------
@@ -251,6 +262,15 @@ void TextView::selectionMovedByUser() {
   writingBack_ = false;
 }
 
+void TextView::paste(au::PasteKey key) {
+  if (!control_ || !control_->form()) return;
+  const std::string form = control_->form()->name(), id = control_->id(), text = clipboardText();
+  // One edit, whatever the text's length: the box's own Change judges it whole.
+  deliver([&] {
+    if (forms::Control* c = au::findControl(form, id)) au::paste(*c, text, key);
+  });
+}
+
 void TextView::typeText(const QString& typed) {
   if (!control_ || !control_->form() || typed.isEmpty()) return;
   QString text = typed;
@@ -276,13 +296,17 @@ bool TextView::keyPress(QKeyEvent* event) {
           deliver([&] { au::pressKey(*c, forms::keys::kDelete); });
         }
         return true;
-      case Qt::Key_V: typeText(QGuiApplication::clipboard()->text()); return true;
+      case Qt::Key_V: paste(au::PasteKey::CtrlV); return true;
       case Qt::Key_A:
         writeProperty("SelStart", 0);
         writeProperty("SelLength", e->length());
         return true;
       default: break;
     }
+  }
+  if (key == Qt::Key_Insert && (mods & Qt::ShiftModifier) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+    paste(au::PasteKey::ShiftInsert);
+    return true;
   }
   // Caret moves the model does not make itself (with Shift or Ctrl; up and down in a multi-line
   // box): KeyDown and KeyUp fire, the editor moves the caret, and the result is written back.

@@ -159,12 +159,18 @@ struct PastedCase {
 
 class PastedList : public ListBoxes, public ::testing::WithParamInterface<PastedCase> {};
 
+// Set as a value (a scenario's write) or pasted from the keyboard: either way one change.
 TEST_P(PastedList, IsJudgedWhole) {
+  for (const bool keyboard : {false, true})
   for (const char* box : {"Text1", "Text2"}) {
-    SCOPED_TRACE(box);
+    SCOPED_TRACE(std::string(box) + (keyboard ? " pasted" : " set"));
     front.clearLogs();
     count().Option4(0)->setValue(true);
-    ASSERT_TRUE(set(box, GetParam().pasted));
+    if (keyboard) {
+      ASSERT_TRUE(ua::paste("frmKosu", box, GetParam().pasted).done());
+    } else {
+      ASSERT_TRUE(set(box, GetParam().pasted));
+    }
     EXPECT_EQ(boxText(box), GetParam().excludedText);
     if (GetParam().message) {
       EXPECT_THAT(boxes(), ElementsAre(Box{64, *GetParam().message}));
@@ -187,6 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Line breaks go before the text is judged.
         PastedCase{"05\r\n12", "", kComma, false}, PastedCase{"05\n,12", "05,12", std::nullopt, true},
         PastedCase{"05,\r12", "05,12", std::nullopt, true},
+        // Lines joined: the second line's entries are judged with the first's.
+        PastedCase{"05,06\r\n07,08", "", kComma, false},
+        PastedCase{"05,06,\r\n07,08", "05,06,07,08", std::nullopt, true},
+        // A character that is no digit or comma empties the whole text, without a word.
+        PastedCase{"05,1a,12", "", std::nullopt, false},
         // Over 29 characters once the breaks are gone: it stands whatever it holds.
         PastedCase{"01,02,03,04,05,06,07,08,09,1x\r\n,ab", "01,02,03,04,05,06,07,08,09,1x,ab", std::nullopt, false}));
 

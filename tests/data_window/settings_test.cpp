@@ -250,6 +250,31 @@ TEST_F(DataWindowSettings, TheEntryBoxTakesDigitsOnly) {
   }
 }
 
+// A paste from the keyboard is one change: the box's rule judges the whole text once.
+TEST_F(DataWindowSettings, APastedEntryIsJudgedWhole) {
+  const struct {
+    const char* pasted;
+    const char* kept;
+    int refusals;
+  } cases[] = {{"12a34", "", 1}, {"1a2b3c", "", 1}, {"12\r\n", "12", 0}, {"05\r\n12", "0512", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    setText("Text2", "");
+    front.clearLogs();
+    ASSERT_TRUE(ua::paste("frmData", "Text2", c.pasted).done());
+    EXPECT_EQ(read("frmData", "Text2", "text"), c.kept);
+    EXPECT_EQ(boxes(), std::vector<Box>(static_cast<std::size_t>(c.refusals), Box{64, "半角数字以外は使用できません。"}));
+  }
+  // What the refused paste left is nothing to add.
+  click("frmData", "Command4");
+  setText("Text2", "");
+  ASSERT_TRUE(ua::paste("frmData", "Text2", "12a34").done());
+  front.clearLogs();
+  click("frmData", "Command5");
+  EXPECT_EQ(boxes(), (std::vector<Box>{{64, "数値を入力して下さい。"}}));
+  EXPECT_EQ(weights(), std::vector<std::string>{});
+}
+
 TEST_F(DataWindowSettings, AFullListIsGreenAndSaysSo) {
   click("frmData", "Command4");
   for (int n = 10; n < 20; ++n) {

@@ -20,4 +20,12 @@ void refuseSettingsSeparators(forms::EventArgs& e) {
   }
 }
 
+bool dropSettingsSeparators(forms::TextBox& box) {
+  std::string kept = box.text();
+  if (std::erase_if(kept, [](char c) { return c == '#' || c == '@'; }) == 0) return false;
+  if (services().desktop) services().desktop->beep();
+  box.setText(kept);
+  return true;
+}
+
 }  // namespace kz

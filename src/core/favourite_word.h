@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "forms/controls.h"
 #include "forms/types.h"
 
 namespace kz {
@@ -13,5 +14,10 @@ std::string storedFavouriteWord();
 
 // KeyPress of a word box: "#" and "@" are swallowed with a beep.
 void refuseSettingsSeparators(forms::EventArgs& e);
+
+// Change of a word box: a paste, which passes the key filter as one edit, leaves no "#" or "@"
+// in it either; they are taken out with a beep. True when the text was changed (its own Change
+// has then run on the rest).
+bool dropSettingsSeparators(forms::TextBox& box);
 
 }  // namespace kz

@@ -303,6 +303,7 @@ void frmData::UpDown1_Change() {
 
 void frmData::Text1_Change() {
   clearWeightSelection();
+  if (dropSettingsSeparators(*Text1)) return;
   const std::string cleaned = withoutLineBreaks(Text1->text());
   if (cleaned != Text1->text()) {
     Text1->setText(cleaned);  // its own Change shows the count

@@ -204,6 +204,17 @@ TEST_F(DataWindowSettings, WordCounterAndReset) {
   EXPECT_EQ(g.gFavouriteWord, std::string(10, ' '));
 }
 
+// A paste passes the key filter as one edit: the settings file's separators it brings are
+// taken out with one beep, and the counter counts what is left.
+TEST_F(DataWindowSettings, APastedWordKeepsNoSeparators) {
+  setText("Text1", "");
+  desktop->calls.clear();
+  ASSERT_TRUE(ua::paste("frmData", "Text1", "言#葉@\r\n").done());
+  EXPECT_EQ(read("frmData", "Text1", "text"), "言葉");
+  EXPECT_EQ(std::count(desktop->calls.begin(), desktop->calls.end(), "beep"), 1);
+  EXPECT_EQ(caption("Label7"), "2/10");
+}
+
 // --- the weight list -------------------------------------------------------------------------------------
 
 TEST_F(DataWindowSettings, WeightNumbersAreCheckedBeforeTheyAreListed) {

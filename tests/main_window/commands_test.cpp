@@ -165,6 +165,19 @@ TEST_F(HandedOver, WordEditorAppliesANewWordAndItsValue) {
   EXPECT_EQ(read("frmMain", "Frame1", "visible"), "False");
 }
 
+// A paste passes the key filter as one edit: the separators it brings go all the same.
+TEST_F(HandedOver, WordEditorKeepsThePastedSeparatorsOut) {
+  handOver("chkRandKotoba");
+  click("frmMain", "lblFav");
+  ua::setValue("frmMain", "Text2", "");
+  desktop->calls.clear();
+  ASSERT_TRUE(ua::paste("frmMain", "Text2", "C#D@E").done());
+  EXPECT_EQ(read("frmMain", "Text2", "text"), "CDE");
+  EXPECT_EQ(std::count(desktop->calls.begin(), desktop->calls.end(), "beep"), 1);
+  click("frmMain", "cmdChange");
+  EXPECT_EQ(g.gFavouriteWord.str(), "CDE       ");
+}
+
 TEST_F(HandedOver, BlankWordChangesNothing) {
   g.gFavouriteWord = "ことば";
   handOver("chkRandKotoba");

@@ -110,12 +110,15 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
   std::string platform;
   const Platform kind = platformOf(argc, argv, platform);
   const std::string display = xDisplayName(argc, argv);
+  // The trial connection stays open until Qt has its own: a server whose last client leaves
+  // resets itself (a bare X server, one started by xinit), and Qt's connection would meet it
+  // in the middle of the reset.
+  xcb_connection_t* trial = nullptr;
   if (kind == Platform::X) {
     // Tried first, so that the common case says only what is wrong, without Qt's warnings.
-    xcb_connection_t* connection = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    if (!opened) {
+    trial = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
+    if (xcb_connection_has_error(trial) != 0) {
+      xcb_disconnect(trial);
       std::fputs(noDisplayLine(display).c_str(), stderr);
       return nullptr;
     }
@@ -126,6 +129,7 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
   gPreviousHandler = qInstallMessageHandler(&onStartMessage);
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(gPreviousHandler);
+  if (trial) xcb_disconnect(trial);
   passHeld();
   return app;
 }

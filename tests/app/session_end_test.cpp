@@ -142,7 +142,9 @@ class PrivateDisplay {
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       if (files::exists(socket) || files::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
       name_ = ":" + std::to_string(n);
-      std::vector<std::string> argv = {"Xvfb", name_, "-nolisten", "tcp", "-screen", "0", "1280x1024x24"};
+      // No reset when its last client leaves: the test's own xdotool calls come and go while
+      // the program connects, and a connection made during a reset fails.
+      std::vector<std::string> argv = {"Xvfb", name_, "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"};
       posix_spawn_file_actions_t actions;
       posix_spawn_file_actions_init(&actions);
       posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -157,6 +157,8 @@ struct PastedCase {
   bool listSelected;  // Text2
 };
 
+void PrintTo(const PastedCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.pasted)); }
+
 class PastedList : public ListBoxes, public ::testing::WithParamInterface<PastedCase> {};
 
 // Set as a value (a scenario's write) or pasted from the keyboard: either way one change.

@@ -637,6 +637,17 @@ Result typeText(Control& c, std::string_view typed) {
   return ok();
 }
 
+namespace {
+// The key's KeyUp that ends a key press, unless its handlers took the control out of reach.
+void releaseKey(Control& c, int keyCode, int shift) {
+  if (!c.interactive()) return;
+  EventArgs up;
+  up.keyCode = keyCode;
+  up.shift = shift;
+  InputAccess::fire(c, Event::KeyUp, up);
+}
+}  // namespace
+
 Result paste(Control& c, std::string_view pasted, PasteKey key) {
   if (c.type() != ControlType::TextBox && c.type() != ControlType::ComboBox)
     return failed(where(c) + ": takes no paste");
@@ -664,12 +675,7 @@ Result paste(Control& c, std::string_view pasted, PasteKey key) {
     }
     if (pastes && editable(c) && !pasted.empty()) insertAsPaste(c, editOf(c), pasted);
   }
-  if (c.interactive()) {
-    EventArgs up;
-    up.keyCode = keyCode;
-    up.shift = shift;
-    InputAccess::fire(c, Event::KeyUp, up);
-  }
+  releaseKey(c, keyCode, shift);
   return ok();
 }
 
@@ -713,12 +719,7 @@ Result pressKey(Control& c, int keyCode, int shift) {
         if (CommandButton* b = buttonWith(form, &CommandButton::isCancel)) b->press();
     }
   }
-  if (c.interactive()) {
-    EventArgs up;
-    up.keyCode = keyCode;
-    up.shift = shift;
-    InputAccess::fire(c, Event::KeyUp, up);
-  }
+  releaseKey(c, keyCode, shift);
   return ok();
 }
 

@@ -16,6 +16,7 @@
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "gui_qt/qt_front_end.h"
+#include "shown_form.h"
 
 namespace kz::gui::test {
 namespace {
@@ -52,26 +53,12 @@ class frmPaste : public Form {
   }
 };
 
-class PasteTest : public ::testing::Test {
+class PasteTest : public ShownFormTest<frmPaste> {
  protected:
-  void SetUp() override {
-    resetForms();
-    frontEnd = std::make_unique<QtFrontEnd>();
-    form().show();
-    frontEnd->flush();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frontEnd->window(form())));
-    form().log.clear();
-  }
-  void TearDown() override {
-    frontEnd.reset();
-    resetForms();
-  }
-  static frmPaste& form() { return instance<frmPaste>(); }
   template <class W>
   W* editorOf(const Control& c) {
     return qobject_cast<W*>(frontEnd->widget(c));
   }
-  std::unique_ptr<QtFrontEnd> frontEnd;
 };
 
 TEST_F(PasteTest, CtrlVIsOneEditJudgedWholeByChange) {

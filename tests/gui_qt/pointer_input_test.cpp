@@ -17,6 +17,7 @@
 #include "gui_qt/form_window.h"
 #include "gui_qt/pointer_input.h"
 #include "gui_qt/qt_front_end.h"
+#include "shown_form.h"
 
 namespace kz::gui::test {
 namespace {
@@ -99,21 +100,8 @@ class frmPointer : public Form {
   }
 };
 
-class PointerInput : public ::testing::Test {
+class PointerInput : public ShownFormTest<frmPointer> {
  protected:
-  void SetUp() override {
-    resetForms();
-    frontEnd = std::make_unique<QtFrontEnd>();
-    form().show();
-    frontEnd->flush();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frontEnd->window(form())));
-    form().log.clear();
-  }
-  void TearDown() override {
-    frontEnd.reset();
-    resetForms();
-  }
-  frmPointer& form() { return instance<frmPointer>(); }
   ua::Result deliver(Kind kind, const char* control, int row = -1, int col = -1) {
     ua::Gesture g;
     g.kind = kind;
@@ -125,7 +113,6 @@ class PointerInput : public ::testing::Test {
     return deliverGesture(*frontEnd, g);
   }
 
-  std::unique_ptr<QtFrontEnd> frontEnd;
 };
 
 TEST_F(PointerInput, AClickOnACoveredControlFailsNamingTheCoverUntilTheCoverLetsItThrough) {

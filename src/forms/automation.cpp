@@ -638,13 +638,19 @@ Result typeText(Control& c, std::string_view typed) {
 }
 
 namespace {
+// KeyDown or KeyUp of a key on the control; the arguments as its handlers left them (a KeyDown
+// handler may take the key: keyCode 0).
+EventArgs fireKey(Control& c, Event event, int keyCode, int shift) {
+  EventArgs a;
+  a.keyCode = keyCode;
+  a.shift = shift;
+  InputAccess::fire(c, event, a);
+  return a;
+}
+
 // The key's KeyUp that ends a key press, unless its handlers took the control out of reach.
 void releaseKey(Control& c, int keyCode, int shift) {
-  if (!c.interactive()) return;
-  EventArgs up;
-  up.keyCode = keyCode;
-  up.shift = shift;
-  InputAccess::fire(c, Event::KeyUp, up);
+  if (c.interactive()) fireKey(c, Event::KeyUp, keyCode, shift);
 }
 }  // namespace
 
@@ -656,10 +662,7 @@ Result paste(Control& c, std::string_view pasted, PasteKey key) {
   focusForTyping(c);
   const int keyCode = key == PasteKey::CtrlV ? 'V' : keys::kInsert;
   const int shift = key == PasteKey::CtrlV ? kCtrlKey : kShiftKey;
-  EventArgs down;
-  down.keyCode = keyCode;
-  down.shift = shift;
-  InputAccess::fire(c, Event::KeyDown, down);
+  const EventArgs down = fireKey(c, Event::KeyDown, keyCode, shift);
   if (!c.interactive()) return ok();
   if (down.keyCode != 0) {  // a KeyDown handler may have taken the key
     bool pastes = true;
@@ -684,10 +687,7 @@ namespace {
 Result keyEdge(Control& c, Event event, int keyCode, int shift) {
   if (!c.interactive()) return inert(c);
   detail::DispatchScope scope;
-  EventArgs a;
-  a.keyCode = keyCode;
-  a.shift = shift;
-  InputAccess::fire(c, event, a);
+  fireKey(c, event, keyCode, shift);
   return ok();
 }
 }  // namespace
@@ -700,12 +700,8 @@ Result pressKey(Control& c, int keyCode, int shift) {
   if (!c.interactive()) return inert(c);
   detail::DispatchScope scope;
   if (focusable(c)) InputAccess::focus(c);
-  EventArgs a;
-  a.keyCode = keyCode;
-  a.shift = shift;
-  InputAccess::fire(c, Event::KeyDown, a);
+  const int key = fireKey(c, Event::KeyDown, keyCode, shift).keyCode;  // a handler may take it (0)
   if (!c.interactive()) return ok();
-  const int key = a.keyCode;  // a KeyDown handler may have taken the key (0)
   if (key != 0) keyEffect(c, key);
   if (key != 0 && c.interactive()) {
     if (const int ch = typedBy(key, shift); ch != 0) {

@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>  // xcb_poll_for_reply
 
 #include <QApplication>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -134,12 +136,43 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
   return app;
 }
 
-// --- the server's hang-up ------------------------------------------------------------------------------
+// --- the server's answer and hang-up --------------------------------------------------------------------
+
+namespace {
+
+// Qt's connection to the X server; null on another platform.
+xcb_connection_t* qtConnection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+}  // namespace
+
+bool displayAnswers(int ms) {
+  xcb_connection_t* const c = qtConnection();
+  if (!c) return true;
+  if (xcb_connection_has_error(c)) return false;
+  const unsigned int sequence = xcb_get_input_focus(c).sequence;
+  if (xcb_flush(c) <= 0) return false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_poll_for_reply(c, sequence, &reply, &error)) {
+      std::free(reply);
+      std::free(error);
+      return true;
+    }
+    if (xcb_connection_has_error(c)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  } while (std::chrono::steady_clock::now() < until);
+  xcb_discard_reply(c, sequence);
+  return false;
+}
 
 DisplayWatch::DisplayWatch() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* const connection = qtConnection();
   if (!connection || pipe2(stopFds_, O_CLOEXEC) != 0) return;
   displayName_ = environment("DISPLAY");
   const int socket = xcb_get_file_descriptor(connection);

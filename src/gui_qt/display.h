@@ -22,6 +22,12 @@ namespace kz::gui {
 // the application is made ends the process the same way (std::_Exit(1)) for the rest.
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv);
 
+// False when the program's X server is asked and does not answer within `ms` (stopped, hung,
+// a stalled remote display): one request that has a reply, read without blocking (Qt's reader
+// thread may take the reply in; xcb hands it over). A live server answers in well under a
+// millisecond. Without an X connection (another platform) there is nothing to wait on: true.
+bool displayAnswers(int ms);
+
 // Watches the X connection's socket, on a thread of its own, for the server's hang-up (it
 // crashed, a remote display dropped, a logout without a session manager) and notes it at once
 // as a hang-up (noteEndRequest(SIGHUP)), so that a wait that does not pass over Qt's queue (an

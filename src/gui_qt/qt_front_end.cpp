@@ -29,14 +29,6 @@
 #include <QSessionManager>
 #endif
 #include <utility>
-#ifdef KZ_HAVE_XCB
-#include <xcb/xcb.h>
-#include <xcb/xcbext.h>  // xcb_poll_for_reply
-
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-#endif
 
 #include "forms/form.h"
 #include "gui_qt/control_view.h"
@@ -69,37 +61,6 @@ constexpr int kSessionEndRetryMs = 20;
 // before it is taken for one that no longer answers (stopped, hung, a stalled remote display).
 // A live one answers in well under a millisecond.
 constexpr int kDisplayAnswerMs = 500;
-
-// True unless the X server is asked and does not answer within `ms`: one request that has a
-// reply, read without blocking (Qt's reader thread may take the reply in; xcb hands it over).
-// Without an X connection (the offscreen platform) there is nothing to wait on.
-bool displayAnswers(int ms) {
-#ifdef KZ_HAVE_XCB
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* const c = x11 ? x11->connection() : nullptr;
-  if (!c) return true;
-  if (xcb_connection_has_error(c)) return false;
-  const unsigned int sequence = xcb_get_input_focus(c).sequence;
-  if (xcb_flush(c) <= 0) return false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  do {
-    void* reply = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (xcb_poll_for_reply(c, sequence, &reply, &error)) {
-      std::free(reply);
-      std::free(error);
-      return true;
-    }
-    if (xcb_connection_has_error(c)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  } while (std::chrono::steady_clock::now() < until);
-  xcb_discard_reply(c, sequence);
-  return false;
-#else
-  (void)ms;
-  return true;
-#endif
-}
 
 // How soon the windows of unloaded forms are looked at again when a pass found the program
 // inside a loop that is not the front end's to watch.
@@ -335,7 +296,9 @@ void QtFrontEnd::closeBlockingRequests() {
   // before it replaces or deletes a file, the menu of its file list); that loop holds ours up,
   // so it goes too, answered No. Windows of forms are never closed here: a close of theirs is
   // the user's, through the model.
-  cancelDrag();
+  // A drag (an item of a file dialog's list) runs Qt's drag loop inside every other one, and
+  // only a release or Escape ends it: cancelled, nothing dropped.
+  QDrag::cancel();
   QWidget* last = nullptr;
   while (QWidget* w = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
                                                         : QApplication::activeModalWidget()) {
@@ -346,8 +309,6 @@ void QtFrontEnd::closeBlockingRequests() {
   for (auto it = blocking_.rbegin(); it != blocking_.rend(); ++it)
     if (*it && (*it)->isVisible()) dismiss(it->data());
 }
-
-void QtFrontEnd::cancelDrag() { QDrag::cancel(); }
 
 bool QtFrontEnd::endSessionHoldingWindows() {
   bool ended = false;

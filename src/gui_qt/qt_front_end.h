@@ -241,9 +241,6 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // The model's shutdown for the session's end, with the windows held; then the display is
   // asked once, and given up (loseDisplay) when it does not answer in kDisplayAnswerMs.
   bool endSessionHoldingWindows();
-  // A drag (an item of a file dialog's list) runs Qt's drag loop inside every other one, and
-  // only a release or Escape ends it: it is cancelled, nothing dropped.
-  static void cancelDrag();
   bool windowsHeld_ = false;
   std::vector<HeldChange> heldChanges_;
   bool followingSignals_ = false;

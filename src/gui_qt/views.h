@@ -14,7 +14,6 @@
 class QComboBox;
 class QFrame;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QListView;
 class QPlainTextEdit;

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>  // xcb_poll_for_reply
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -171,29 +174,77 @@ bool displayAnswers(int ms) {
   return false;
 }
 
+namespace {
+
+void blockSignals() {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+}
+
+// True when the server answers one request within `ms`. Asked on a thread of its own, which
+// may block for good: xcb's writer may itself be waiting on the server (a full buffer). When
+// it does not answer, the connection is closed for reading (shutdown(2): the descriptor stays
+// xcb's), which brings every call waiting on it back with a connection error, the question's
+// too. Reading alone: a write after a close for writing would raise SIGPIPE, and a
+// closed reading side wakes a waiting writer too, since xcb reads while it waits to write.
+bool answersOrIsClosed(xcb_connection_t* connection, int socket, int ms) {
+  int done[2];
+  if (pipe2(done, O_CLOEXEC) != 0) return true;
+  bool answered = true;
+  try {
+    std::thread question([connection, answeredFd = done[1]] {
+      blockSignals();
+      std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+      const char byte = 0;
+      [[maybe_unused]] const ssize_t n = write(answeredFd, &byte, 1);
+    });
+    pollfd fd{done[0], POLLIN, 0};
+    int ready = 0;
+    do ready = poll(&fd, 1, ms);
+    while (ready < 0 && errno == EINTR);
+    answered = ready > 0;
+    if (!answered) shutdown(socket, SHUT_RD);
+    question.join();
+  } catch (const std::system_error&) {
+    // No thread for the question: nothing is closed on a guess.
+  }
+  close(done[0]);
+  close(done[1]);
+  return answered;
+}
+
+}  // namespace
+
 DisplayWatch::DisplayWatch() {
   xcb_connection_t* const connection = qtConnection();
   if (!connection || pipe2(stopFds_, O_CLOEXEC) != 0) return;
   displayName_ = environment("DISPLAY");
   const int socket = xcb_get_file_descriptor(connection);
-  thread_ = std::thread([this, socket, stop = stopFds_[0]] {
+  thread_ = std::thread([this, connection, socket, stop = stopFds_[0], endNotice = endRequestNotice()] {
     // The signals are the UI thread's to take.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    blockSignals();
     // POLLRDHUP alone: the socket's ordinary input (events, replies) does not wake the poll;
     // the server's end of the connection, or an error on it, does.
-    pollfd fds[] = {{socket, POLLRDHUP, 0}, {stop, POLLIN, 0}};
+    pollfd fds[] = {{socket, POLLRDHUP, 0}, {stop, POLLIN, 0}, {endNotice, POLLIN, 0}};
     for (;;) {
-      if (poll(fds, 2, -1) < 0) {
+      if (poll(fds, 3, -1) < 0) {
         if (errno == EINTR) continue;
         return;
       }
       if (fds[1].revents != 0 || (fds[0].revents & POLLNVAL) != 0) return;
       if (fds[0].revents != 0) {
-        hungUp_ = true;
+        gone_ = Gone::HungUp;
         noteEndRequest(SIGHUP);
         return;
+      }
+      if (fds[2].revents != 0) {
+        fds[2].fd = -1;  // asked once
+        if (!answersOrIsClosed(connection, socket, kDisplayAnswerMs)) {
+          gone_ = Gone::Silent;
+          std::fputs(kNoAnswerLine, stderr);
+          return;
+        }
       }
     }
   });

@@ -340,6 +340,39 @@ class RealProgram : public ::testing::Test {
     window = windows[0];
   }
 
+  // The program up on the display, and the probability window's save dialog ("名前を付けて
+  // 保存(&B)") opened as a user gets there (the draw table served for the data-count window's
+  // history): "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)"; "確率(&U)"; then the dialog's
+  // window.
+  void openTheSaveDialog(PrivateDisplay& display, std::string& dialog) {
+    auto book = tools::DrawBook::load(KZ_DRAWS_CSV);
+    ASSERT_TRUE(book);
+    const auto clock = makeSystemClock();
+    tools::serveTable(server_, "/loto6/sogo.html", std::make_shared<const tools::DrawBook>(std::move(*book)),
+                      [clock] { return clock->now(); });
+    std::string main;
+    ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
+    // Each window by its access keys: "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)";
+    // "確率(&U)"; "名前を付けて保存(&B)".
+    const auto next = [&](const std::string& from, const std::vector<std::string>& keys, const std::string& to) {
+      std::vector<std::string> windows;
+      return display.typeInto(from, keys) &&
+             waitUntil([&] { return !(windows = display.windowsTitled(to)).empty() || !running(); }, 30s) &&
+             running() ? windows[0] : std::string();
+    };
+    const std::string data = next(main, {"alt+a"}, "Kazusora  データ数決定画面");
+    ASSERT_FALSE(data.empty()) << "no data-count window";
+    std::this_thread::sleep_for(500ms);
+    const std::string count = next(data, {"alt+r", "alt+u"}, "Kazusora  個数決定画面");
+    ASSERT_FALSE(count.empty()) << "no count window";
+    std::this_thread::sleep_for(500ms);
+    const std::string est = next(count, {"alt+u"}, "Kazusora  確率設定");
+    ASSERT_FALSE(est.empty()) << "no probability window";
+    std::this_thread::sleep_for(500ms);
+    dialog = next(est, {"alt+b"}, "名前を付けて保存");
+    ASSERT_FALSE(dialog.empty()) << "no save dialog";
+  }
+
   void waitUntilIdle() {
     ASSERT_TRUE(waitUntil([this] { return exists("DataFolder") || !running(); }, kStartLimit));
     ASSERT_TRUE(running()) << "the program ended on its own";
@@ -643,6 +676,54 @@ TEST_F(ProgramLosingItsDisplay, ThatStopsAnsweringTheShutdownStillWritesItsFiles
   EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
 }
 
+struct Stall {
+  const char* name;
+  bool memo;                        // the memo window with its typed line; else the save dialog
+  std::chrono::milliseconds before;  // from the server's stop to the signal
+};
+void PrintTo(const Stall& s, std::ostream* os) { *os << s.name; }
+
+class ProgramWhoseDisplayStalls : public ProgramLosingItsDisplay, public ::testing::WithParamInterface<Stall> {};
+
+// The X server stops answering a moment before the session ends, while the program is idle
+// with a text caret blinking (in the memo, or in the name box of the probability window's save
+// dialog): the blink's repaint waits on the server, so the program is already stuck in Qt when
+// the signal comes. It still writes the settings and the memo and ends with status 0 at once,
+// not by the last resort.
+TEST_P(ProgramWhoseDisplayStalls, BeforeTheSignalTheShutdownStillWritesItsFiles) {
+  const Stall& stall = GetParam();
+  PrivateDisplay display;
+  if (stall.memo) {
+    ASSERT_NO_FATAL_FAILURE(startWithAMemo(display));
+    if (IsSkipped()) return;
+  } else {
+    if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (!display.start()) GTEST_SKIP() << "no X server could be started";
+    workingFolder_ = home_;
+    std::string dialog;
+    ASSERT_NO_FATAL_FAILURE(openTheSaveDialog(display, dialog));
+    std::this_thread::sleep_for(1500ms);  // its list read
+    ASSERT_FALSE(exists("AppData.dat"));
+  }
+  display.pause();
+  std::this_thread::sleep_for(stall.before);
+  ASSERT_TRUE(running());
+  const auto took = endWith({SIGTERM});
+  display.resume();
+  expectEndedThroughTheShutdown(took, 2s);
+  if (stall.memo) {
+    EXPECT_TRUE(settingsWritten());
+    EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, ProgramWhoseDisplayStalls,
+                         ::testing::Values(Stall{"MemoOpenStoppedAMomentBefore", true, 300ms},
+                                           Stall{"MemoOpenStoppedLongBefore", true, 1500ms},
+                                           Stall{"SaveDialogUpStoppedAMomentBefore", false, 300ms},
+                                           Stall{"SaveDialogUpStoppedLongBefore", false, 1500ms}),
+                         [](const ::testing::TestParamInfo<Stall>& info) { return std::string(info.param.name); });
+
 using ProgramEndedDuringADrag = RealProgram;
 
 // The probability window's save dialog ("名前を付けて保存(&B)", opened from the count window's
@@ -653,12 +734,6 @@ TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
   if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   PrivateDisplay display;
   if (!display.start()) GTEST_SKIP() << "no X server could be started";
-  // The draw table, for the data-count window's history.
-  auto book = tools::DrawBook::load(KZ_DRAWS_CSV);
-  ASSERT_TRUE(book);
-  const auto clock = makeSystemClock();
-  tools::serveTable(server_, "/loto6/sogo.html", std::make_shared<const tools::DrawBook>(std::move(*book)),
-                    [clock] { return clock->now(); });
   // The dialog starts in the program's working folder: the user's, with a folder and a
   // weight file of theirs.
   workingFolder_ = home_;
@@ -667,27 +742,8 @@ TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
   ASSERT_TRUE(files::writeText(kept, "keep"));
   ASSERT_TRUE(files::writeText(home_ + "重み.kzw", "1#"));
 
-  std::string main;
-  ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
-  // Each window by its access keys: "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)";
-  // "確率(&U)"; "名前を付けて保存(&B)".
-  const auto next = [&](const std::string& from, const std::vector<std::string>& keys, const std::string& to) {
-    std::vector<std::string> windows;
-    return display.typeInto(from, keys) &&
-           waitUntil([&] { return !(windows = display.windowsTitled(to)).empty() || !running(); }, 30s) &&
-           running() ? windows[0] : std::string();
-  };
-  const std::string data = next(main, {"alt+a"}, "Kazusora  データ数決定画面");
-  ASSERT_FALSE(data.empty()) << "no data-count window";
-  std::this_thread::sleep_for(500ms);
-  const std::string count = next(data, {"alt+r", "alt+u"}, "Kazusora  個数決定画面");
-  ASSERT_FALSE(count.empty()) << "no count window";
-  std::this_thread::sleep_for(500ms);
-  const std::string est = next(count, {"alt+u"}, "Kazusora  確率設定");
-  ASSERT_FALSE(est.empty()) << "no probability window";
-  std::this_thread::sleep_for(500ms);
-  const std::string dialog = next(est, {"alt+b"}, "名前を付けて保存");
-  ASSERT_FALSE(dialog.empty()) << "no save dialog";
+  std::string dialog;
+  ASSERT_NO_FATAL_FAILURE(openTheSaveDialog(display, dialog));
   std::this_thread::sleep_for(1500ms);  // its list read
 
   // The press on the list's first row (a folder), then the pointer moves away a little at a

@@ -1,6 +1,7 @@
 #include "platform/end_request.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
@@ -69,13 +70,7 @@ void onGraceOver(int) {
     errno = savedErrno;
     return;
   }
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  const int sig = gFirstSignal;
-  sigaction(sig, &dfl, nullptr);
-  raise(sig);
-  _exit(128 + sig);
+  endAsRequested();
 }
 
 void onEndSignal(int sig) {
@@ -126,6 +121,21 @@ int endRequestNotice() {
 }
 
 bool endRequested() noexcept { return gRequested != 0; }
+
+void endAsRequested() noexcept {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  const int sig = gFirstSignal;
+  sigaction(sig, &dfl, nullptr);
+  // The calling thread may block the signal (one that leaves the signals to the UI thread).
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
 
 bool beginFileSave() noexcept {
   int saves = gSaves.load();

@@ -37,6 +37,10 @@ void endFileSave() noexcept;
 // -1 when it cannot be made.
 int endRequestNotice();
 
+// Ends the process at once as the first request's signal would have ended it (by that signal),
+// from any thread: the last resort, and a start that has not yet written anything.
+[[noreturn]] void endAsRequested() noexcept;
+
 // True once a request was noted. Waits that do not pump (an HTTP request) give up on it, so
 // that the shutdown gets to run and save.
 bool endRequested() noexcept;

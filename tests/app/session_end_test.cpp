@@ -6,8 +6,11 @@
 // files that a window has not read yet. Where a user's keys are needed, the program runs on an
 // X server of the test's own (Xvfb) and xdotool types them; without either that test skips.
 // That X server going away (a crash, a lost remote display) ends the program the same way.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -772,48 +776,125 @@ TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
   EXPECT_EQ(entries, 1u);
 }
 
+// A display's TCP port on the loopback where something takes the connection and never says a
+// word (a stalled ssh tunnel or remote server): the kernel accepts for the listener.
+class SilentDisplay {
+ public:
+  ~SilentDisplay() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool start() {
+    for (int n = 400 + ::getpid() % 400, tries = 0; tries < 100; ++n, ++tries) {
+      fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd_ < 0) return false;
+      sockaddr_in address {};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 8) == 0) {
+        name_ = "127.0.0.1:" + std::to_string(n);
+        return true;
+      }
+      ::close(fd_);
+      fd_ = -1;
+    }
+    return false;
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
+enum class NoDisplayKind { Unset, NoServer, SilentServer };
+
 struct NoDisplay {
   const char* name;
-  bool set;  // DISPLAY names a display number no server has; else it is unset
+  NoDisplayKind kind;
 };
 void PrintTo(const NoDisplay& d, std::ostream* os) { *os << d.name; }
 
-class ProgramWithoutADisplay : public RealProgram, public ::testing::WithParamInterface<NoDisplay> {};
+class ProgramWithoutADisplay : public RealProgram, public ::testing::WithParamInterface<NoDisplay> {
+ protected:
+  // The program started as a user's session starts it (no platform chosen, no Wayland), with
+  // DISPLAY as given (unset when empty) and an empty program folder of its own.
+  void startWithDisplay(const std::string& display) {
+    folder_ = home_ + "home/";
+    ASSERT_TRUE(std::filesystem::create_directory(folder_));
+    std::vector<std::string> env = environmentWith(
+        {"KAZUSORA_", "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="}, {"KAZUSORA_HOME=" + folder_});
+    if (!display.empty()) env.push_back("DISPLAY=" + display);
+    ASSERT_NO_FATAL_FAILURE(spawnProgram(env, home_ + "program.log"));
+  }
+  std::string said() const { return files::readBytes(home_ + "program.log").value_or(""); }
 
-// A start where there is no display to open (an ssh session without X forwarding): one plain
-// line on stderr naming the display, status 1, not a crash, and nothing written into the
-// program's folder.
+  std::string folder_;
+};
+
+// A start where there is no display to open (an ssh session without X forwarding), or where
+// the display's server takes the connection and never answers: one plain line on stderr naming
+// the display, status 1, not a crash nor a start that waits for good (the silent server is
+// given up after 10 s), and nothing written into the program's folder.
 TEST_P(ProgramWithoutADisplay, SaysSoAndWritesNothing) {
   std::string display;
-  if (GetParam().set) {
-    for (int n = 800 + ::getpid() % 100; display.empty() && n < 1000; ++n)
-      if (!files::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !files::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        display = ":" + std::to_string(n);
-    ASSERT_FALSE(display.empty());
+  SilentDisplay silent;
+  switch (GetParam().kind) {
+    case NoDisplayKind::Unset: break;
+    case NoDisplayKind::NoServer:
+      for (int n = 800 + ::getpid() % 100; display.empty() && n < 1000; ++n)
+        if (!files::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !files::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+          display = ":" + std::to_string(n);
+      ASSERT_FALSE(display.empty());
+      break;
+    case NoDisplayKind::SilentServer:
+      ASSERT_TRUE(silent.start());
+      display = silent.name();
+      break;
   }
-  const std::string folder = home_ + "home/";
-  ASSERT_TRUE(std::filesystem::create_directory(folder));
-  // As a user's session has it: no platform chosen, no Wayland, DISPLAY as the case says.
-  std::vector<std::string> env = environmentWith(
-      {"KAZUSORA_", "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="}, {"KAZUSORA_HOME=" + folder});
-  if (!display.empty()) env.push_back("DISPLAY=" + display);
-  const std::string log = home_ + "program.log";
-  ASSERT_NO_FATAL_FAILURE(spawnProgram(env, log));
+  const auto started = Clock::now();
+  ASSERT_NO_FATAL_FAILURE(startWithDisplay(display));
   ASSERT_TRUE(waitUntil([this] { return !running(); }, 30s)) << "still running";
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+  std::printf("start to exit: %lld ms\n", static_cast<long long>(took.count()));
 
   ASSERT_TRUE(status_);
   EXPECT_TRUE(WIFEXITED(*status_) && WEXITSTATUS(*status_) == 1)
       << (WIFSIGNALED(*status_) ? "ended by signal " + std::to_string(WTERMSIG(*status_))
                                 : "exit status " + std::to_string(WEXITSTATUS(*status_)));
-  const std::string said = files::readBytes(log).value_or("");
-  EXPECT_EQ(said, display.empty() ? "kazusora: no display: DISPLAY is not set\n"
-                                  : "kazusora: cannot open display " + display + "\n");
-  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_EQ(said(), display.empty() ? "kazusora: no display: DISPLAY is not set\n"
+                                    : "kazusora: cannot open display " + display + "\n");
+  if (GetParam().kind == NoDisplayKind::SilentServer) {
+    EXPECT_LT(took, 15s);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, ProgramWithoutADisplay,
-                         ::testing::Values(NoDisplay{"DisplayUnset", false}, NoDisplay{"NoServerOnTheDisplay", true}),
+                         ::testing::Values(NoDisplay{"DisplayUnset", NoDisplayKind::Unset},
+                                           NoDisplay{"NoServerOnTheDisplay", NoDisplayKind::NoServer},
+                                           NoDisplay{"SilentServerOnTheDisplay", NoDisplayKind::SilentServer}),
                          [](const ::testing::TestParamInfo<NoDisplay>& info) { return std::string(info.param.name); });
+
+using ProgramStartingOnASilentDisplay = ProgramWithoutADisplay;
+
+// The session ends (SIGTERM at a logout) while the start waits on a display that never
+// answers: the start ends at once, as the signal's own action ends a program, and writes nothing.
+TEST_F(ProgramStartingOnASilentDisplay, EndsAtTheSignal) {
+  SilentDisplay silent;
+  ASSERT_TRUE(silent.start());
+  ASSERT_NO_FATAL_FAILURE(startWithDisplay(silent.name()));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(running()) << said();
+  const auto took = endWith({SIGTERM});
+  ASSERT_TRUE(status_);
+  EXPECT_TRUE(WIFSIGNALED(*status_) && WTERMSIG(*status_) == SIGTERM)
+      << (WIFSIGNALED(*status_) ? "ended by signal " + std::to_string(WTERMSIG(*status_))
+                                : "exit status " + std::to_string(WEXITSTATUS(*status_)));
+  EXPECT_LT(took, 1s);
+  EXPECT_EQ(said(), "");
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
 
 }  // namespace
 }  // namespace kz

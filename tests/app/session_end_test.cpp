@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/file.h>
@@ -781,7 +782,8 @@ TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
 class SilentDisplay {
  public:
   ~SilentDisplay() {
-    if (fd_ >= 0) ::close(fd_);
+    for (const int fd : {fd_, taken_})
+      if (fd >= 0) ::close(fd);
   }
   bool start() {
     for (int n = 400 + ::getpid() % 400, tries = 0; tries < 100; ++n, ++tries) {
@@ -801,9 +803,16 @@ class SilentDisplay {
     return false;
   }
   const std::string& name() const { return name_; }
+  // True once a connection has come (it is kept open, silent).
+  bool connected(std::chrono::milliseconds limit) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (taken_ < 0 && ::poll(&ready, 1, static_cast<int>(limit.count())) == 1) taken_ = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    return taken_ >= 0;
+  }
 
  private:
   int fd_ = -1;
+  int taken_ = -1;
   std::string name_;
 };
 
@@ -884,6 +893,8 @@ TEST_F(ProgramStartingOnASilentDisplay, EndsAtTheSignal) {
   SilentDisplay silent;
   ASSERT_TRUE(silent.start());
   ASSERT_NO_FATAL_FAILURE(startWithDisplay(silent.name()));
+  // The program is in its start, its signals its own, and waits on the display.
+  ASSERT_TRUE(silent.connected(kStartLimit)) << said();
   std::this_thread::sleep_for(1s);
   ASSERT_TRUE(running()) << said();
   const auto took = endWith({SIGTERM});

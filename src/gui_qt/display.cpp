@@ -210,12 +210,12 @@ class StartWatch {
       const unsigned int question = xcb_get_input_focus(trial).sequence;
       xcb_flush(trial);
       const auto until = Clock::now() + std::chrono::milliseconds(kStartAnswerMs);
-      for (bool answered = false; !answered;) {
+      for (;;) {
         // Reads what has come (the trial selects no events), so that the reply is there.
         std::free(xcb_poll_for_event(trial));
         void* reply = nullptr;
         xcb_generic_error_t* error = nullptr;
-        answered = xcb_poll_for_reply(trial, question, &reply, &error) != 0;
+        const bool answered = xcb_poll_for_reply(trial, question, &reply, &error) != 0;
         std::free(reply);
         std::free(error);
         // A server gone: Qt's connection fails too, and says so through its fatal error.

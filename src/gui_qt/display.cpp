@@ -2,18 +2,24 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>  // xcb_poll_for_reply
 
 #include <QApplication>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -106,6 +112,139 @@ void passHeld() {
   }
 }
 
+// How long the X server may leave the start without an answer (a server or an ssh tunnel that
+// takes the connection and stalls) before the start gives up on the display.
+constexpr int kStartAnswerMs = 10'000;
+// How often the server is asked, through the trial connection, while Qt connects.
+constexpr int kStartQuestionGapMs = 1'000;
+
+void blockSignals() {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+}
+
+int remainingMs(std::chrono::steady_clock::time_point until) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Watches the start on the X display from a thread of its own, since xcb_connect and Qt's own
+// connecting wait on the server without a bound: a server that leaves them without an answer
+// for kStartAnswerMs ends the start with the plain line and status 1, and an end signal ends
+// it at once, as its default action would (nothing of the user's has been written yet). Until
+// the trial connection is made the time runs from the start; once it is (`connected`), the
+// server is asked through it every kStartQuestionGapMs while Qt connects, so that a slow
+// display that answers (a remote one) is waited for, and one that stalls is not.
+class StartWatch {
+ public:
+  explicit StartWatch(std::string failureLine) : failureLine_(std::move(failureLine)) {
+    if (pipe2(control_, O_CLOEXEC) != 0) return;
+    const int endNotice = endRequestNotice();
+    try {
+      thread_ = std::thread([this, endNotice] { watch(endNotice); });
+    } catch (const std::system_error&) {
+      // No watch: the start goes on unbounded, as before.
+    }
+  }
+  ~StartWatch() {
+    tell('s');
+    if (thread_.joinable()) thread_.join();
+    for (const int fd : control_)
+      if (fd >= 0) close(fd);
+  }
+  StartWatch(const StartWatch&) = delete;
+  StartWatch& operator=(const StartWatch&) = delete;
+
+  // The trial connection is made; from now on the server is asked through it.
+  void connected(xcb_connection_t* trial) {
+    trial_ = trial;
+    tell('c');
+  }
+
+ private:
+  void tell(char what) {
+    if (control_[1] < 0) return;
+    [[maybe_unused]] const ssize_t n = write(control_[1], &what, 1);
+  }
+
+  // What woke the wait: the end of `until`, a request to end, or a word from the UI thread.
+  enum class Woken { Time, End, Connected, Stop, Input };
+  Woken wait(int endNotice, int input, std::chrono::steady_clock::time_point until) {
+    pollfd fds[] = {{control_[0], POLLIN, 0}, {endNotice, POLLIN, 0}, {input, POLLIN, 0}};
+    for (;;) {
+      const int ready = poll(fds, 3, remainingMs(until));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return Woken::Time;
+      if (fds[1].revents != 0) return Woken::End;
+      if (fds[0].revents != 0) {
+        char what = 's';
+        if (read(control_[0], &what, 1) != 1) return Woken::Stop;
+        return what == 'c' ? Woken::Connected : Woken::Stop;
+      }
+      return Woken::Input;
+    }
+  }
+
+  [[noreturn]] void giveUp() {
+    std::fputs(failureLine_.c_str(), stderr);
+    std::_Exit(1);
+  }
+
+  void watch(int endNotice) {
+    // The signals are the handlers' to take, on the UI thread.
+    blockSignals();
+    using Clock = std::chrono::steady_clock;
+    // The trial connection.
+    switch (wait(endNotice, -1, Clock::now() + std::chrono::milliseconds(kStartAnswerMs))) {
+      case Woken::Time: giveUp();
+      case Woken::End: endAsRequested();
+      case Woken::Stop: return;
+      case Woken::Connected:
+      case Woken::Input: break;
+    }
+    // Qt's connection, while the server answers the trial's questions.
+    xcb_connection_t* const trial = trial_;
+    const int socket = xcb_get_file_descriptor(trial);
+    for (;;) {
+      const unsigned int question = xcb_get_input_focus(trial).sequence;
+      xcb_flush(trial);
+      const auto until = Clock::now() + std::chrono::milliseconds(kStartAnswerMs);
+      for (;;) {
+        // Reads what has come (the trial selects no events), so that the reply is there.
+        std::free(xcb_poll_for_event(trial));
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        const bool answered = xcb_poll_for_reply(trial, question, &reply, &error) != 0;
+        std::free(reply);
+        std::free(error);
+        // A server gone: Qt's connection fails too, and says so through its fatal error.
+        if (xcb_connection_has_error(trial) != 0) return;
+        if (answered) break;
+        switch (wait(endNotice, socket, until)) {
+          case Woken::Time: giveUp();
+          case Woken::End: endAsRequested();
+          case Woken::Stop:
+          case Woken::Connected: return;
+          case Woken::Input: break;
+        }
+      }
+      switch (wait(endNotice, -1, Clock::now() + std::chrono::milliseconds(kStartQuestionGapMs))) {
+        case Woken::End: endAsRequested();
+        case Woken::Stop:
+        case Woken::Connected: return;
+        case Woken::Time:
+        case Woken::Input: break;
+      }
+    }
+  }
+
+  std::string failureLine_;
+  int control_[2] = {-1, -1};
+  std::atomic<xcb_connection_t*> trial_{nullptr};
+  std::thread thread_;
+};
+
 }  // namespace
 
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
@@ -116,7 +255,9 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
   // resets itself (a bare X server, one started by xinit), and Qt's connection would meet it
   // in the middle of the reset.
   xcb_connection_t* trial = nullptr;
+  std::optional<StartWatch> watch;
   if (kind == Platform::X) {
+    watch.emplace(noDisplayLine(display));
     // Tried first, so that the common case says only what is wrong, without Qt's warnings.
     trial = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
     if (xcb_connection_has_error(trial) != 0) {
@@ -124,12 +265,14 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
       std::fputs(noDisplayLine(display).c_str(), stderr);
       return nullptr;
     }
+    watch->connected(trial);
   }
   // The display may still go in the moment between, or the platform be another one.
   gFailureLine = kind == Platform::Other ? "kazusora: cannot open the display (Qt platform \"" + platform + "\")\n"
                                          : noDisplayLine(display);
   gPreviousHandler = qInstallMessageHandler(&onStartMessage);
   auto app = std::make_unique<QApplication>(argc, argv);
+  watch.reset();  // before the trial connection goes
   qInstallMessageHandler(gPreviousHandler);
   if (trial) xcb_disconnect(trial);
   passHeld();
@@ -171,29 +314,71 @@ bool displayAnswers(int ms) {
   return false;
 }
 
+namespace {
+
+// True when the server answers one request within `ms`. Asked on a thread of its own, which
+// may block for good: xcb's writer may itself be waiting on the server (a full buffer). When
+// it does not answer, the connection is closed for reading (shutdown(2): the descriptor stays
+// xcb's), which brings every call waiting on it back with a connection error, the question's
+// too. Reading alone: a write after a close for writing would raise SIGPIPE, and a
+// closed reading side wakes a waiting writer too, since xcb reads while it waits to write.
+bool answersOrIsClosed(xcb_connection_t* connection, int socket, int ms) {
+  int done[2];
+  if (pipe2(done, O_CLOEXEC) != 0) return true;
+  bool answered = true;
+  try {
+    std::thread question([connection, answeredFd = done[1]] {
+      blockSignals();
+      std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+      const char byte = 0;
+      [[maybe_unused]] const ssize_t n = write(answeredFd, &byte, 1);
+    });
+    pollfd fd{done[0], POLLIN, 0};
+    int ready = 0;
+    do ready = poll(&fd, 1, ms);
+    while (ready < 0 && errno == EINTR);
+    answered = ready > 0;
+    if (!answered) shutdown(socket, SHUT_RD);
+    question.join();
+  } catch (const std::system_error&) {
+    // No thread for the question: nothing is closed on a guess.
+  }
+  close(done[0]);
+  close(done[1]);
+  return answered;
+}
+
+}  // namespace
+
 DisplayWatch::DisplayWatch() {
   xcb_connection_t* const connection = qtConnection();
   if (!connection || pipe2(stopFds_, O_CLOEXEC) != 0) return;
   displayName_ = environment("DISPLAY");
   const int socket = xcb_get_file_descriptor(connection);
-  thread_ = std::thread([this, socket, stop = stopFds_[0]] {
+  thread_ = std::thread([this, connection, socket, stop = stopFds_[0], endNotice = endRequestNotice()] {
     // The signals are the UI thread's to take.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    blockSignals();
     // POLLRDHUP alone: the socket's ordinary input (events, replies) does not wake the poll;
     // the server's end of the connection, or an error on it, does.
-    pollfd fds[] = {{socket, POLLRDHUP, 0}, {stop, POLLIN, 0}};
+    pollfd fds[] = {{socket, POLLRDHUP, 0}, {stop, POLLIN, 0}, {endNotice, POLLIN, 0}};
     for (;;) {
-      if (poll(fds, 2, -1) < 0) {
+      if (poll(fds, 3, -1) < 0) {
         if (errno == EINTR) continue;
         return;
       }
       if (fds[1].revents != 0 || (fds[0].revents & POLLNVAL) != 0) return;
       if (fds[0].revents != 0) {
-        hungUp_ = true;
+        gone_ = Gone::HungUp;
         noteEndRequest(SIGHUP);
         return;
+      }
+      if (fds[2].revents != 0) {
+        fds[2].fd = -1;  // asked once
+        if (!answersOrIsClosed(connection, socket, kDisplayAnswerMs)) {
+          gone_ = Gone::Silent;
+          std::fputs(kNoAnswerLine, stderr);
+          return;
+        }
       }
     }
   });

@@ -22,6 +22,13 @@ namespace kz::gui {
 // the application is made ends the process the same way (std::_Exit(1)) for the rest.
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv);
 
+// How long the X server has to answer once the program is to end, before it is taken for one
+// that no longer answers (stopped, hung, a stalled remote display). A live one answers in well
+// under a millisecond.
+inline constexpr int kDisplayAnswerMs = 500;
+// What the program says when it gives such a display up.
+inline constexpr const char* kNoAnswerLine = "kazusora: the display does not answer; the program ends without it\n";
+
 // False when the program's X server is asked and does not answer within `ms` (stopped, hung,
 // a stalled remote display): one request that has a reply, read without blocking (Qt's reader
 // thread may take the reply in; xcb hands it over). A live server answers in well under a
@@ -32,23 +39,32 @@ bool displayAnswers(int ms);
 // crashed, a remote display dropped, a logout without a session manager) and notes it at once
 // as a hang-up (noteEndRequest(SIGHUP)), so that a wait that does not pass over Qt's queue (an
 // HTTP request) gives up as it does on a signal. The socket is only polled, never read: it is
-// xcb's. Nothing is watched on other platforms. The thread stops with the object, which must
-// go before the QApplication.
+// xcb's.
+//
+// At the end request it also asks the server once (kDisplayAnswerMs): the UI thread may be
+// waiting on a server that no longer answers (a caret's blink repaints, and the repaint waits
+// for the server), where it would never take the request up. Then the watch closes the
+// connection for reading, so that every call of xcb's waiting on it returns with a connection
+// error and Qt reports the display's loss on the UI thread, whose shutdown then writes the
+// user's files without it. Nothing is watched on other platforms. The thread stops with the
+// object, which must go before the QApplication.
 class DisplayWatch {
  public:
+  enum class Gone { No, HungUp, Silent };
+
   DisplayWatch();
   ~DisplayWatch();
   DisplayWatch(const DisplayWatch&) = delete;
   DisplayWatch& operator=(const DisplayWatch&) = delete;
 
-  // True once the server has hung up; any thread.
-  bool hungUp() const noexcept { return hungUp_.load(); }
+  // Whether, and how, the display has been lost to the watch's eyes; any thread.
+  Gone gone() const noexcept { return gone_.load(); }
   // The display watched, as DISPLAY names it.
   const std::string& displayName() const { return displayName_; }
 
  private:
   std::string displayName_;
-  std::atomic<bool> hungUp_{false};
+  std::atomic<Gone> gone_{Gone::No};
   int stopFds_[2] = {-1, -1};
   std::thread thread_;
 };

@@ -57,11 +57,6 @@ constexpr qint64 kEventIntervalNs = QtFrontEnd::kEventIntervalMs * 1'000'000;
 // How soon the session's end is tried again after a form's own unload held it up.
 constexpr int kSessionEndRetryMs = 20;
 
-// How long the display server has to answer once the session's end has run the shutdown,
-// before it is taken for one that no longer answers (stopped, hung, a stalled remote display).
-// A live one answers in well under a millisecond.
-constexpr int kDisplayAnswerMs = 500;
-
 // How soon the windows of unloaded forms are looked at again when a pass found the program
 // inside a loop that is not the front end's to watch.
 constexpr int kUnloadedRetryMs = 50;
@@ -325,7 +320,7 @@ bool QtFrontEnd::endSessionHoldingWindows() {
   // The user's files are written (or the end is held up by a form's own question). Only now
   // may the windows wait on the display, if it answers at all.
   if (!displayAnswers(kDisplayAnswerMs)) {
-    std::fprintf(stderr, "kazusora: the display does not answer; the program ends without it\n");
+    if (!displayWatch_ || displayWatch_->gone() != DisplayWatch::Gone::Silent) std::fputs(kNoAnswerLine, stderr);
     heldChanges_.clear();
     loseDisplay();  // out of Qt's loops, when inside one
     return ended;
@@ -401,9 +396,11 @@ void QtFrontEnd::followDisplay() {
 bool QtFrontEnd::displayHungUp() {
   // Qt has not looked yet (no pass over its queue since): the model's caller gets the headless
   // answer and goes on, and the end follows as after Qt's warning.
-  if (!displayLost_ && displayWatch_ && displayWatch_->hungUp()) {
-    std::fprintf(stderr, "kazusora: the X11 connection broke: the server of display %s hung up\n",
-                 displayWatch_->displayName().c_str());
+  if (!displayLost_ && displayWatch_ && displayWatch_->gone() != DisplayWatch::Gone::No) {
+    // A silent one has been said by the watch as it closed the connection.
+    if (displayWatch_->gone() == DisplayWatch::Gone::HungUp)
+      std::fprintf(stderr, "kazusora: the X11 connection broke: the server of display %s hung up\n",
+                   displayWatch_->displayName().c_str());
     markDisplayLost();
   }
   return displayLost_;

@@ -1,6 +1,7 @@
 #include "platform/end_request.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,6 +28,9 @@ constexpr Nanos kGraceNs = Nanos{kEndGraceSeconds} * 1'000'000'000;
 // While a save runs on past the grace, the handler looks again this often at the least.
 constexpr Nanos kRecheckNs = 20'000'000;
 constexpr int kEnding = -1;  // gSaves once the process is being ended
+
+// The notice's write end, written once at the first request (also from the handler).
+std::atomic<int> gNoticeFd{-1};
 
 std::atomic<Nanos> gRequestedAt{0};
 std::atomic<int> gSaves{0};           // saves under way, or kEnding
@@ -66,13 +70,7 @@ void onGraceOver(int) {
     errno = savedErrno;
     return;
   }
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  const int sig = gFirstSignal;
-  sigaction(sig, &dfl, nullptr);
-  raise(sig);
-  _exit(128 + sig);
+  endAsRequested();
 }
 
 void onEndSignal(int sig) {
@@ -100,9 +98,44 @@ void noteEndRequest(int signal) noexcept {
   grace.sa_flags = SA_RESTART;
   sigaction(SIGALRM, &grace, nullptr);
   armGraceTimer(kGraceNs);
+  if (const int fd = gNoticeFd.load(); fd >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(fd, &byte, 1);
+  }
+}
+
+int endRequestNotice() {
+  static const int readFd = [] {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    gNoticeFd = fds[1];
+    // A request noted before the pipe was there (a second byte, if the handler also wrote
+    // one, changes nothing).
+    if (gRequested) {
+      const char byte = 0;
+      [[maybe_unused]] const ssize_t n = write(fds[1], &byte, 1);
+    }
+    return fds[0];
+  }();
+  return readFd;
 }
 
 bool endRequested() noexcept { return gRequested != 0; }
+
+void endAsRequested() noexcept {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  const int sig = gFirstSignal;
+  sigaction(sig, &dfl, nullptr);
+  // The calling thread may block the signal (one that leaves the signals to the UI thread).
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
 
 bool beginFileSave() noexcept {
   int saves = gSaves.load();

@@ -32,6 +32,15 @@ void noteEndRequest(int signal) noexcept;
 bool beginFileSave() noexcept;
 void endFileSave() noexcept;
 
+// A file descriptor that turns readable at the first request and stays so (never read), for a
+// thread that must act when the UI thread does not take the request up; made at the first call,
+// -1 when it cannot be made.
+int endRequestNotice();
+
+// Ends the process at once as the first request's signal would have ended it (by that signal),
+// from any thread: the last resort, and a start that has not yet written anything.
+[[noreturn]] void endAsRequested() noexcept;
+
 // True once a request was noted. Waits that do not pump (an HTTP request) give up on it, so
 // that the shutdown gets to run and save.
 bool endRequested() noexcept;

@@ -6,8 +6,12 @@
 // files that a window has not read yet. Where a user's keys are needed, the program runs on an
 // X server of the test's own (Xvfb) and xdotool types them; without either that test skips.
 // That X server going away (a crash, a lost remote display) ends the program the same way.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -340,6 +345,39 @@ class RealProgram : public ::testing::Test {
     window = windows[0];
   }
 
+  // The program up on the display, and the probability window's save dialog ("名前を付けて
+  // 保存(&B)") opened as a user gets there (the draw table served for the data-count window's
+  // history): "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)"; "確率(&U)"; then the dialog's
+  // window.
+  void openTheSaveDialog(PrivateDisplay& display, std::string& dialog) {
+    auto book = tools::DrawBook::load(KZ_DRAWS_CSV);
+    ASSERT_TRUE(book);
+    const auto clock = makeSystemClock();
+    tools::serveTable(server_, "/loto6/sogo.html", std::make_shared<const tools::DrawBook>(std::move(*book)),
+                      [clock] { return clock->now(); });
+    std::string main;
+    ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
+    // Each window by its access keys: "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)";
+    // "確率(&U)"; "名前を付けて保存(&B)".
+    const auto next = [&](const std::string& from, const std::vector<std::string>& keys, const std::string& to) {
+      std::vector<std::string> windows;
+      return display.typeInto(from, keys) &&
+             waitUntil([&] { return !(windows = display.windowsTitled(to)).empty() || !running(); }, 30s) &&
+             running() ? windows[0] : std::string();
+    };
+    const std::string data = next(main, {"alt+a"}, "Kazusora  データ数決定画面");
+    ASSERT_FALSE(data.empty()) << "no data-count window";
+    std::this_thread::sleep_for(500ms);
+    const std::string count = next(data, {"alt+r", "alt+u"}, "Kazusora  個数決定画面");
+    ASSERT_FALSE(count.empty()) << "no count window";
+    std::this_thread::sleep_for(500ms);
+    const std::string est = next(count, {"alt+u"}, "Kazusora  確率設定");
+    ASSERT_FALSE(est.empty()) << "no probability window";
+    std::this_thread::sleep_for(500ms);
+    dialog = next(est, {"alt+b"}, "名前を付けて保存");
+    ASSERT_FALSE(dialog.empty()) << "no save dialog";
+  }
+
   void waitUntilIdle() {
     ASSERT_TRUE(waitUntil([this] { return exists("DataFolder") || !running(); }, kStartLimit));
     ASSERT_TRUE(running()) << "the program ended on its own";
@@ -643,6 +681,54 @@ TEST_F(ProgramLosingItsDisplay, ThatStopsAnsweringTheShutdownStillWritesItsFiles
   EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
 }
 
+struct Stall {
+  const char* name;
+  bool memo;                        // the memo window with its typed line; else the save dialog
+  std::chrono::milliseconds before;  // from the server's stop to the signal
+};
+void PrintTo(const Stall& s, std::ostream* os) { *os << s.name; }
+
+class ProgramWhoseDisplayStalls : public ProgramLosingItsDisplay, public ::testing::WithParamInterface<Stall> {};
+
+// The X server stops answering a moment before the session ends, while the program is idle
+// with a text caret blinking (in the memo, or in the name box of the probability window's save
+// dialog): the blink's repaint waits on the server, so the program is already stuck in Qt when
+// the signal comes. It still writes the settings and the memo and ends with status 0 at once,
+// not by the last resort.
+TEST_P(ProgramWhoseDisplayStalls, BeforeTheSignalTheShutdownStillWritesItsFiles) {
+  const Stall& stall = GetParam();
+  PrivateDisplay display;
+  if (stall.memo) {
+    ASSERT_NO_FATAL_FAILURE(startWithAMemo(display));
+    if (IsSkipped()) return;
+  } else {
+    if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (!display.start()) GTEST_SKIP() << "no X server could be started";
+    workingFolder_ = home_;
+    std::string dialog;
+    ASSERT_NO_FATAL_FAILURE(openTheSaveDialog(display, dialog));
+    std::this_thread::sleep_for(1500ms);  // its list read
+    ASSERT_FALSE(exists("AppData.dat"));
+  }
+  display.pause();
+  std::this_thread::sleep_for(stall.before);
+  ASSERT_TRUE(running());
+  const auto took = endWith({SIGTERM});
+  display.resume();
+  expectEndedThroughTheShutdown(took, 2s);
+  if (stall.memo) {
+    EXPECT_TRUE(settingsWritten());
+    EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, ProgramWhoseDisplayStalls,
+                         ::testing::Values(Stall{"MemoOpenStoppedAMomentBefore", true, 300ms},
+                                           Stall{"MemoOpenStoppedLongBefore", true, 1500ms},
+                                           Stall{"SaveDialogUpStoppedAMomentBefore", false, 300ms},
+                                           Stall{"SaveDialogUpStoppedLongBefore", false, 1500ms}),
+                         [](const ::testing::TestParamInfo<Stall>& info) { return std::string(info.param.name); });
+
 using ProgramEndedDuringADrag = RealProgram;
 
 // The probability window's save dialog ("名前を付けて保存(&B)", opened from the count window's
@@ -653,12 +739,6 @@ TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
   if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   PrivateDisplay display;
   if (!display.start()) GTEST_SKIP() << "no X server could be started";
-  // The draw table, for the data-count window's history.
-  auto book = tools::DrawBook::load(KZ_DRAWS_CSV);
-  ASSERT_TRUE(book);
-  const auto clock = makeSystemClock();
-  tools::serveTable(server_, "/loto6/sogo.html", std::make_shared<const tools::DrawBook>(std::move(*book)),
-                    [clock] { return clock->now(); });
   // The dialog starts in the program's working folder: the user's, with a folder and a
   // weight file of theirs.
   workingFolder_ = home_;
@@ -667,27 +747,8 @@ TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
   ASSERT_TRUE(files::writeText(kept, "keep"));
   ASSERT_TRUE(files::writeText(home_ + "重み.kzw", "1#"));
 
-  std::string main;
-  ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
-  // Each window by its access keys: "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)";
-  // "確率(&U)"; "名前を付けて保存(&B)".
-  const auto next = [&](const std::string& from, const std::vector<std::string>& keys, const std::string& to) {
-    std::vector<std::string> windows;
-    return display.typeInto(from, keys) &&
-           waitUntil([&] { return !(windows = display.windowsTitled(to)).empty() || !running(); }, 30s) &&
-           running() ? windows[0] : std::string();
-  };
-  const std::string data = next(main, {"alt+a"}, "Kazusora  データ数決定画面");
-  ASSERT_FALSE(data.empty()) << "no data-count window";
-  std::this_thread::sleep_for(500ms);
-  const std::string count = next(data, {"alt+r", "alt+u"}, "Kazusora  個数決定画面");
-  ASSERT_FALSE(count.empty()) << "no count window";
-  std::this_thread::sleep_for(500ms);
-  const std::string est = next(count, {"alt+u"}, "Kazusora  確率設定");
-  ASSERT_FALSE(est.empty()) << "no probability window";
-  std::this_thread::sleep_for(500ms);
-  const std::string dialog = next(est, {"alt+b"}, "名前を付けて保存");
-  ASSERT_FALSE(dialog.empty()) << "no save dialog";
+  std::string dialog;
+  ASSERT_NO_FATAL_FAILURE(openTheSaveDialog(display, dialog));
   std::this_thread::sleep_for(1500ms);  // its list read
 
   // The press on the list's first row (a folder), then the pointer moves away a little at a
@@ -716,48 +777,135 @@ TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
   EXPECT_EQ(entries, 1u);
 }
 
+// A display's TCP port on the loopback where something takes the connection and never says a
+// word (a stalled ssh tunnel or remote server): the kernel accepts for the listener.
+class SilentDisplay {
+ public:
+  ~SilentDisplay() {
+    for (const int fd : {fd_, taken_})
+      if (fd >= 0) ::close(fd);
+  }
+  bool start() {
+    for (int n = 400 + ::getpid() % 400, tries = 0; tries < 100; ++n, ++tries) {
+      fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd_ < 0) return false;
+      sockaddr_in address {};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 8) == 0) {
+        name_ = "127.0.0.1:" + std::to_string(n);
+        return true;
+      }
+      ::close(fd_);
+      fd_ = -1;
+    }
+    return false;
+  }
+  const std::string& name() const { return name_; }
+  // True once a connection has come (it is kept open, silent).
+  bool connected(std::chrono::milliseconds limit) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (taken_ < 0 && ::poll(&ready, 1, static_cast<int>(limit.count())) == 1) taken_ = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    return taken_ >= 0;
+  }
+
+ private:
+  int fd_ = -1;
+  int taken_ = -1;
+  std::string name_;
+};
+
+enum class NoDisplayKind { Unset, NoServer, SilentServer };
+
 struct NoDisplay {
   const char* name;
-  bool set;  // DISPLAY names a display number no server has; else it is unset
+  NoDisplayKind kind;
 };
 void PrintTo(const NoDisplay& d, std::ostream* os) { *os << d.name; }
 
-class ProgramWithoutADisplay : public RealProgram, public ::testing::WithParamInterface<NoDisplay> {};
+class ProgramWithoutADisplay : public RealProgram, public ::testing::WithParamInterface<NoDisplay> {
+ protected:
+  // The program started as a user's session starts it (no platform chosen, no Wayland), with
+  // DISPLAY as given (unset when empty) and an empty program folder of its own.
+  void startWithDisplay(const std::string& display) {
+    folder_ = home_ + "home/";
+    ASSERT_TRUE(std::filesystem::create_directory(folder_));
+    std::vector<std::string> env = environmentWith(
+        {"KAZUSORA_", "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="}, {"KAZUSORA_HOME=" + folder_});
+    if (!display.empty()) env.push_back("DISPLAY=" + display);
+    ASSERT_NO_FATAL_FAILURE(spawnProgram(env, home_ + "program.log"));
+  }
+  std::string said() const { return files::readBytes(home_ + "program.log").value_or(""); }
 
-// A start where there is no display to open (an ssh session without X forwarding): one plain
-// line on stderr naming the display, status 1, not a crash, and nothing written into the
-// program's folder.
+  std::string folder_;
+};
+
+// A start where there is no display to open (an ssh session without X forwarding), or where
+// the display's server takes the connection and never answers: one plain line on stderr naming
+// the display, status 1, not a crash nor a start that waits for good (the silent server is
+// given up after 10 s), and nothing written into the program's folder.
 TEST_P(ProgramWithoutADisplay, SaysSoAndWritesNothing) {
   std::string display;
-  if (GetParam().set) {
-    for (int n = 800 + ::getpid() % 100; display.empty() && n < 1000; ++n)
-      if (!files::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !files::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        display = ":" + std::to_string(n);
-    ASSERT_FALSE(display.empty());
+  SilentDisplay silent;
+  switch (GetParam().kind) {
+    case NoDisplayKind::Unset: break;
+    case NoDisplayKind::NoServer:
+      for (int n = 800 + ::getpid() % 100; display.empty() && n < 1000; ++n)
+        if (!files::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !files::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+          display = ":" + std::to_string(n);
+      ASSERT_FALSE(display.empty());
+      break;
+    case NoDisplayKind::SilentServer:
+      ASSERT_TRUE(silent.start());
+      display = silent.name();
+      break;
   }
-  const std::string folder = home_ + "home/";
-  ASSERT_TRUE(std::filesystem::create_directory(folder));
-  // As a user's session has it: no platform chosen, no Wayland, DISPLAY as the case says.
-  std::vector<std::string> env = environmentWith(
-      {"KAZUSORA_", "QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="}, {"KAZUSORA_HOME=" + folder});
-  if (!display.empty()) env.push_back("DISPLAY=" + display);
-  const std::string log = home_ + "program.log";
-  ASSERT_NO_FATAL_FAILURE(spawnProgram(env, log));
+  const auto started = Clock::now();
+  ASSERT_NO_FATAL_FAILURE(startWithDisplay(display));
   ASSERT_TRUE(waitUntil([this] { return !running(); }, 30s)) << "still running";
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+  std::printf("start to exit: %lld ms\n", static_cast<long long>(took.count()));
 
   ASSERT_TRUE(status_);
   EXPECT_TRUE(WIFEXITED(*status_) && WEXITSTATUS(*status_) == 1)
       << (WIFSIGNALED(*status_) ? "ended by signal " + std::to_string(WTERMSIG(*status_))
                                 : "exit status " + std::to_string(WEXITSTATUS(*status_)));
-  const std::string said = files::readBytes(log).value_or("");
-  EXPECT_EQ(said, display.empty() ? "kazusora: no display: DISPLAY is not set\n"
-                                  : "kazusora: cannot open display " + display + "\n");
-  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_EQ(said(), display.empty() ? "kazusora: no display: DISPLAY is not set\n"
+                                    : "kazusora: cannot open display " + display + "\n");
+  if (GetParam().kind == NoDisplayKind::SilentServer) {
+    EXPECT_LT(took, 15s);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, ProgramWithoutADisplay,
-                         ::testing::Values(NoDisplay{"DisplayUnset", false}, NoDisplay{"NoServerOnTheDisplay", true}),
+                         ::testing::Values(NoDisplay{"DisplayUnset", NoDisplayKind::Unset},
+                                           NoDisplay{"NoServerOnTheDisplay", NoDisplayKind::NoServer},
+                                           NoDisplay{"SilentServerOnTheDisplay", NoDisplayKind::SilentServer}),
                          [](const ::testing::TestParamInfo<NoDisplay>& info) { return std::string(info.param.name); });
+
+using ProgramStartingOnASilentDisplay = ProgramWithoutADisplay;
+
+// The session ends (SIGTERM at a logout) while the start waits on a display that never
+// answers: the start ends at once, as the signal's own action ends a program, and writes nothing.
+TEST_F(ProgramStartingOnASilentDisplay, EndsAtTheSignal) {
+  SilentDisplay silent;
+  ASSERT_TRUE(silent.start());
+  ASSERT_NO_FATAL_FAILURE(startWithDisplay(silent.name()));
+  // The program is in its start, its signals its own, and waits on the display.
+  ASSERT_TRUE(silent.connected(kStartLimit)) << said();
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(running()) << said();
+  const auto took = endWith({SIGTERM});
+  ASSERT_TRUE(status_);
+  EXPECT_TRUE(WIFSIGNALED(*status_) && WTERMSIG(*status_) == SIGTERM)
+      << (WIFSIGNALED(*status_) ? "ended by signal " + std::to_string(WTERMSIG(*status_))
+                                : "exit status " + std::to_string(WEXITSTATUS(*status_)));
+  EXPECT_LT(took, 1s);
+  EXPECT_EQ(said(), "");
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
 
 }  // namespace
 }  // namespace kz

@@ -5,8 +5,8 @@
 #include "core/state.h"
 #include "forms/runtime.h"
 #include "platform/files.h"
-#include "platform/read_bounds.h"
 #include "platform/numbers.h"
+#include "platform/read_bounds.h"
 #include "platform/services.h"
 #include "platform/text.h"
 

@@ -5,8 +5,8 @@
 #include "forms/frontend.h"
 #include "forms/runtime.h"
 #include "platform/files.h"
-#include "platform/read_bounds.h"
 #include "platform/numbers.h"
+#include "platform/read_bounds.h"
 #include "platform/services.h"
 
 namespace kz {

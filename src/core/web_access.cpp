@@ -8,8 +8,8 @@
 #include "forms/runtime.h"
 #include "platform/endpoints.h"
 #include "platform/files.h"
-#include "platform/read_bounds.h"
 #include "platform/numbers.h"
+#include "platform/read_bounds.h"
 #include "platform/text.h"
 
 namespace kz {

@@ -7,6 +7,7 @@
 #include "forms/runtime.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/read_bounds.h"
 #include "platform/text.h"
 
 namespace kz {
@@ -55,7 +56,7 @@ void prcReadDrawHistory() {
   const auto length = files::length(path);
   if (!length || *length == 0) return fail();
   g.gDrawHistoryText.clear();
-  const auto bytes = files::readBytes(path);
+  const auto bytes = files::readBytes(path, read_bounds::kDrawHistory);
   if (!bytes) return fail();
   auto history = drawHistoryFromBytes(*bytes);
   if (!history) return fail();
@@ -89,7 +90,7 @@ bool prcWriteDrawHistory() {
 }
 
 std::int16_t prcCountHistoryLines() {
-  const auto bytes = files::readBytes(drawHistoryPath());
+  const auto bytes = files::readBytes(drawHistoryPath(), read_bounds::kDrawHistory);
   return bytes ? countHistoryLines(*bytes) : 0;
 }
 

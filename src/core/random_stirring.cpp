@@ -6,6 +6,7 @@
 #include "forms/runtime.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/read_bounds.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -32,7 +33,7 @@ void loadDigits(std::string_view fileName, std::string& digits) {
   // A folder of that name has no length: it goes on to the read, which fails.
   if (const auto length = files::length(path); length && *length < 1) return;
   pump();
-  const auto line = files::readFirstLine(path);
+  const auto line = files::readFirstLine(path, read_bounds::kDigitsLine);
   if (!line) {
     closeWaitWindow();
     g.gStopProcessing = 1;

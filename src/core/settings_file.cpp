@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "forms/runtime.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/read_bounds.h"
 #include "platform/text.h"
 
 namespace kz {
@@ -246,9 +248,14 @@ void prcLoadSettings() {
   }
   {
     const ReadingSettings reading;
-    forms::doEvents();
-    const auto bytes = files::readBytes(path);
-    if (bytes && readSettingsBytes(*bytes)) return;
+    try {
+      forms::doEvents();
+      const auto line = files::readFirstLineBytes(path, read_bounds::kSettingsLine);
+      if (line && readSettingsBytes(*line)) return;
+    } catch (const std::exception&) {
+      // Any error on the way, the memory running out among them, makes the file bad: the
+      // defaults then replace what was stored so far.
+    }
   }
   resetAfterBadFile();
 }

@@ -39,7 +39,9 @@ std::string settingsPath();
 std::string settingsLine();
 
 // Reads the file into the variables, once, during start-up (right after gAppFolder is set).
-// A missing or empty file gives the defaults silently. A bad file gives one warning, the
+// Only its first line is read, up to its line end; a longer line than a settings line can be
+// (platform/read_bounds.h), or any error on the way, the memory running out among them, makes
+// the file bad. A missing or empty file gives the defaults silently. A bad file gives one warning, the
 // defaults, gManualAddClosed 0 and an emptied draw-history file; when that emptying fails
 // (or the program is already ending) gQuitRequested is set and the main window unloaded.
 // After start-up (gStartupDone 1) a bad file ends the program through prcEndProgram.

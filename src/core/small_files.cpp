@@ -6,6 +6,7 @@
 #include "forms/runtime.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/read_bounds.h"
 #include "platform/services.h"
 
 namespace kz {
@@ -91,7 +92,7 @@ void prcLoadInfoLog() {
   if (!files::exists(path)) return;
   if (const auto length = files::length(path); length && *length == 0) return;
   forms::doEvents();
-  const auto text = files::readText(path);
+  const auto text = files::readText(path, read_bounds::kNoticeLog);
   forms::doEvents();
   if (text) {
     g.gLastNoticeText = *text;

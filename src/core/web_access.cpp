@@ -9,6 +9,7 @@
 #include "platform/endpoints.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/read_bounds.h"
 #include "platform/text.h"
 
 namespace kz {
@@ -55,8 +56,11 @@ std::string firstLine(std::string_view bytes) {
   return text::replaceAll(files::decodeFirstLine(bytes).value_or(""), "\r\n", "");
 }
 
-// The bytes of a file that is there; none when it cannot be read, which reads as an empty line.
-std::string fileBytes(const std::string& path) { return files::readBytes(path).value_or(""); }
+// The first line's bytes of a file that is there; none when it cannot be read, which reads as
+// an empty line.
+std::string firstLineBytes(const std::string& path) {
+  return files::readFirstLineBytes(path, read_bounds::kWebSettingLine).value_or("");
+}
 
 }  // namespace
 
@@ -114,7 +118,7 @@ void prcLoadTimeOut() {
     g.gHttpTimeoutMs = kDefaultHttpTimeoutMs;
     return;
   }
-  const TimeOutSetting setting = timeOutFromFile(fileBytes(path));
+  const TimeOutSetting setting = timeOutFromFile(firstLineBytes(path));
   g.gHttpTimeoutMs = setting.ms;
   if (setting.repair) prcSaveTimeOut();
 }
@@ -134,7 +138,7 @@ void prcSaveTimeOut() {
 
 void prcLoadUserUrl() {
   const std::string path = programFile(kUserUrlFileName);
-  g.gUserDataUrl = missingOrEmpty(path) ? std::string(kNoUserUrl) : userUrlFromFile(fileBytes(path));
+  g.gUserDataUrl = missingOrEmpty(path) ? std::string(kNoUserUrl) : userUrlFromFile(firstLineBytes(path));
 }
 
 std::string userUrlFromFile(std::string_view bytes) {

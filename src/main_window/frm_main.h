@@ -231,8 +231,10 @@ class frmMain : public forms::Form {
   void runPredictCommand();
   void Command10_Click();
 
-  // A refused second start must leave the running instance's files alone.
+  // A refused second start must leave the running instance's files alone; so must a start-up
+  // that fails before it has the settings, whose values would be no one's.
   bool mLeaveFilesAlone = false;
+  bool mSettingsRead = false;
   bool mHoldsInstanceLock = false;
   // The start-up left the main window hidden behind the notices window.
   bool mHideOnFirstShow = false;

@@ -55,10 +55,12 @@ void unloadNoticesWindow() { forms::unloadIfLoaded("frmInfo"); }
 void frmMain::Form_Load() {
   installModuleHooks();
   mLeaveFilesAlone = false;
+  mSettingsRead = false;
   try {
     runStartup();
   } catch (const std::exception&) {
     if (startupEnds()) return;
+    if (!mSettingsRead) mLeaveFilesAlone = true;
     closeWaitWindow();
     tell(kStartupErrorMessage, forms::kWarning);
     soundCueClose();
@@ -93,6 +95,7 @@ bool frmMain::runStartup() {
   mHoldsInstanceLock = services().instanceLock != nullptr;
 
   prcLoadSettings();
+  mSettingsRead = true;
   if (startupEnds()) return false;
   if (g.gQuitRequested == 1) {
     closeWaitWindow();

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cerrno>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/read_bounds.h"
 #include "platform/services.h"
 
 #ifdef KZ_HAVE_SDL_MIXER
@@ -171,8 +173,10 @@ class SystemDesktop : public Desktop {
   bool soundOpen(std::string_view path) override {
     soundClose();
     // Without the file there is simply no sound; the audio device is not even opened. The file
-    // is read by the program's own reader, which never waits on a FIFO of that name.
-    auto bytes = files::readBytes(std::string(path));
+    // is read by the program's own reader, which never waits on a FIFO of that name. The cue is
+    // held in memory while the program runs: a larger file than its bound gives no sound either.
+    static_assert(read_bounds::kSoundCue <= static_cast<std::size_t>(INT_MAX), "SDL takes the size as an int");
+    auto bytes = files::readBytes(std::string(path), read_bounds::kSoundCue);
     if (!bytes) return false;
     soundBytes_ = std::move(*bytes);
     quietAlsa();

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <new>
 #include <random>
 
 #include "platform/end_request.h"
@@ -259,16 +261,96 @@ int openRegularFile(const std::string& path, int flags, mode_t mode) {
   return fd;
 }
 
-std::optional<std::string> readBytes(const std::string& path) {
+namespace {
+
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// Reads the next bytes at `at` into the end of `out`; 0 at the end of the file, -1 on an error.
+ssize_t readOn(int fd, std::string& out, off_t at) {
+  const std::size_t had = out.size();
+  out.resize(had + kReadChunk);
+  ssize_t n;
+  do {
+    n = ::pread(fd, out.data() + had, kReadChunk, at);
+  } while (n < 0 && errno == EINTR);
+  out.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+  return n;
+}
+
+// At most `limit` bytes of a regular file from its first byte: nullopt when it holds more (a
+// file that grows while it is read too). A file whose length says so is refused unread.
+std::optional<std::string> readUpTo(int fd, std::size_t limit) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) return std::nullopt;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(st.st_size));
+  for (;;) {
+    const ssize_t n = readOn(fd, out, static_cast<off_t>(out.size()));
+    if (n < 0 || out.size() > limit) return std::nullopt;
+    if (n == 0) return out;
+  }
+}
+
+// The first line's bytes, read chunk by chunk until its CR LF: nullopt when the line runs
+// beyond `limit` bytes. Nothing after the chunk that holds the line end is read.
+std::optional<std::string> readLineUpTo(int fd, std::size_t limit) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string out;
+  for (;;) {
+    // A CR that ended the last chunk may have its LF in this one.
+    const std::size_t from = out.empty() ? 0 : out.size() - 1;
+    const ssize_t n = readOn(fd, out, static_cast<off_t>(out.size()));
+    if (n < 0) return std::nullopt;
+    const std::size_t end = std::string_view(out).find("\r\n", from);
+    if (end != std::string::npos) {
+      if (end > limit) return std::nullopt;
+      out.resize(end);
+      return out;
+    }
+    // Without its line end so far, the line is all but a last CR long.
+    if (n == 0) {
+      if (out.size() > limit) return std::nullopt;
+      return out;
+    }
+    if (out.size() - 1 > limit) return std::nullopt;
+  }
+}
+
+// Opens the file and reads it the given way. A file that the memory cannot hold is one that
+// cannot be read: nothing of it is kept.
+template <typename Read>
+std::optional<std::string> readFile(const std::string& path, Read read) {
   const int fd = openRegularFile(path, O_RDONLY);
   if (fd < 0) return std::nullopt;
-  auto out = readAll(fd);
+  std::optional<std::string> out;
+  try {
+    out = read(fd);
+  } catch (const std::bad_alloc&) {
+    out.reset();
+  }
   ::close(fd);
   return out;
 }
 
-std::optional<std::string> readText(const std::string& path) {
-  const auto bytes = readBytes(path);
+}  // namespace
+
+std::optional<std::string> readBytes(const std::string& path) { return readBytes(path, kNoLimit); }
+
+std::optional<std::string> readBytes(const std::string& path, std::size_t limit) {
+  return readFile(path, [limit](int fd) { return readUpTo(fd, limit); });
+}
+
+std::optional<std::string> readFirstLineBytes(const std::string& path, std::size_t limit) {
+  return readFile(path, [limit](int fd) { return readLineUpTo(fd, limit); });
+}
+
+std::optional<std::string> readText(const std::string& path) { return readText(path, kNoLimit); }
+
+std::optional<std::string> readText(const std::string& path, std::size_t limit) {
+  const auto bytes = readBytes(path, limit);
   if (!bytes) return std::nullopt;
   return text::fromCp932(*bytes);
 }
@@ -279,10 +361,12 @@ std::optional<std::vector<std::string>> readLines(const std::string& path) {
   return decodeLines(*bytes);
 }
 
-std::optional<std::string> readFirstLine(const std::string& path) {
-  const auto bytes = readBytes(path);
+std::optional<std::string> readFirstLine(const std::string& path) { return readFirstLine(path, kNoLimit); }
+
+std::optional<std::string> readFirstLine(const std::string& path, std::size_t limit) {
+  const auto bytes = readFirstLineBytes(path, limit);
   if (!bytes) return std::nullopt;
-  return decodeFirstLine(*bytes);
+  return text::fromCp932(*bytes);
 }
 
 std::optional<std::vector<std::string>> decodeLines(std::string_view bytes) {

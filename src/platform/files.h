@@ -2,6 +2,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,13 +24,24 @@ bool remove(const std::string& path);                    // a file; false when n
 int openRegularFile(const std::string& path, int flags, mode_t mode = 0);
 
 // Every read below goes through openRegularFile: nullopt for anything but a regular file.
+// Those given a limit take in at most that many bytes (the program's readers, with the bounds
+// of platform/read_bounds.h): a longer file, or first line, gives nullopt like an unreadable
+// one, and so does one that the memory cannot hold. Without a limit the whole file is read:
+// for tools and tests, on files they made themselves.
 std::optional<std::string> readBytes(const std::string& path);
+std::optional<std::string> readBytes(const std::string& path, std::size_t limit);
+// The bytes of the first line, without its CR LF (the whole file when it has none); nothing
+// after the line end is read. "" for an empty file.
+std::optional<std::string> readFirstLineBytes(const std::string& path, std::size_t limit);
 // Reads the whole file and converts it from CP932; nullopt when unreadable or not CP932.
 std::optional<std::string> readText(const std::string& path);
+std::optional<std::string> readText(const std::string& path, std::size_t limit);
 // Lines split at CR LF (a lone LF stays in the line); a final CR LF gives no empty last line.
 std::optional<std::vector<std::string>> readLines(const std::string& path);
-// Only the first line is decoded, so later bytes may be anything; an empty file gives "".
+// Only the first line is read and decoded, so later bytes may be anything; an empty file
+// gives "".
 std::optional<std::string> readFirstLine(const std::string& path);
+std::optional<std::string> readFirstLine(const std::string& path, std::size_t limit);
 // What readLines and readFirstLine make of a file's bytes, for readers that are handed the
 // bytes rather than a path.
 std::optional<std::vector<std::string>> decodeLines(std::string_view bytes);

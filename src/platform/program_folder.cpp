@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/read_bounds.h"
 #include "platform/services.h"
 
 namespace kz {
@@ -61,7 +62,7 @@ std::vector<std::string> refreshShippedFiles(const std::string& from, const std:
     const auto targetTime = fs::last_write_time(target, ec);
     if (!ec && targetTime >= sourceTime) continue;
     // The one save routine: a failed copy leaves neither half a file nor its temporary file.
-    const auto bytes = files::readBytes(source.string());
+    const auto bytes = files::readBytes(source.string(), read_bounds::kShippedFile);
     if (!bytes || !files::writeBytesAtomic(target.string(), *bytes)) continue;
     // The copy counts as current until a build brings a newer file.
     fs::last_write_time(target, sourceTime, ec);

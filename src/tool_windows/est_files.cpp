@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "platform/files.h"
+#include "platform/read_bounds.h"
 #include "platform/services.h"
 #include "tool_windows/frm_est.h"
 #include "tool_windows/weight_file.h"
@@ -54,7 +55,7 @@ void frmEst::prcQuickOpenWeights() {
   const std::string path = quickFilePath();
   if (!files::exists(path)) return warn("ファイルが見つかりませんでした。");
   if (const auto length = files::length(path); length && *length == 0) return warn("ファイルサイズが違います。");
-  switch (takeWeightFile(files::readBytes(path), "「簡単ファイルを開く」際にエラーしました。")) {
+  switch (takeWeightFile(files::readFirstLineBytes(path, read_bounds::kWeightLine), "「簡単ファイルを開く」際にエラーしました。")) {
     case WeightFileRead::Read: return inform("「簡単ファイルを開く」作業が完了しました。");
     case WeightFileRead::Unreadable: g.gStopProcessing = 1; return;
     case WeightFileRead::OutOfRange: return;
@@ -89,7 +90,7 @@ void frmEst::Command20_Click() {
     const std::string path = dialog.fileName();
     if (const auto length = files::length(path); length && *length == 0) return;
     if (!hasWeightFileExtension(path)) return warn("ファイルの拡張子が「.kzw」ではありません。");
-    if (takeWeightFile(files::readBytes(path), "ファイルを開く作業に失敗しました。") != WeightFileRead::Read) return;
+    if (takeWeightFile(files::readFirstLineBytes(path, read_bounds::kWeightLine), "ファイルを開く作業に失敗しました。") != WeightFileRead::Read) return;
     clearChanges();
     inform("ファイルを開く作業が完了しました。");
   });

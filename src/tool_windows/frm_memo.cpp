@@ -7,6 +7,7 @@
 #include "core/small_files.h"
 #include "core/state.h"
 #include "platform/files.h"
+#include "platform/read_bounds.h"
 #include "platform/services.h"
 #include "shared_windows/frm_wait.h"
 
@@ -22,12 +23,12 @@ std::string memoPath(std::string_view name) { return g.gAppFolder + std::string(
 
 // A memo file's bytes; nullopt when there is nothing to read (no file, 0 bytes), an empty
 // optional inside when it could not be read.
-std::optional<std::optional<std::string>> memoFileBytes(std::string_view name) {
+std::optional<std::optional<std::string>> memoFileBytes(std::string_view name, std::size_t bound) {
   const std::string path = memoPath(name);
   const auto length = files::length(path);
   if (!files::exists(path) || (length && *length == 0)) return std::nullopt;
   forms::doEvents();
-  std::optional<std::string> bytes = files::readBytes(path);
+  std::optional<std::string> bytes = files::readBytes(path, bound);
   forms::doEvents();
   return bytes;
 }
@@ -103,7 +104,7 @@ void frmMemo::Form_QueryUnload(forms::EventArgs& e) {
 // --- the files ----------------------------------------------------------------------------------------
 
 void frmMemo::prcMdataOpen() {
-  const auto bytes = memoFileBytes(kMemoTextFileName);
+  const auto bytes = memoFileBytes(kMemoTextFileName, read_bounds::kMemoText);
   if (!bytes) {
     mTextUnread = false;
     return;
@@ -118,7 +119,7 @@ void frmMemo::prcMdataOpen() {
 }
 
 void frmMemo::prc2MdataOpen() {
-  const auto bytes = memoFileBytes(kMemoMarksFileName);
+  const auto bytes = memoFileBytes(kMemoMarksFileName, read_bounds::kMemoMarks);
   if (!bytes) {
     mMarksUnread = false;
     return;

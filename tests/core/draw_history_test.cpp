@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/services.h"
+#include "huge_files.h"
 #include "temp_folder.h"
 #include "module_fixture.h"
 
@@ -92,6 +94,22 @@ TEST_F(DrawHistoryTest, ReadFailsOnAnyBadLineOrMissingFile) {
     EXPECT_EQ(g.gStopProcessing, 1) << what;
   }
   EXPECT_TRUE(boxes().empty());
+}
+
+// A history far beyond any real one (good records, then 3 GB of a hole) is a file that cannot
+// be read, for the reader and for the count, in a process that may take only a little more
+// memory.
+TEST_F(DrawHistoryTest, AHugeFileCannotBeRead) {
+  EXPECT_EXIT(testing::exitWithinMemory([&] {
+                testing::writeSparseFile(folder.file("出目データ.txt"), std::string(kRec2) + "\r\n" + kRec1 + "\r\n");
+                g.gDrawHistoryText = "old";
+                prcReadDrawHistory();
+                const bool failed = g.gDrawHistoryText.empty() && g.gStopProcessing == 1;
+                const std::int16_t count = prcCountHistoryLines();
+                if (!failed || count != 0) std::fprintf(stderr, "read failed: %d, count %d\n", failed, int{count});
+                return failed && count == 0;
+              }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DrawHistoryTest, WriteStoresTheTextExactly) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <new>
 #include <map>
 
 #include "core/state.h"
@@ -10,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "huge_files.h"
 #include "temp_folder.h"
 #include "module_fixture.h"
 
@@ -222,6 +226,59 @@ TEST_F(SettingsFileTest, BadFilesAreRecognised) {
     prcLoadSettings();
     EXPECT_EQ(boxes(), std::vector<Box>{kBadFileBox}) << what;
   }
+}
+
+// Only the first line is read, up to its line end: a good line before 3 GB of a hole is
+// taken at once, and a line without its end that runs on for 3 GB, or one longer than any
+// settings line can be, is a bad file. In a process that may take only a little more memory.
+TEST_F(SettingsFileTest, OnlyTheFirstLineOfAHugeFileIsRead) {
+  const std::string line = text::toCp932(lineWith({{52, "120"}, {186, "40"}})).value();
+  const struct {
+    const char* what;
+    std::string head;
+    std::int64_t size;
+    bool bad;
+  } cases[] = {
+      {"a good line, then 3 GB", line + "\r\n", testing::kHugeFileSize, false},
+      {"a good line running on for 3 GB", line, testing::kHugeFileSize, true},
+      {"a line of 64 KiB after its @", line + std::string(64 * 1024, 'x') + "\r\n", 0, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(testing::exitWithinMemory([&] {
+                  testing::writeSparseFile(settingsFile(), c.head, std::max<std::int64_t>(c.size, c.head.size()));
+                  prcLoadSettings();
+                  const bool defaults = g.gTargetSum == 156 && g.gRandomDegree == 5;
+                  const bool read = g.gTargetSum == 120 && g.gRandomDegree == 40;
+                  const bool warned = boxes() == std::vector<Box>{kBadFileBox};
+                  if (c.bad ? defaults && warned : read && boxes().empty()) return true;
+                  std::fprintf(stderr, "%s: target sum %d, randomness degree %d, %zu boxes\n", c.what,
+                               int{g.gTargetSum}, int{g.gRandomDegree}, boxes().size());
+                  return false;
+                }),
+                ::testing::ExitedWithCode(0), "")
+        << c.what;
+  }
+}
+
+// The memory running out while the file is read is an error on the way like any other: the
+// file is bad, and the defaults replace what was stored before it.
+TEST_F(SettingsFileTest, MemoryRunningOutWhileReadingMakesTheFileBad) {
+  writeHistory(kHistory);
+  writeSettings(lineWith({{52, "120"}, {186, "40"}}));
+  // The reader pumps before the read and after every 50 fields: at field 100, field 52 is in.
+  bool thrown = false;
+  front.setPumpHook([&thrown] {
+    if (!thrown && g.gTargetSum == 120) {
+      thrown = true;
+      throw std::bad_alloc();
+    }
+  });
+  prcLoadSettings();
+  front.setPumpHook({});
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(boxes(), std::vector<Box>{kBadFileBox});
+  expectDefaultsApplied();
+  EXPECT_EQ(files::length(historyFile()), 0);
 }
 
 TEST_F(SettingsFileTest, BadFileAtStartUpResetsEverythingAndEmptiesTheHistory) {

@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "core/settings_file.h"
@@ -22,6 +25,7 @@ constexpr const char* kClockMessage =
 constexpr const char* kUpdateMessage =
     "ただ今の時間帯前後(火、金の12：58～13：05)はサーバーでデータを更新していますのでKazusoraを起動出来ません。";
 constexpr const char* kQuitQuestion = "Kazusoraを終了します、よろしいですか？";
+const Box kBadSettingsBox{48, "アプリケーションデータを開けませんでした、デフォルトの値を設定します。"};
 
 TEST_F(MainWindowTest, CleanStartReachesTheIdleMainWindow) {
   start();
@@ -374,6 +378,68 @@ TEST_F(MainWindowTest, UnexpectedFailureDuringTheStartUpEndsWithItsMessage) {
   EXPECT_THAT(boxes(), ElementsAre(Box{48, "メインフォームを起動中にエラーしました、終了します。"}));
   EXPECT_TRUE(ended());
   EXPECT_FALSE(forms::isLoaded("frmWait"));
+}
+
+// The memory running out during the start-up, at each stage: before the settings are read
+// the settings file is no one's to write and stays as it is; while they are read the file is
+// bad (its warning, the defaults, the start goes on); once they are read, the end writes them.
+// Never the zeros of values not read.
+TEST_F(MainWindowTest, MemoryRunningOutDuringTheStartUpNeverSavesValuesNotRead) {
+  struct ThrowingLock : InstanceLock {
+    Result acquire(const std::string&) override { throw std::bad_alloc(); }
+    void release() override {}
+  };
+  enum class Stage { TakingTheLock, BeforeTheFirstField, HalfTheFields, AfterTheSettings };
+  const Box startupError{48, "メインフォームを起動中にエラーしました、終了します。"};
+  const struct {
+    const char* what;
+    Stage stage;
+    Box shown;
+    std::optional<std::pair<int, int>> saved;  // target sum and randomness degree; none: the file as it was
+  } cases[] = {
+      {"taking the lock", Stage::TakingTheLock, startupError, std::nullopt},
+      {"before the first field", Stage::BeforeTheFirstField, kBadSettingsBox, std::pair{156, 5}},
+      {"half the fields read", Stage::HalfTheFields, kBadSettingsBox, std::pair{156, 5}},
+      {"after the settings", Stage::AfterTheSettings, startupError, std::pair{120, 40}},
+  };
+  for (const auto& c : cases) {
+    resetState();
+    g.gAppFolder = folder.path();
+    prcSetDefaultSettings();
+    g.gTargetSum = 120;
+    g.gRandomDegree = 40;
+    prcSaveSettings();
+    const auto before = files::readBytes(file("AppData.dat"));
+    if (c.stage == Stage::TakingTheLock) services().instanceLock = std::make_shared<ThrowingLock>();
+    bool thrown = false;
+    front.setPumpHook([&] {
+      const bool now = c.stage == Stage::BeforeTheFirstField ||
+                       (c.stage == Stage::HalfTheFields && g.gTargetSum == 120) ||
+                       (c.stage == Stage::AfterTheSettings && forms::isLoaded("frmWait"));
+      if (thrown || !now) return;
+      thrown = true;
+      throw std::bad_alloc();
+    });
+    restart();
+    front.setPumpHook({});
+    services().instanceLock = lock;
+    EXPECT_EQ(thrown, c.stage != Stage::TakingTheLock) << c.what;
+    EXPECT_THAT(boxes(), ElementsAre(c.shown)) << c.what;
+    if (!ended()) {
+      answer(MsgResult::Yes);
+      ua::close("frmMain");
+    }
+    ASSERT_TRUE(ended()) << c.what;
+    if (!c.saved) {
+      EXPECT_EQ(files::readBytes(file("AppData.dat")), before) << c.what;
+      continue;
+    }
+    resetState();
+    g.gAppFolder = folder.path();
+    prcLoadSettings();
+    EXPECT_EQ(g.gTargetSum, c.saved->first) << c.what;
+    EXPECT_EQ(g.gRandomDegree, c.saved->second) << c.what;
+  }
 }
 
 // --- shutdown --------------------------------------------------------------------------------------------

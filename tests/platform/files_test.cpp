@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "fifo_guard.h"
+#include "huge_files.h"
 #include "other_users.h"
 #include "small_disk.h"
 #include "platform/test_doubles.h"
@@ -650,6 +651,56 @@ TEST(Files, FirstLineIgnoresWhatFollowsIt) {
   ASSERT_TRUE(writeBytesAtomic(dir.file("empty.txt"), ""));
   EXPECT_EQ(readFirstLine(dir.file("empty.txt")), std::optional<std::string>(""));
   EXPECT_EQ(readFirstLine(dir.file("missing.txt")), std::nullopt);
+}
+
+// Each read takes in at most its limit: a whole file up to it, or a first line up to its
+// CR LF, whatever follows.
+TEST(Files, ReadsTakeInAtMostTheirLimit) {
+  constexpr std::size_t kChunk = 64 * 1024;  // what one read takes: a line end may straddle two
+  const std::string longLine(kChunk - 1, 'x');
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::size_t limit;
+    std::optional<std::string> whole, firstLine;
+  } cases[] = {
+      {"empty", "", 4, "", ""},
+      {"at the limit", "abcd", 4, "abcd", "abcd"},
+      {"one byte over", "abcde", 4, std::nullopt, std::nullopt},
+      {"a short line, a long rest", "abcd\r\n" + std::string(100, 'y'), 4, std::nullopt, "abcd"},
+      {"a line one byte over", "abcde\r\nf", 4, std::nullopt, std::nullopt},
+      {"a lone LF and CR stay in the line", "a\nb\r\r\n", 4, std::nullopt, "a\nb\r"},
+      {"a CR without its LF at the end", "abcd\r", 4, std::nullopt, std::nullopt},
+      {"a line end across two reads", longLine + "\r\n" + std::string(kChunk, 'z'), kChunk - 1, std::nullopt,
+       longLine},
+      {"its line one byte over", longLine + "x\r\n", kChunk - 1, std::nullopt, std::nullopt},
+  };
+  TempFolder dir;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(writeBytesAtomic(dir.file("f"), c.bytes));
+    EXPECT_EQ(readBytes(dir.file("f"), c.limit), c.whole) << c.what;
+    EXPECT_EQ(readFirstLineBytes(dir.file("f"), c.limit), c.firstLine) << c.what;
+    EXPECT_EQ(readFirstLine(dir.file("f"), c.limit), c.firstLine) << c.what;
+    EXPECT_EQ(readText(dir.file("f"), c.limit), c.whole) << c.what;
+  }
+  EXPECT_EQ(readFirstLineBytes(dir.file("missing"), 4), std::nullopt);
+  EXPECT_EQ(readBytes(dir.file("missing"), 4), std::nullopt);
+}
+
+// A file of 3 GB (a hole after its first bytes), in a process that may take only a little more
+// memory: its first line alone is read, and a limit refuses the rest without reading it.
+TEST(Files, AHugeFileIsNeverTakenInWhole) {
+  TempFolder dir;
+  const std::string lined = dir.file("lined"), unlined = dir.file("unlined");
+  testing::writeSparseFile(lined, "31415\r\n");
+  testing::writeSparseFile(unlined, "31415");
+  EXPECT_EXIT(testing::exitWithinMemory([&] {
+                return readFirstLine(lined, 64 * 1024) == std::optional<std::string>("31415") &&
+                       readFirstLine(unlined, 64 * 1024) == std::nullopt &&
+                       readBytes(lined, 16 * 1024 * 1024) == std::nullopt &&
+                       readText(lined, 16 * 1024 * 1024) == std::nullopt;
+              }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Files, ExistenceLengthFoldersAndRemoval) {

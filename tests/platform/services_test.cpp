@@ -23,9 +23,11 @@
 
 #include "platform/endpoints.h"
 #include "platform/files.h"
+#include "platform/read_bounds.h"
 #include "platform/services.h"
 #include "platform/test_doubles.h"
 #include "fifo_guard.h"
+#include "huge_files.h"
 #include "other_users.h"
 #include "small_disk.h"
 #include "temp_folder.h"
@@ -655,6 +657,27 @@ TEST(SystemDesktop, PlaysTheShippedSoundCue) {
   EXPECT_TRUE(desktop->soundStop());
   desktop->soundClose();
   EXPECT_FALSE(desktop->soundPlayFromStart());
+}
+
+// The cue is held in memory while the program runs, so it is read only up to its bound: the
+// shipped cue padded to the bound still plays; followed by 3 GB of a hole it gives no sound, in
+// a process that may take only a little more memory.
+TEST(SystemDesktop, ASoundCueIsReadOnlyUpToItsBound) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  TempFolder dir;
+  const auto cue = files::readBytes(std::string(KZ_TEST_DATA_DIR) + "/crrect_answer3.mp3");
+  ASSERT_TRUE(cue);
+  const std::string padded = dir.file("padded.mp3"), huge = dir.file("huge.mp3");
+  kz::testing::writeSparseFile(padded, *cue, static_cast<std::int64_t>(read_bounds::kSoundCue));
+  kz::testing::writeSparseFile(huge, *cue);
+  auto desktop = makeSystemDesktop();
+  EXPECT_TRUE(desktop->soundOpen(padded));
+  desktop->soundClose();
+  EXPECT_EXIT(kz::testing::exitWithinMemory([&] {
+                auto fresh = makeSystemDesktop();
+                return !fresh->soundOpen(huge) && !fresh->soundPlayFromStart();
+              }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

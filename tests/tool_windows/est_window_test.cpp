@@ -3,8 +3,10 @@
 // weight files, selection and emphasis.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 
+#include "huge_files.h"
 #include "platform/files.h"
 #include "tool_windows_fixture.h"
 
@@ -240,6 +242,41 @@ TEST_F(EstWindow, ABadFileChangesNoWeight) {
     EXPECT_EQ(g.gStopProcessing, 0);
     EXPECT_EQ(g.gCommandBusy, 0);
     EXPECT_TRUE(est().enabled());
+  }
+}
+
+// Only a weight file's first line is read, up to its line end: a good line before 3 GB of a
+// hole is taken, and a line that runs on for 3 GB is a file that cannot be read, in a process
+// that may take only a little more memory. Each open command then says its own failure.
+TEST_F(EstWindow, AHugeFileIsReadOnlyUpToItsFirstLineEnd) {
+  std::string line;
+  for (int n = 1; n <= 43; ++n) line += "7#";
+  const struct {
+    const char* what;
+    const char* command;
+    const char* name;
+    std::string head;
+    Box shown;
+    const char* weight;
+  } cases[] = {
+      {"the quick file, a good line then 3 GB", "Command5", "Kkrt.dat", line + "\r\n",
+       {64, "「簡単ファイルを開く」作業が完了しました。"}, "7"},
+      {"the quick file running on for 3 GB", "Command5", "Kkrt.dat", line,
+       {48, "「簡単ファイルを開く」際にエラーしました。"}, "2"},
+      {"a named file running on for 3 GB", "Command20", "huge.kzw", line,
+       {48, "ファイルを開く作業に失敗しました。"}, "2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(exitWithinMemory([&] {
+                  writeSparseFile(file(c.name), c.head);
+                  front.queueFileDialog(file(c.name));
+                  click("frmEst", c.command);
+                  if (!boxes().empty() && boxes().back() == c.shown && weight(1) == c.weight) return true;
+                  std::fprintf(stderr, "%s: %zu boxes, weight %s\n", c.what, boxes().size(), weight(1).c_str());
+                  return false;
+                }),
+                ::testing::ExitedWithCode(0), "")
+        << c.what;
   }
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "core/help_page.h"
+#include "huge_files.h"
 #include "other_users.h"
 #include "platform/files.h"
 #include "platform/test_doubles.h"
@@ -162,6 +165,25 @@ TEST_F(MemoWindow, AnUnreadableFileIsNotReplacedByNothing) {
   closeMemo();
   EXPECT_EQ(*files::readBytes(file("MemoData.dat")), "\x81");
   EXPECT_EQ(fileText("Memo2Data.dat"), "1" + std::string(42, '0'));
+}
+
+// A memo file far beyond any memo (3 GB, a hole after its first bytes) is one that cannot be
+// read, in a process that may take only a little more memory: each file's open error, and the
+// close keeps both as they were.
+TEST_F(MemoWindow, AHugeFileIsOneThatCannotBeRead) {
+  EXPECT_EXIT(exitWithinMemory([&] {
+                writeSparseFile(file("MemoData.dat"), "memo");
+                writeSparseFile(file("Memo2Data.dat"), "1" + std::string(42, '0'));
+                openMemo();
+                const bool warned = boxes() == std::vector<Box>{{48, "「メモ」テキストデータファイルオープンエラー"},
+                                                                {48, "「メモ」数値データファイルオープンエラー"}};
+                closeMemo();
+                const bool kept = files::length(file("MemoData.dat")) == kHugeFileSize &&
+                                  files::length(file("Memo2Data.dat")) == kHugeFileSize;
+                if (!warned || !kept) std::fprintf(stderr, "%zu boxes, files kept: %d\n", boxes().size(), kept);
+                return warned && kept;
+              }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 // A front end on which the session ends while a box with the given text is up.

@@ -470,15 +470,15 @@ std::string toUpper(std::string_view s) {
 
 std::string toLower(std::string_view s) { return lowerAscii(s); }
 
-std::string ltrim(std::string_view s) {
-  const std::size_t p = s.find_first_not_of(' ');
-  return p == std::string_view::npos ? std::string() : std::string(s.substr(p));
-}
-
 std::string withoutLineBreaks(std::string_view s) {
   std::string out = replaceAll(s, "\r\n", "");
   out = replaceAll(out, "\n", "");
   return replaceAll(out, "\r", "");
+}
+
+std::string ltrim(std::string_view s) {
+  const std::size_t p = s.find_first_not_of(' ');
+  return p == std::string_view::npos ? std::string() : std::string(s.substr(p));
 }
 
 std::string rtrim(std::string_view s) {

@@ -31,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // An unreadable log leaves the log text as it was: empty at start-up.
   const std::string log = kz::text::fromCp932(logBytes).value_or("");
   kz::main_window::noticeInLog(log, notice);
-  // The notices window appends the notice and its line end; a log it could save holds it.
-  if (const auto saved = kz::text::toCp932(log + notice + "\r\n")) {
-    const auto reread = kz::text::fromCp932(*saved);
-    KZ_FUZZ_CHECK(reread.has_value());
-    KZ_FUZZ_CHECK(kz::main_window::noticeInLog(*reread, notice));
-  }
+  // The notices window appends the notice and its line end; the log saved (what CP932 cannot
+  // hold as "?") holds it.
+  const auto saved = kz::text::toCp932(kz::text::withinCp932(log + notice + "\r\n"));
+  KZ_FUZZ_CHECK(saved.has_value());
+  const auto reread = kz::text::fromCp932(*saved);
+  KZ_FUZZ_CHECK(reread.has_value());
+  KZ_FUZZ_CHECK(kz::main_window::noticeInLog(*reread, notice));
   return 0;
 }

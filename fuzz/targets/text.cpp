@@ -20,12 +20,15 @@ void checkCp932(std::string_view bytes) {
   const auto encoded = kz::text::toCp932(*decoded);
   KZ_FUZZ_CHECK(encoded.has_value());
   KZ_FUZZ_CHECK(kz::text::fromCp932(*encoded) == decoded);
+  KZ_FUZZ_CHECK(kz::text::withinCp932(*decoded) == *decoded);
   // The first line alone decodes to the first of the lines.
   KZ_FUZZ_CHECK(kz::files::decodeFirstLine(bytes) == (lines->empty() ? std::string() : lines->front()));
 }
 
 void checkUnits(std::string_view raw, std::string_view rawNeedle) {
   using namespace kz::text;
+  // Any text, kept as a file in CP932 keeps it, converts.
+  KZ_FUZZ_CHECK(fitsCp932(withinCp932(raw)));
   const std::u16string units = toU16(raw);
   const std::string s = fromU16(units);
   KZ_FUZZ_CHECK(len(s) == units.size());

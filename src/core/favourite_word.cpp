@@ -20,10 +20,11 @@ void refuseSettingsSeparators(forms::EventArgs& e) {
   }
 }
 
-bool dropSettingsSeparators(forms::TextBox& box) {
-  std::string kept = box.text();
-  if (std::erase_if(kept, [](char c) { return c == '#' || c == '@'; }) == 0) return false;
-  if (services().desktop) services().desktop->beep();
+bool cleanPastedWord(forms::TextBox& box) {
+  std::string kept = text::withoutLineBreaks(box.text());
+  if (std::erase_if(kept, [](char c) { return c == '#' || c == '@'; }) > 0 && services().desktop)
+    services().desktop->beep();
+  if (kept == box.text()) return false;
   box.setText(kept);
   return true;
 }

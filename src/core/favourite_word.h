@@ -16,8 +16,9 @@ std::string storedFavouriteWord();
 void refuseSettingsSeparators(forms::EventArgs& e);
 
 // Change of a word box: a paste, which passes the key filter as one edit, leaves no "#" or "@"
-// in it either; they are taken out with a beep. True when the text was changed (its own Change
-// has then run on the rest).
-bool dropSettingsSeparators(forms::TextBox& box);
+// in it either (they are taken out with a beep), nor a line break (taken out silently: the word
+// is one line, and "さくら" copied with its line end is the word "さくら"). True when the text
+// was changed (its own Change has then run on the rest).
+bool cleanPastedWord(forms::TextBox& box);
 
 }  // namespace kz

@@ -150,32 +150,13 @@ bool readFields(std::string_view line) {
   return true;  // whatever follows the "@" is ignored
 }
 
-// Length in bytes of the UTF-8 sequence starting with this byte (1 for a stray byte).
-std::size_t sequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC2) return 2;
-  return 1;
-}
-
 // A text field as the writer puts it: without the separators and line ends that would
 // shift or cut the fields, with "?" for what CP932 cannot hold (so one odd character never
 // stops the whole file from being written), without trailing blanks, and short enough for
 // the reader.
 std::string cleanTextField(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (std::size_t i = 0; i < value.size();) {
-    const std::size_t n = std::min(sequenceLength(static_cast<unsigned char>(value[i])), value.size() - i);
-    const std::string_view ch = value.substr(i, n);
-    i += n;
-    if (ch == "#" || ch == "@" || ch == "\r" || ch == "\n") continue;
-    if (n > 1 && !text::fitsCp932(ch)) {
-      out += '?';
-    } else {
-      out += ch;
-    }
-  }
+  std::string out = text::withinCp932(value);
+  std::erase_if(out, [](char c) { return c == '#' || c == '@' || c == '\r' || c == '\n'; });
   out = text::rtrim(out);
   if (text::len(out) > kMaxFieldLength) out = text::rtrim(text::left(out, kMaxFieldLength));
   return out;

@@ -303,13 +303,8 @@ void frmData::UpDown1_Change() {
 
 void frmData::Text1_Change() {
   clearWeightSelection();
-  if (dropSettingsSeparators(*Text1)) return;
-  const std::string cleaned = withoutLineBreaks(Text1->text());
-  if (cleaned != Text1->text()) {
-    Text1->setText(cleaned);  // its own Change shows the count
-    return;
-  }
-  const std::size_t length = text::len(cleaned);
+  if (cleanPastedWord(*Text1)) return;  // its own Change shows the count
+  const std::size_t length = text::len(Text1->text());
   Label7->setCaption(counterText(length));
   Label7->setForeColor(counterColour(length));
 }
@@ -324,7 +319,7 @@ void frmData::Command7_Click() {
 
 void frmData::Text2_Change() {
   clearWeightSelection();
-  const std::string cleaned = withoutLineBreaks(Text2->text());
+  const std::string cleaned = text::withoutLineBreaks(Text2->text());
   if (cleaned != Text2->text()) {
     Text2->setText(cleaned);  // its own Change checks the digits
     return;

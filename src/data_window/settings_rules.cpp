@@ -35,12 +35,6 @@ int fromDrawOfDigits(std::string_view hundreds, std::string_view tens, std::stri
 std::span<const UnseenRuleValue> unseenRuleValues() { return kUnseenRuleValues; }
 std::span<const char* const> unseenRuleLabels() { return kUnseenRuleLabels; }
 
-std::string withoutLineBreaks(std::string_view text) {
-  std::string out = text::replaceAll(text, "\r\n", "");
-  out = text::replaceAll(out, "\n", "");
-  return text::replaceAll(out, "\r", "");
-}
-
 std::string counterText(std::size_t count) { return std::to_string(count) + "/10"; }
 
 forms::Color counterColour(std::size_t count) { return count < kCounterLimit ? kCounterBlack : kCounterGreen; }

@@ -46,9 +46,6 @@ std::span<const UnseenRuleValue> unseenRuleValues();
 // The fifteen labels of the rules: the eight caption labels and the seven value labels.
 std::span<const char* const> unseenRuleLabels();
 
-// Text boxes take no line ends: CR LF, then LF, then CR removed.
-std::string withoutLineBreaks(std::string_view text);
-
 // The counters of the word box and the weight list: "N/10", black below ten, green at ten.
 inline constexpr int kCounterLimit = 10;
 inline constexpr forms::Color kCounterBlack = 0x000000;

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "details_window/frm_jkn.h"
 #include "details_window/search_rules.h"
+#include "platform/text.h"
 #include "shared_windows/frm_wait.h"
 
 namespace kz::details_window {
@@ -36,7 +37,7 @@ void frmJkn::bindSearch() {
 // on after Enter continues his text.
 void frmJkn::Text1_Change() {
   const std::string t = Text1->text();
-  const std::string cleaned = withoutLineBreaks(t);
+  const std::string cleaned = text::withoutLineBreaks(t);
   if (cleaned == t) return;
   const int start = Text1->selStart(), end = start + Text1->selLength();
   Text1->setText(cleaned);

@@ -288,15 +288,9 @@ bool breaks(const Rule& r, const Column& c, std::string_view t) {
 
 }  // namespace
 
-std::string withoutLineBreaks(std::string_view t) {
-  std::string out = text::replaceAll(t, "\r\n", "");
-  out = text::replaceAll(out, "\n", "");
-  return text::replaceAll(out, "\r", "");
-}
-
 int placeWithoutLineBreaks(std::string_view t, int place) {
   if (place <= 0) return 0;
-  return static_cast<int>(text::len(withoutLineBreaks(text::left(t, static_cast<std::size_t>(place)))));
+  return static_cast<int>(text::len(text::withoutLineBreaks(text::left(t, static_cast<std::size_t>(place)))));
 }
 
 std::string withoutCrLf(std::string_view t) { return text::replaceAll(t, "\r\n", ""); }

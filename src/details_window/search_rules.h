@@ -21,10 +21,8 @@ inline constexpr const char* kOrangeQuestion = "橙色のセルがあります�
 
 // --- the search text ---------------------------------------------------------------------------------
 
-// Every CR LF pair taken out, then every LF, then every CR (what Text1 keeps of a line break).
-std::string withoutLineBreaks(std::string_view text);
 // Where a place in the text (the caret, a selection's end, in UTF-16 units) lands once
-// withoutLineBreaks has cleaned it: back by the line-break characters before it.
+// text::withoutLineBreaks has cleaned it: back by the line-break characters before it.
 int placeWithoutLineBreaks(std::string_view text, int place);
 // Every CR LF pair taken out (the search's own first step; lone CR or LF stay).
 std::string withoutCrLf(std::string_view text);

@@ -59,7 +59,7 @@ void frmMain::bind() {
   on(lblFav, Event::Click, &frmMain::lblFav_Click);
   on(cmdChange, Event::Click, &frmMain::cmdChange_Click);
   on(Text2, Event::KeyPress, &frmMain::Text2_KeyPress);
-  on(Text2, Event::Change, [this] { dropSettingsSeparators(*Text2); });
+  on(Text2, Event::Change, [this] { cleanPastedWord(*Text2); });
   on(optRansu, Event::Click, &frmMain::optRansu_Click);
   on(Command5, Event::MouseMove, &frmMain::Command5_MouseMove);
   on(Command5, Event::MouseDown, &frmMain::Command5_MouseDown);

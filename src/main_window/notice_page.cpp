@@ -37,10 +37,11 @@ std::string noticeFromPage(std::string_view page) {
 
 bool noticeInLog(std::string_view log, std::string_view notice) {
   // The log is kept in CP932, which writes a few characters of a UTF-8 page as their
-  // full-width look-alikes ("〜" comes back as "～", "¬" as "￢"): the notice is looked for as
-  // the log holds it, or a notice once acknowledged would be shown at every start.
-  if (const auto bytes = text::toCp932(notice)) {
-    if (const auto stored = text::fromCp932(*bytes)) return text::inStr(log, *stored) > 0;
+  // full-width look-alikes ("〜" comes back as "～", "¬" as "￢") and those it cannot hold as
+  // "?": the notice is looked for as the log holds it, or a notice once acknowledged would be
+  // shown at every start.
+  if (const auto bytes = text::toCp932(text::withinCp932(notice))) {
+    if (const auto stored = text::fromCp932(*bytes); stored && text::inStr(log, *stored) > 0) return true;
   }
   return text::inStr(log, notice) > 0;
 }

@@ -396,9 +396,8 @@ std::optional<std::string> decodeFirstLine(std::string_view bytes) {
 }
 
 bool writeText(const std::string& path, std::string_view utf8) {
-  const auto bytes = text::toCp932(utf8);
-  if (!bytes) return false;
-  return writeBytesAtomic(path, *bytes);
+  const auto bytes = text::toCp932(text::withinCp932(utf8));
+  return bytes && writeBytesAtomic(path, *bytes);
 }
 
 bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
@@ -420,6 +419,10 @@ bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
   // link to /dev/null, say) is no file of the program's, and stays as it is.
   if (replaces && (!S_ISREG(old.st_mode) || !mayWrite(target, old))) return false;
   removeLeftTemporaries(target, replaces ? std::optional(old.st_uid) : std::nullopt);
+  // A file with other names besides this one (a hard link: a backup made with `cp -l`, a
+  // second folder sharing it) is written where it is, so that every name sees the new text; a
+  // replacement would leave the others the old file.
+  if (replaces && old.st_nlink > 1) return writeInPlace(target, bytes, path);
   std::string temp;
   const int fd = makeTemporary(target, temp);
   if (fd < 0) return replaces && folderRefuses(errno) && writeInPlace(target, bytes, path);

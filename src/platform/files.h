@@ -47,7 +47,8 @@ std::optional<std::string> readFirstLine(const std::string& path, std::size_t li
 std::optional<std::vector<std::string>> decodeLines(std::string_view bytes);
 std::optional<std::string> decodeFirstLine(std::string_view bytes);
 
-// Writes the text converted to CP932, no line end added, replacing the file atomically
+// Writes the text converted to CP932 (each character CP932 cannot hold as "?", see
+// text::withinCp932), no line end added, replacing the file atomically
 // (temporary file beside it, flushed, renamed), so the old file survives a failed write. A new
 // file gets what an ordinary create in its folder gives (0666 less the umask, or the folder's
 // default access list). A temporary file that an earlier save of the same file left behind
@@ -58,11 +59,11 @@ std::optional<std::string> decodeFirstLine(std::string_view bytes);
 // user may not write is read-only and is left as it is; so is, for root too, a file with no
 // write permission bit for anyone. Where the folder takes no replacement, or the replacement
 // cannot be given the old owner and group (another user's file, saved by a user who may not
-// give files away), a file that may be written is written in place instead, keeping them: the
+// give files away), or the file has more than one name (hard links, which a replacement would
+// part), a file that may be written is written in place instead, keeping them: the
 // room for the new bytes is reserved first and the old bytes are put back when a write or flush
 // fails, so a full or failing disk leaves it as it was; one the user may not read is left as it
-// is. False when the text holds a character CP932 cannot hold, the file is read-only or the
-// write fails.
+// is. False when the file is read-only or the write fails.
 bool writeText(const std::string& path, std::string_view utf8);
 bool writeBytesAtomic(const std::string& path, std::string_view bytes);
 

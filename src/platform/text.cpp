@@ -166,6 +166,23 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
+  // The offset of the first character the conversion stops at (one the target cannot hold,
+  // bytes that are no valid input, input cut inside a character); npos when all converts.
+  std::size_t stopsAt(std::string_view in) {
+    if (in.empty()) return std::string_view::npos;
+    if (!ok()) return 0;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char scratch[4096];
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    for (;;) {
+      char* dst = scratch;
+      std::size_t dstLeft = sizeof scratch;
+      if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) return std::string_view::npos;
+      if (errno != E2BIG) return static_cast<std::size_t>(src - in.data());
+    }
+  }
+
   // Whole-input conversion; any unconvertible or incomplete input fails.
   std::optional<std::string> run(std::string_view in) {
     if (!ok()) return std::nullopt;
@@ -232,6 +249,21 @@ std::optional<std::string> fromCp932(std::string_view bytes) {
 }
 
 bool fitsCp932(std::string_view utf8) { return toCp932(utf8).has_value(); }
+
+std::string withinCp932(std::string_view utf8) {
+  if (isAscii(utf8)) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  for (;;) {
+    const std::size_t stop = utf8ToCp932().stopsAt(utf8);
+    if (stop == std::string_view::npos) break;
+    out.append(utf8.substr(0, stop));
+    out += '?';
+    utf8.remove_prefix(stop + decodeAt(utf8, stop).bytes);
+  }
+  out.append(utf8);
+  return out;
+}
 
 std::optional<std::string> decode(std::string_view bytes, std::string_view charset) {
   // Content-Type parameters may come quoted and padded.
@@ -437,6 +469,12 @@ std::string toUpper(std::string_view s) {
 }
 
 std::string toLower(std::string_view s) { return lowerAscii(s); }
+
+std::string withoutLineBreaks(std::string_view s) {
+  std::string out = replaceAll(s, "\r\n", "");
+  out = replaceAll(out, "\n", "");
+  return replaceAll(out, "\r", "");
+}
 
 std::string ltrim(std::string_view s) {
   const std::size_t p = s.find_first_not_of(' ');

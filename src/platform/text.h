@@ -19,6 +19,12 @@ std::optional<std::string> fromCp932(std::string_view bytes);
 std::optional<std::string> decode(std::string_view bytes, std::string_view charset);
 // True when the whole text can be written in CP932.
 bool fitsCp932(std::string_view utf8);
+// The text as a file in CP932 keeps it: each character CP932 cannot hold ("é", "™", an emoji,
+// "𠮷": one "?" for a character outside the BMP, whose two units are one character) becomes
+// "?", every other character stays, so that one such character never costs the rest of the
+// text. Bytes that are no valid UTF-8, and a lone surrogate, become "?" each too. The result
+// always converts with toCp932.
+std::string withinCp932(std::string_view utf8);
 
 // --- UTF-16 units ---------------------------------------------------------------------
 // Bytes that are no valid UTF-8 read as U+FFFD, one unit each. A cut through a surrogate
@@ -50,6 +56,10 @@ char16_t foldUnit(char16_t c);  // the unit the text comparison compares
 bool isAscii(std::string_view s);
 std::string toUpper(std::string_view s);                                // ASCII letters only
 std::string toLower(std::string_view s);
+
+// Every CR LF pair taken out, then every LF left, then every CR: what a one-line box keeps of a
+// text with line breaks (a paste).
+std::string withoutLineBreaks(std::string_view s);
 
 // Trim removes blanks (U+0020) only, never tabs, line ends or full-width spaces.
 std::string trim(std::string_view s);

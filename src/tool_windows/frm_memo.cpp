@@ -144,7 +144,8 @@ void askAfterFailedSave(std::string_view question) {
 
 }  // namespace
 
-// A text that CP932 cannot hold is not saved short: the save fails and the old file stays.
+// The file keeps what CP932 can hold: a character it cannot ("é", "™", an emoji) is saved as
+// "?" without a word, and never costs the rest of the text.
 void frmMemo::prcMdataSave() {
   const std::string text = Text1->text();
   if (mTextUnread && text == mTextAtLoad) return;

@@ -1,6 +1,7 @@
-// The memo window's two files in the program folder: MemoData.dat, the free text in CP932
-// exactly as the text box holds it, and Memo2Data.dat, 43 characters "0" or "1", one per
-// number. Neither has a header or a final line end; a 0-byte file counts as absent.
+// The memo window's two files in the program folder: MemoData.dat, the free text in CP932 as
+// the text box holds it (a character CP932 cannot hold as "?"), and Memo2Data.dat, 43
+// characters "0" or "1", one per number. Neither has a header or a final line end; a 0-byte
+// file counts as absent.
 #pragma once
 #include <array>
 #include <optional>

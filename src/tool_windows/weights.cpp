@@ -49,9 +49,7 @@ bool poolRefused(std::int64_t currentItems, std::int64_t total) {
 }
 
 BulkBoxCheck checkBulkText(std::string_view raw) {
-  std::string t = text::replaceAll(raw, "\r\n", "");
-  t = text::replaceAll(t, "\n", "");
-  t = text::replaceAll(t, "\r", "");
+  const std::string t = text::withoutLineBreaks(raw);
   if (t.empty()) return {t, nullptr};
   if (!std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return {"", kBulkNotDigitsMessage};
   const double v = num::val(t);

@@ -729,6 +729,65 @@ INSTANTIATE_TEST_SUITE_P(Stalls, ProgramWhoseDisplayStalls,
                                            Stall{"SaveDialogUpStoppedLongBefore", false, 1500ms}),
                          [](const ::testing::TestParamInfo<Stall>& info) { return std::string(info.param.name); });
 
+// A text put on the X display's clipboard, as a user copies it from a web page: xclip holds
+// it (in the foreground, so that it is ended by its own pid) until the clipboard is left.
+class CopiedText {
+ public:
+  CopiedText(const PrivateDisplay& display, const std::string& file) {
+    std::vector<std::string> argv = {"xclip", "-quiet", "-selection", "clipboard", "-in", file};
+    std::vector<std::string> env = environmentWith({"DISPLAY="}, {"DISPLAY=" + display.name()});
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (::posix_spawnp(&pid_, "xclip", &actions, nullptr, pointersOf(argv).data(), pointersOf(env).data()) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    // Ready once the display names an owner of the clipboard with the text.
+    ready_ = pid_ > 0 && waitUntil(
+                             [&] {
+                               return outputOf({"xclip", "-selection", "clipboard", "-out"}, display.name()).has_value();
+                             },
+                             10s);
+  }
+  ~CopiedText() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  CopiedText(const CopiedText&) = delete;
+  CopiedText& operator=(const CopiedText&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+using ProgramEndedWithPastedLines = ProgramLosingItsDisplay;
+
+// Lines copied from a web page into the memo (Ctrl+V) bring characters CP932 cannot hold
+// ("é", "–", "•", "♡", "™", "𠮷", an emoji): at the session's end, where nothing is asked, the
+// memo is written with "?" for each of them and every other character kept.
+TEST_F(ProgramEndedWithPastedLines, WritesTheMemoWithQuestionMarks) {
+  PrivateDisplay display;
+  ASSERT_NO_FATAL_FAILURE(startWithAMemo(display));
+  if (IsSkipped()) return;
+  if (!inPath("xclip")) GTEST_SKIP() << "needs xclip";
+  const std::string copied = home_ + "copied.txt";
+  ASSERT_TRUE(files::writeBytesAtomic(copied, "\ncafé au lait\n10–20 • ♡ ™\n吉𠮷 😀 メモ"));
+  CopiedText clipboard(display, copied);
+  ASSERT_TRUE(clipboard.ready()) << "xclip did not take the clipboard";
+  const std::vector<std::string> memo = display.windowsTitled("Kazusora  メモ");
+  ASSERT_EQ(memo.size(), 1u);
+  ASSERT_TRUE(display.typeInto(memo[0], {"ctrl+v"}));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(running());
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  EXPECT_EQ(files::readText(home_ + "MemoData.dat"),
+            std::optional<std::string>("memo\r\ncaf? au lait\r\n10?20 ? ? ?\r\n吉? ? メモ"));
+}
+
 using ProgramEndedDuringADrag = RealProgram;
 
 // The probability window's save dialog ("名前を付けて保存(&B)", opened from the count window's

@@ -8,6 +8,7 @@
 #include "core/small_files.h"
 #include "module_fixture.h"
 #include "platform/files.h"
+#include "platform/test_doubles.h"
 #include "platform/text.h"
 
 namespace kz {
@@ -104,6 +105,13 @@ TEST_F(CsvExport, SecondExportInTheSameSecondWaitsForTheNextFreeSecond) {
   EXPECT_EQ(files::readText(r.path), "回数\r\n");
 }
 
+// What CP932 cannot hold is written as "?", the rest as it is: the export never fails on it.
+TEST_F(CsvExport, ACharacterCp932CannotHoldIsWrittenAsAQuestionMark) {
+  const CsvResult r = writeCsvExport(kCountTableCsvPrefix, "回数,メモ\r\n01,①😀é\r\n");
+  EXPECT_EQ(r.outcome, CsvOutcome::Written);
+  EXPECT_EQ(files::readText(r.path), "回数,メモ\r\n01,①??\r\n");
+}
+
 TEST_F(CsvExport, QuitDuringTheWaitWritesNoFile) {
   ASSERT_TRUE(files::writeText(exportPath(kDetailsSumLayoutCsvPrefix), "earlier"));
   int turns = 0;
@@ -120,8 +128,11 @@ TEST_F(CsvExport, QuitDuringTheWaitWritesNoFile) {
 }
 
 TEST_F(CsvExport, FailureLeavesNoFile) {
-  // A character CP932 cannot hold.
-  EXPECT_EQ(writeCsvExport(kCountTableCsvPrefix, "回数\r\n😀\r\n").outcome, CsvOutcome::Failed);
+  // A disk that fails part-way through the bytes.
+  {
+    FailingDisk disk(files::SaveStep::Write);
+    EXPECT_EQ(writeCsvExport(kCountTableCsvPrefix, "回数\r\n01\r\n").outcome, CsvOutcome::Failed);
+  }
   EXPECT_TRUE(dataFiles().empty());
   // A clock that never moves, under the headless front end: given up, the old file kept.
   ASSERT_TRUE(files::writeText(exportPath(kCountTableCsvPrefix), "earlier"));

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/services.h"
+#include "platform/test_doubles.h"
 #include "huge_files.h"
 #include "temp_folder.h"
 #include "module_fixture.h"
@@ -125,8 +126,11 @@ TEST_F(DrawHistoryTest, WriteStoresTheTextExactly) {
 
 TEST_F(DrawHistoryTest, FailedWriteKeepsTheOldFileAndStops) {
   writeFile(std::string(kRec1) + "\r\n");
-  g.gDrawHistoryText = "、😀\r\n";  // CP932 cannot hold it
-  EXPECT_FALSE(prcWriteDrawHistory());
+  g.gDrawHistoryText = std::string(kRec2) + "\r\n" + kRec1 + "\r\n";
+  {
+    FailingDisk disk(files::SaveStep::Write);
+    EXPECT_FALSE(prcWriteDrawHistory());
+  }
   EXPECT_EQ(g.gStopProcessing, 1);
   EXPECT_EQ(waitWindowCloses, 1);
   EXPECT_EQ(fileBytes(), std::string(kRec1) + "\r\n");

@@ -62,12 +62,6 @@ TEST(UnseenRules, RangesAndDefaultsOfTheSevenValues) {
   for (const auto& rule : rules) EXPECT_EQ(distinct.count(rule.label), 1u) << rule.label;
 }
 
-TEST(TextBoxes, LineEndsAreRemoved) {
-  EXPECT_EQ(withoutLineBreaks("12\r\n"), "12");
-  EXPECT_EQ(withoutLineBreaks("1\n2\r3\r\n"), "123");
-  EXPECT_EQ(withoutLineBreaks("言葉"), "言葉");
-}
-
 TEST(Counters, TextAndColour) {
   EXPECT_EQ(counterText(0), "0/10");
   EXPECT_EQ(counterText(9), "9/10");

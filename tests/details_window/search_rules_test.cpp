@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/text.h"
+
 namespace kz::details_window {
 namespace {
 
@@ -192,9 +194,9 @@ TEST(SearchText, TheContainmentFoldsCaseAndWidth) {
 }
 
 TEST(SearchText, LineBreaksAndSpaces) {
-  EXPECT_EQ(withoutLineBreaks("12\r\n34"), "1234");
-  EXPECT_EQ(withoutLineBreaks("12\n34\r"), "1234");
-  EXPECT_EQ(withoutLineBreaks("\r\r\n5\n\n"), "5");
+  EXPECT_EQ(text::withoutLineBreaks("12\r\n34"), "1234");
+  EXPECT_EQ(text::withoutLineBreaks("12\n34\r"), "1234");
+  EXPECT_EQ(text::withoutLineBreaks("\r\r\n5\n\n"), "5");
   EXPECT_EQ(withoutCrLf("1\r\n2\r3\n"), "12\r3\n");
   // The caret moves back by the breaks before it, whatever follows.
   const struct {

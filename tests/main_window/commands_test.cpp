@@ -178,6 +178,35 @@ TEST_F(HandedOver, WordEditorKeepsThePastedSeparatorsOut) {
   EXPECT_EQ(g.gFavouriteWord.str(), "CDE       ");
 }
 
+// A word copied with its line end ("さくら" CR LF, the usual copy of a word) loses the line
+// break in the box, silently: the word stored and its value are those of "さくら" (7, where
+// the line end would make it 9), as the data-count window's word box keeps it.
+TEST_F(HandedOver, WordEditorKeepsAPastedLineBreakOut) {
+  g.gUseFavouriteWord = 1;
+  handOver("chkRandKotoba");
+  const struct {
+    const char* name;
+    const char* pasted;
+    int beeps;
+  } cases[] = {
+      {"CR LF after the word", "さくら\r\n", 0},
+      {"LF and CR inside it", "さ\nく\rら", 0},
+      {"a separator too", "さく#ら\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    click("frmMain", "lblFav");
+    ua::setValue("frmMain", "Text2", "");
+    desktop->calls.clear();
+    ASSERT_TRUE(ua::paste("frmMain", "Text2", c.pasted).done());
+    EXPECT_EQ(read("frmMain", "Text2", "text"), "さくら");
+    EXPECT_EQ(std::count(desktop->calls.begin(), desktop->calls.end(), "beep"), c.beeps);
+    click("frmMain", "cmdChange");
+    EXPECT_EQ(g.gFavouriteWord.str(), "さくら       ");
+    EXPECT_EQ(g.gWordValue, 7);
+  }
+}
+
 TEST_F(HandedOver, BlankWordChangesNothing) {
   g.gFavouriteWord = "ことば";
   handOver("chkRandKotoba");

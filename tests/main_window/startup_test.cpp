@@ -331,6 +331,20 @@ TEST_F(MainWindowTest, AcknowledgedNoticeWithCharactersCp932ChangesIsNotShownAga
   EXPECT_TRUE(main().isShown());
 }
 
+// A notice with characters CP932 cannot hold ("♡", an emoji) is logged with "?" for them, and
+// the notice is found in the log at the next start, as the log holds it.
+TEST_F(MainWindowTest, AcknowledgedNoticeWithCharactersCp932LacksIsNotShownAgain) {
+  servers.dataServer.setPageBytes("/memocopy/", "Kazusoraお知らせ：新機能♡をどうぞ😀\r\n", "text/plain; charset=UTF-8");
+  start();
+  EXPECT_EQ(read("frmInfo", "Text1", "text"), "新機能♡をどうぞ😀\r\n");
+  ASSERT_TRUE(click("frmInfo", "Check1"));
+  ASSERT_TRUE(click("frmInfo", "Command1"));
+  EXPECT_EQ(fileText("InfoLog.txt"), "新機能?をどうぞ?\r\n\r\n");
+  restart();
+  EXPECT_FALSE(forms::isLoaded("frmInfo"));
+  EXPECT_TRUE(main().isShown());
+}
+
 TEST_F(MainWindowTest, NoticeClosedUntickedIsNotLogged) {
   servers.dataServer.setPage("/memocopy/", "Kazusoraお知らせ：保守のお知らせ\r\n");
   start();

@@ -56,14 +56,15 @@ TEST(Files, WritesTextAsCp932AndReadsItBack) {
   EXPECT_EQ(length(path), std::optional<std::int64_t>(8));
 }
 
-TEST(Files, FailedTextWriteLeavesTheOldFileAndNoTemporaryFile) {
+// A character CP932 cannot hold (the snowman, an emoji) is written as "?" and costs nothing
+// else of the text: the save succeeds.
+TEST(Files, TextWithACharacterCp932CannotHoldIsSavedWithAQuestionMark) {
   TempFolder dir;
-  const std::string path = dir.file("AppData.dat");
+  const std::string path = dir.file("MemoData.dat");
   ASSERT_TRUE(writeText(path, "old"));
-  // The snowman has no CP932 form: nothing may be written, not even part of the text.
-  EXPECT_FALSE(writeText(path, "new \u2603 text"));
-  EXPECT_EQ(readText(path), std::optional<std::string>("old"));
-  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"AppData.dat"});
+  EXPECT_TRUE(writeText(path, "new \u2603 text\r\ncaf\u00E9 au lait \U0001F600\r\nメモ"));
+  EXPECT_EQ(readText(path), std::optional<std::string>("new ? text\r\ncaf? au lait ?\r\nメモ"));
+  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"MemoData.dat"});
 }
 
 TEST(Files, FailedReplaceOfAFolderLeavesItAndRemovesTheTemporaryFile) {
@@ -154,6 +155,88 @@ TEST(Files, SaveThroughALinkWritesTheFileItNames) {
   }
   EXPECT_EQ(entriesOf(dir.file("real")), std::vector<std::string>{"AppData.dat"});
   EXPECT_EQ(entriesOf(dir.file("links")), (std::vector<std::string>{"absolute", "chain", "relative"}));
+}
+
+struct FileIdentity {
+  ino_t inode = 0;
+  nlink_t links = 0;
+};
+
+FileIdentity identityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {st.st_ino, st.st_nlink};
+}
+
+// A file with a second name (a backup made with `cp -l`, a second program folder sharing it) is
+// written where it is: every name sees the new bytes, through a symbolic link to either name
+// too, the names stay one file, and its mode stays. Longer and shorter bytes alike. A file with
+// one name is still replaced.
+TEST(Files, SaveOfAFileWithSeveralNamesWritesEveryName) {
+  TempFolder dir;
+  ASSERT_TRUE(createFolder(dir.file("backup")));
+  const std::string file = dir.file("MemoData.dat");
+  const std::string second = dir.file("backup/MemoData.dat");
+  const std::string link = dir.file("memo-link");
+  ASSERT_TRUE(writeBytesAtomic(file, "old memo"));
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_EQ(::link(file.c_str(), second.c_str()), 0);
+  ASSERT_EQ(::symlink("backup/MemoData.dat", link.c_str()), 0);
+  const FileIdentity before = identityOf(file);
+  ASSERT_EQ(before.links, 2u);
+  const struct {
+    const char* savedAs;
+    std::string bytes;
+  } saves[] = {
+      {"MemoData.dat", "the new memo, longer than the old one"},
+      {"backup/MemoData.dat", "short"},
+      {"memo-link", ""},
+      {"MemoData.dat", "\x83\x81\x83\x82"},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.savedAs);
+    EXPECT_TRUE(writeBytesAtomic(dir.file(save.savedAs), save.bytes));
+    EXPECT_EQ(readBytes(file), std::optional(save.bytes));
+    EXPECT_EQ(readBytes(second), std::optional(save.bytes));
+    const FileIdentity after = identityOf(file);
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(after.links, 2u);
+    EXPECT_EQ(identityOf(second).inode, before.inode);
+    EXPECT_EQ(modeOf(file), 0640u);
+    EXPECT_TRUE(isLink(link));
+    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"MemoData.dat", "backup", "memo-link"}));
+    EXPECT_EQ(entriesOf(dir.file("backup")), std::vector<std::string>{"MemoData.dat"});
+  }
+  // Its second name gone, the file is replaced again, as every other file is.
+  ASSERT_EQ(::unlink(second.c_str()), 0);
+  EXPECT_TRUE(writeText(file, "alone"));
+  EXPECT_NE(identityOf(file).inode, before.inode);
+  EXPECT_EQ(readText(file), std::optional<std::string>("alone"));
+}
+
+// A save of a file with two names that fails at any step it takes (written in place, it renames
+// nothing) leaves the old bytes in both names, the names one file, and no stray file.
+TEST(Files, FailedSaveOfAFileWithSeveralNamesLeavesEveryNameAsItWas) {
+  TempFolder dir;
+  const std::string file = dir.file("AppData.dat");
+  const std::string second = dir.file("AppData.dat.bak");
+  const std::string old = "1#2#3#\x83\x81@";
+  ASSERT_TRUE(writeBytesAtomic(file, old));
+  ASSERT_EQ(::link(file.c_str(), second.c_str()), 0);
+  const ino_t inode = identityOf(file).inode;
+  for (SaveStep step : {SaveStep::Open, SaveStep::Write, SaveStep::Flush}) {
+    for (const std::string& bytes : {std::string("9#9#9#9#9#9#9#9#9#9#9#9#9#9#9@"), std::string("9@"), std::string()}) {
+      const std::string trace = "step " + std::to_string(static_cast<int>(step)) + ", " + std::to_string(bytes.size()) + " bytes";
+      FailingDisk disk(step);
+      EXPECT_FALSE(writeBytesAtomic(second, bytes)) << trace;
+      EXPECT_EQ(disk.failures, 1) << trace;
+      EXPECT_EQ(readBytes(file), std::optional(old)) << trace;
+      EXPECT_EQ(readBytes(second), std::optional(old)) << trace;
+      EXPECT_EQ(identityOf(file).inode, inode) << trace;
+      EXPECT_EQ(identityOf(file).links, 2u) << trace;
+      EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"AppData.dat", "AppData.dat.bak"})) << trace;
+    }
+  }
 }
 
 // A link to nothing makes the file it names; a loop of links names no file and fails.
@@ -401,6 +484,30 @@ TEST_F(FilesAsAnOrdinaryUser, FileHeMayWriteInAFolderHeCannotWriteIsWrittenInPla
   }
   EXPECT_EQ(entriesOf(system()), (std::vector<std::string>{"AppData.dat", "MemoData.dat"}));
   EXPECT_EQ(entriesOf(dir_.file("shared")), std::vector<std::string>{"AppData.dat"});
+}
+
+// In a folder of his own, his file with a second name there (a backup made with `cp -l`) is
+// saved into both names, also through a link, and stays his with its mode.
+TEST_F(FilesAsAnOrdinaryUser, HisFileWithTwoNamesIsSavedIntoBoth) {
+  const std::string file = home() + "/MemoData.dat";
+  const std::string second = home() + "/MemoData.bak";
+  makeFile(file, kNobody, 0600, "old memo");
+  ASSERT_EQ(::link(file.c_str(), second.c_str()), 0);
+  ASSERT_EQ(::symlink(second.c_str(), (home() + "/link").c_str()), 0);
+  for (const std::string& savedAs : {file, home() + "/link"}) {
+    const std::string text = "saved as " + savedAs;
+    const auto saved = asNobody([&] { return writeText(savedAs, text); });
+    if (!saved) {
+      GTEST_SKIP() << "this process may not become another user";
+    }
+    EXPECT_TRUE(*saved) << savedAs;
+    EXPECT_EQ(readText(file), std::optional(text)) << savedAs;
+    EXPECT_EQ(readText(second), std::optional(text)) << savedAs;
+    EXPECT_EQ(identityOf(file).links, 2u) << savedAs;
+    EXPECT_EQ(modeOf(file), 0600u) << savedAs;
+    EXPECT_EQ(ownerOf(file), kNobody) << savedAs;
+    EXPECT_EQ(entriesOf(home()), (std::vector<std::string>{"MemoData.bak", "MemoData.dat", "link"})) << savedAs;
+  }
 }
 
 // Written in place (root's folder takes no temporary file from him), a save on a disk that

@@ -42,6 +42,47 @@ TEST(TextCp932, UnmappableCharacterIsAnErrorNotAQuestionMark) {
   EXPECT_TRUE(fitsCp932("①～髙"));
 }
 
+// What a file in CP932 keeps of a text: every character it cannot hold as one "?", a
+// character outside the BMP (two units) too, every other character as it is.
+TEST(TextCp932, WithinCp932KeepsWhatItCanAndMarksTheRest) {
+  const struct {
+    const char* name;
+    std::string_view utf8;
+    std::string_view kept;
+  } cases[] = {
+      {"accented letter", "caf\xC3\xA9 au lait", "caf? au lait"},
+      {"en dash", "10\xE2\x80\x93" "20", "10?20"},
+      {"bullet", "\xE2\x80\xA2 メモ", "? メモ"},
+      {"white heart", "好き\xE2\x99\xA1", "好き?"},
+      {"trade mark", "Loto\xE2\x84\xA2", "Loto?"},
+      {"emoji, one ? for its pair", "a\xF0\x9F\x98\x80" "b", "a?b"},
+      {"outside the BMP", "吉𠮷家", "吉?家"},
+      {"several in a row", "\xC3\xA9\xC3\xA8\xF0\x9F\x98\x80", "???"},
+      {"what CP932 holds stays", "①～髙〜¬ 漢字\r\nかな", "①～髙〜¬ 漢字\r\nかな"},
+      {"ASCII", "old memo", "old memo"},
+      {"empty", "", ""},
+      {"no UTF-8", "ab\xFF" "c", "ab?c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string kept = withinCp932(c.utf8);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_TRUE(fitsCp932(kept));
+  }
+  // A lone surrogate left by a cut through a pair is one "?".
+  EXPECT_EQ(withinCp932(left(kOutsideBmp, 1) + "x"), "?x");
+  // A long text with one such character far in keeps every other character.
+  const std::string longText = repeat("メモ\r\n", 20000) + "\xC3\xA9" + repeat("あ", 5000);
+  EXPECT_EQ(withinCp932(longText), repeat("メモ\r\n", 20000) + "?" + repeat("あ", 5000));
+}
+
+TEST(TextEdit, LineBreaksGo) {
+  EXPECT_EQ(withoutLineBreaks("12\r\n"), "12");
+  EXPECT_EQ(withoutLineBreaks("1\n2\r3\r\n"), "123");
+  EXPECT_EQ(withoutLineBreaks("さくら\r\n"), "さくら");
+  EXPECT_EQ(withoutLineBreaks("言葉"), "言葉");
+}
+
 TEST(TextCp932, BrokenBytesAreAnError) {
   EXPECT_FALSE(fromCp932("\x82"));        // lead byte without its trail byte
   EXPECT_FALSE(fromCp932("ab\x85\x40"));  // unassigned code

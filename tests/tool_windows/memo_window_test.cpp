@@ -2,6 +2,7 @@
 // boxes, a failed save, and the page and memo buttons every tool window carries.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -106,12 +107,61 @@ TEST_F(MemoWindow, AFailedSaveAnsweredNoKeepsTheWindowAndTheOldFile) {
   EXPECT_TRUE(memo().isShown());
   EXPECT_EQ(g.gMemoCancelClose, 0);
   EXPECT_EQ(fileText("MemoData.dat"), "old");
-  // A text CP932 cannot hold fails the same way; Cancel lets the window close.
-  ASSERT_TRUE(ua::setValue("frmMemo", "Text1", "new 😀").done());
-  answer(MsgResult::Cancel);
-  closeMemo();
+  // Cancel lets the window close.
+  {
+    FailingDisk disk(files::SaveStep::Write, "MemoData.dat");
+    answer(MsgResult::Cancel);
+    closeMemo();
+  }
   EXPECT_FALSE(forms::isLoaded("frmMemo"));
   EXPECT_EQ(fileText("MemoData.dat"), "old");
+}
+
+// Lines pasted from a web page or an input method's candidates bring characters CP932 cannot
+// hold: each is saved as "?", the rest of the memo as it is, and the save asks nothing, at the
+// window's own close as at the program's end (no question is asked there anyway, so a failed
+// save would lose the lines without a word).
+TEST_F(MemoWindow, CharactersCp932CannotHoldAreSavedAsQuestionMarks) {
+  const std::string pasted = "\r\ncafé au lait\r\n10–20 • ♡ ™ 〜\r\n吉𠮷 😀 ①";
+  const std::string saved = "old memo\r\ncaf? au lait\r\n10?20 ? ? ? ～\r\n吉? ? ①";
+  for (const bool atTheEnd : {false, true}) {
+    SCOPED_TRACE(atTheEnd ? "at the program's end" : "at the window's close");
+    writeFile("MemoData.dat", "old memo");
+    g.gQuitRequested = 0;
+    openMemo();
+    memo().Text1->setSelStart(8);
+    ASSERT_TRUE(ua::paste("frmMemo", "Text1", pasted).done());
+    ASSERT_EQ(read("frmMemo", "Text1", "Text"), "old memo" + pasted);
+    if (atTheEnd) {
+      g.gQuitRequested = 1;  // as the main window's end unloads the memo
+      forms::unloadIfLoaded("frmMemo");
+    } else {
+      closeMemo();
+    }
+    EXPECT_FALSE(forms::isLoaded("frmMemo"));
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(fileText("MemoData.dat"), saved);
+  }
+  g.gQuitRequested = 0;
+  openMemo();
+  EXPECT_EQ(read("frmMemo", "Text1", "Text"), saved);
+}
+
+// A memo file with a second name (a backup made with `cp -l`, a second program folder sharing
+// it) is saved into both.
+TEST_F(MemoWindow, AMemoFileWithTwoNamesIsSavedIntoBoth) {
+  writeFile("MemoData.dat", "old memo");
+  ASSERT_TRUE(files::createFolder(file("backup")));
+  ASSERT_EQ(::link(file("MemoData.dat").c_str(), file("backup/MemoData.dat").c_str()), 0);
+  openMemo();
+  ASSERT_TRUE(ua::setValue("frmMemo", "Text1", "新しいメモ").done());
+  closeMemo();
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(fileText("MemoData.dat"), "新しいメモ");
+  EXPECT_EQ(fileText("backup/MemoData.dat"), "新しいメモ");
+  struct stat st {};
+  ASSERT_EQ(::stat(file("MemoData.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u);
 }
 
 // Another user's memo file that the user may write is written in place: a disk that fails

@@ -175,6 +175,10 @@ struct ReadingSettings {
 
 void resetAfterBadFile() {
   moduleHooks().closeWaitWindow();
+  // At start-up the defaults are in place before the warning shows: an end that comes while it
+  // is up (the session's end, a signal) saves them, not the half-read line with zeros where no
+  // field was reached.
+  if (g.gStartupDone != 1) prcSetDefaultSettings();
   if (g.gQuitRequested != 1) {
     forms::msgBox("アプリケーションデータを開けませんでした、デフォルトの値を設定します。", forms::kWarning);
   }
@@ -182,7 +186,6 @@ void resetAfterBadFile() {
     moduleHooks().endProgram();
     return;
   }
-  prcSetDefaultSettings();
   g.gDrawHistoryText.clear();
   g.gManualAddClosed = 0;
   // The history is emptied so that the data-count window fetches it anew; without that the

@@ -302,6 +302,26 @@ TEST_F(SettingsFileTest, BadFileAtStartUpResetsEverythingAndEmptiesTheHistory) {
   EXPECT_EQ(files::readText(settingsFile()), lineWith({{98, "77"}, {103, "12"}}));
 }
 
+// The session ends while the bad file's warning is up: the shutdown, which saves the settings
+// from inside the box, finds the defaults, not the fields read before the bad one and zeros
+// after them.
+TEST_F(SettingsFileTest, AnEndWhileTheBadFileWarningIsUpSavesTheDefaults) {
+  struct SavingInTheBox : forms::HeadlessFrontEnd {
+    forms::MsgResult messageBox(std::string_view text, int style, std::string_view title) override {
+      prcSaveSettings();
+      return HeadlessFrontEnd::messageBox(text, style, title);
+    }
+  } ending;
+  forms::setFrontEnd(&ending);
+  writeHistory(kHistory);
+  writeSettings(lineWith({{52, "120"}, {98, "77"}, {103, "12"}, {186, "bad"}}));
+  g.gTargetSum = 0;
+  prcLoadSettings();
+  forms::setFrontEnd(&front);
+  ASSERT_EQ(ending.messageBoxes().size(), 1u);
+  EXPECT_EQ(files::readText(settingsFile()), lineWith({{98, "77"}, {103, "12"}}));
+}
+
 TEST_F(SettingsFileTest, BadFileAfterStartUpEndsTheProgram) {
   writeHistory(kHistory);
   g.gStartupDone = 1;

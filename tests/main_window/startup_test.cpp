@@ -92,6 +92,8 @@ struct ClockCase {
   bool starts;
 };
 
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
 class ClockRefusal : public MainWindowTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(ClockRefusal, EndsUnlessAServerAgreesWithinFifteenMinutes) {
@@ -123,6 +125,8 @@ struct UpdateWindowCase {
   int hour, minute;
   bool starts;
 };
+
+void PrintTo(const UpdateWindowCase& c, std::ostream* os) { *os << c.name; }
 
 class UpdateWindow : public MainWindowTest, public ::testing::WithParamInterface<UpdateWindowCase> {};
 
@@ -163,6 +167,8 @@ struct RemoteStopCase {
   std::string page;
   bool starts;
 };
+
+void PrintTo(const RemoteStopCase& c, std::ostream* os) { *os << c.name; }
 
 class RemoteStop : public MainWindowTest, public ::testing::WithParamInterface<RemoteStopCase> {};
 
@@ -484,6 +490,8 @@ struct DigitsCase {
   int targetSum;
   int hundreds, tens, ones;
 };
+
+void PrintTo(const DigitsCase& c, std::ostream* os) { *os << c.targetSum; }
 
 class TargetSumDigits : public MainWindowTest, public ::testing::WithParamInterface<DigitsCase> {};
 

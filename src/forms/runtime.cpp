@@ -131,6 +131,7 @@ void resetForms() {
   g_state.graveyard.clear();
   g_state.instances.clear();
   g_state.endHooks.clear();
+  g_state.factories.clear();
   g_state.ending = false;
   g_state.depth = 0;
   ++g_state.generation;

@@ -62,8 +62,9 @@ void unloadIfLoaded(std::string_view formName);
 // nullptr for a name no form class registered (registerForm) or used yet.
 Form* formNamed(std::string_view formName);
 
-// For tests: destroys every form instance, forgets the ending state, the end functions and
-// the front end. Registered form classes stay known.
+// For tests: destroys every form instance, forgets the ending state, the end functions, the
+// front end and the form classes registered by name, so that no test reaches a window another
+// test registered (each registers the ones it uses, stand-ins or real, after this).
 void resetForms();
 
 }  // namespace kz::forms

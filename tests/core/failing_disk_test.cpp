@@ -24,6 +24,13 @@
 #include "platform/test_doubles.h"
 
 namespace kz {
+namespace files {
+// A step by its name, in the cases' names and wherever gtest prints one.
+void PrintTo(SaveStep step, std::ostream* os) {
+  static const char* const kNames[] = {"Open", "Write", "Flush", "Rename"};
+  *os << kNames[static_cast<int>(step)];
+}
+}  // namespace files
 namespace {
 
 using files::SaveStep;
@@ -141,10 +148,7 @@ const Writer kWriters[] = {
      [](DiskTest& t) { t.expectNoBoxAndNoStop(); }},
 };
 
-std::string stepName(SaveStep step) {
-  static const char* const kNames[] = {"Open", "Write", "Flush", "Rename"};
-  return kNames[static_cast<int>(step)];
-}
+std::string stepName(SaveStep step) { return ::testing::PrintToString(step); }
 
 TEST_P(FailingDiskTest, LeavesEveryFileAsItWasAndReports) {
   const auto& [writer, step] = GetParam();

@@ -56,6 +56,8 @@ struct LunarCase {
   int moonAge;
 };
 
+void PrintTo(const LunarCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.date)); }
+
 class LunarDates : public testing::TestWithParam<LunarCase> {};
 
 TEST_P(LunarDates, GiveLunarDateRokuyoAndMoonAge) {

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <vector>
 
+#include "case_printer.h"
 #include "core/state.h"
 #include "count_window/feasibility_rules.h"
 #include "platform/test_doubles.h"
@@ -40,6 +41,8 @@ struct BandCase {
   int target;
   std::vector<std::pair<int, int>> ranges;
 };
+
+void PrintTo(const BandCase& c, std::ostream* os) { printValues(os, c.fixedCount, c.target); }
 
 class BandRows : public ::testing::TestWithParam<BandCase> {};
 
@@ -74,6 +77,8 @@ struct AttemptCase {
   double value;  // every random value
   SampleNumbers expected;
 };
+
+void PrintTo(const AttemptCase& c, std::ostream* os) { *os << c.name; }
 
 class Attempt : public ::testing::TestWithParam<AttemptCase> {};
 
@@ -291,6 +296,10 @@ struct ReportCase {
   const char* daySet;
   const char* report;
 };
+
+void PrintTo(const ReportCase& c, std::ostream* os) {
+  printValues(os, c.failed, c.fixedNumbersOn, c.sumRestricted, c.listedDraws, c.daySet);
+}
 
 class Report : public ::testing::TestWithParam<ReportCase> {};
 

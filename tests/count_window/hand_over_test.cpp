@@ -33,6 +33,8 @@ struct FieldCase {
   std::function<std::string()> kept;  // the summary text the main window keeps; nullptr: none
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
 class Fields : public HandOver, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(Fields, TheSummaryShowsTheFieldAndKeepsItsText) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "case_printer.h"
 #include "count_window_fixture.h"
 #include "platform/text.h"
 
@@ -79,6 +80,8 @@ struct Correction {
   std::function<void()> store;
   std::function<void()> check;
 };
+
+void PrintTo(const Correction& c, std::ostream* os) { *os << c.name; }
 
 class LoadCorrections : public CountWindowTest, public ::testing::WithParamInterface<Correction> {};
 
@@ -200,6 +203,8 @@ struct OddEvenCase {
   int stored;
   int shown;
 };
+
+void PrintTo(const OddEvenCase& c, std::ostream* os) { printValues(os, c.targetSum, c.ignoreSum, c.stored); }
 
 class ParityGreying : public CountWindowTest, public ::testing::WithParamInterface<OddEvenCase> {};
 
@@ -338,6 +343,8 @@ struct TidyCase {
   const char* typed;
   const char* stored;
 };
+
+void PrintTo(const TidyCase& c, std::ostream* os) { printValues(os, c.typed); }
 
 class CloseTidiesTheLists : public CountWindowTest, public ::testing::WithParamInterface<TidyCase> {};
 

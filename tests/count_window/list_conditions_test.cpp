@@ -9,6 +9,7 @@
 #include "core/window_access.h"
 #include "count_window/list_rules.h"
 #include "count_window/next_rules.h"
+#include "case_printer.h"
 #include "count_window_fixture.h"
 #include "platform/text.h"
 
@@ -24,6 +25,15 @@ struct KeyCase {
   int code;
   bool passes;
 };
+
+// A printable key as its character, any other code as its number.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  if (c.code > ' ' && c.code < 127) {
+    *os << '\'' << static_cast<char>(c.code) << '\'';
+  } else {
+    *os << c.code;
+  }
+}
 
 class ListKey : public ::testing::TestWithParam<KeyCase> {};
 
@@ -69,6 +79,8 @@ struct TypedCase {
   const char* intervalText;               // Text2 afterwards
   std::optional<std::string> intervalBox;
 };
+
+void PrintTo(const TypedCase& c, std::ostream* os) { printValues(os, c.keys); }
 
 class TypedList : public ListBoxes, public ::testing::WithParamInterface<TypedCase> {};
 
@@ -157,7 +169,7 @@ struct PastedCase {
   bool listSelected;  // Text2
 };
 
-void PrintTo(const PastedCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.pasted)); }
+void PrintTo(const PastedCase& c, std::ostream* os) { printValues(os, c.pasted); }
 
 class PastedList : public ListBoxes, public ::testing::WithParamInterface<PastedCase> {};
 
@@ -265,6 +277,8 @@ struct NormaliseCase {
   bool repeated;
 };
 
+void PrintTo(const NormaliseCase& c, std::ostream* os) { printValues(os, c.typed); }
+
 class Normalise : public ListBoxes, public ::testing::WithParamInterface<NormaliseCase> {
  protected:
   void fillScratch(std::string_view list) {
@@ -356,6 +370,8 @@ struct TotalsCase {
   int target;
   std::optional<std::string> message;
 };
+
+void PrintTo(const TotalsCase& c, std::ostream* os) { printValues(os, c.excluded, c.target); }
 
 constexpr const char* kRaise =
     "除外した数値の条件では残りの出目を選出できません。総数の値を上げるか「除外する出目」の数値を変える、もしくは低い数値の個数を減らして下さい。";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_printer.h"
 #include "count_window/next_rules.h"
 #include "count_window_fixture.h"
 #include "platform/text.h"
@@ -49,6 +50,8 @@ struct RareSumCase {
   int targetSum;
   bool asked;
 };
+
+void PrintTo(const RareSumCase& c, std::ostream* os) { *os << c.targetSum; }
 
 class RareSum : public Next, public ::testing::WithParamInterface<RareSumCase> {};
 
@@ -172,6 +175,8 @@ struct IntervalListCase {
   const char* stored = nullptr;  // when it passes: the list sorted
 };
 
+void PrintTo(const IntervalListCase& c, std::ostream* os) { printValues(os, c.text); }
+
 class IntervalList : public Next, public ::testing::WithParamInterface<IntervalListCase> {};
 
 TEST_P(IntervalList, TheListIsCheckedCountedAndStored) {
@@ -226,6 +231,8 @@ struct PreviousCase {
   const char* previousDay;
   std::string expected;
 };
+
+void PrintTo(const PreviousCase& c, std::ostream* os) { printValues(os, c.days, c.newestDay, c.previousDay); }
 
 class PreviousDrawRead : public Next, public ::testing::WithParamInterface<PreviousCase> {};
 
@@ -340,6 +347,8 @@ struct GapAdjacencyCase {
   const char* adjacency;
   bool refused;
 };
+
+void PrintTo(const GapAdjacencyCase& c, std::ostream* os) { printValues(os, c.smallestGap, c.adjacency); }
 
 class SmallestGapAgainstAdjacency : public Next, public ::testing::WithParamInterface<GapAdjacencyCase> {};
 

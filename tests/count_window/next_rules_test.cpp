@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_printer.h"
 #include "count_window/next_rules.h"
 
 namespace kz::count_window {
@@ -147,6 +148,8 @@ struct ListCase {
   std::string ListMessages::*refusal;  // nullptr: passes
 };
 
+void PrintTo(const ListCase& c, std::ostream* os) { kz::testing::printValues(os, c.text); }
+
 class ListChecks : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(ListChecks, TheFirstMalformedThingRefusesWithEitherBoxsMessage) {
@@ -195,6 +198,10 @@ struct PreviousCase {
   const char* previousDay;
   const char* taken;
 };
+
+void PrintTo(const PreviousCase& c, std::ostream* os) {
+  kz::testing::printValues(os, c.days, c.newestDay, c.previousDay);
+}
 
 class PreviousDraw : public ::testing::TestWithParam<PreviousCase> {};
 

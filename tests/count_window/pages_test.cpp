@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "case_printer.h"
 #include "count_window_fixture.h"
 
 namespace kz::testing {
@@ -35,6 +36,8 @@ struct ComboCase {
   std::uint8_t ModuleState::*code;
   int expected;
 };
+
+void PrintTo(const ComboCase& c, std::ostream* os) { printValues(os, c.combo, c.typed); }
 
 class ComboCodes : public Pages, public ::testing::WithParamInterface<ComboCase> {};
 
@@ -130,6 +133,8 @@ struct SwitchCase {
   const char* box;
   std::uint8_t ModuleState::*variable;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.box; }
 
 class OnOffBoxes : public Pages, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -250,6 +255,8 @@ struct MemoCase {
   std::vector<Box> boxes;
   std::vector<int> after;
 };
+
+void PrintTo(const MemoCase& c, std::ostream* os) { *os << c.name; }
 
 class MemoImport : public Pages, public ::testing::WithParamInterface<MemoCase> {};
 

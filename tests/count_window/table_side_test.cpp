@@ -32,8 +32,8 @@ constexpr forms::Color kHover = 0xFFC0FF;
 class TableSide : public OpenCountWindow {
  protected:
   void SetUp() override {
-    forms::registerForm<StandInDetailsWindow>();
     OpenCountWindow::SetUp();
+    forms::registerForm<StandInDetailsWindow>();
   }
   forms::ListBox& list(std::string_view id) { return core::windowList("frmKosu", id); }
   forms::Label& label(std::string_view id) { return core::windowLabel("frmKosu", id); }

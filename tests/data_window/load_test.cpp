@@ -28,6 +28,8 @@ struct LockOutCase {
   bool ends;
 };
 
+void PrintTo(const LockOutCase& c, std::ostream* os) { *os << c.what; }
+
 class LoadLockOut : public DataWindowTest, public ::testing::WithParamInterface<LockOutCase> {};
 
 TEST_P(LoadLockOut, TuesdayAndFridayFrom1258To1305EndTheProgram) {
@@ -82,6 +84,8 @@ struct FileCase {
   int requests;           // of the data server's table
   int labelOffset;        // the newest draw named, less the expected one
 };
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.what; }
 
 class LoadOnFile : public DataWindowTest, public ::testing::WithParamInterface<FileCase> {};
 
@@ -170,6 +174,8 @@ struct FailedRefreshCase {
   const char* message;
 };
 
+void PrintTo(const FailedRefreshCase& c, std::ostream* os) { *os << c.what; }
+
 class FailedRefresh : public DataWindowTest, public ::testing::WithParamInterface<FailedRefreshCase> {};
 
 TEST_P(FailedRefresh, EndsTheProgram) {
@@ -202,6 +208,8 @@ struct ShutCase {
   int y, m, d, hh, nn;
   bool enabled;
 };
+
+void PrintTo(const ShutCase& c, std::ostream* os) { *os << c.what; }
 
 class ManualUpdateButton : public DataWindowTest, public ::testing::WithParamInterface<ShutCase> {};
 

@@ -63,6 +63,8 @@ struct TimeCase {
   bool ends;
 };
 
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.what; }
+
 class NextTimeRules : public DataWindowNext, public ::testing::WithParamInterface<TimeCase> {};
 
 TEST_P(NextTimeRules, LockOutTwelveHoursAndTheServersUpdate) {

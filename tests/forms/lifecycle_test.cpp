@@ -192,6 +192,17 @@ TEST_F(FormsTest, FormsAreFoundByName) {
   EXPECT_EQ(demo().Option1.ubound(), 2);
 }
 
+// A test's stand-in for a window that an earlier test of the same program registered for real.
+class StandInOther : public frmOther {};
+
+TEST_F(FormsTest, TheResetForgetsTheClassesRegisteredByName) {
+  registerForm<frmOther>();
+  resetForms();
+  EXPECT_EQ(formNamed("frmOther"), nullptr);
+  registerForm<StandInOther>();
+  EXPECT_EQ(formNamed("frmOther"), &instance<StandInOther>());
+}
+
 class frmBadContainer : public Form {
  public:
   frmBadContainer() : Form(design()) {}

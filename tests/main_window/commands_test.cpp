@@ -49,6 +49,8 @@ struct SwitchCase {
   const char* offText;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.box; }
+
 class SummarySwitch : public HandedOver, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SummarySwitch, OffSetsTheOffValueAndOnRestoresTheHandedOverOne) {

@@ -42,6 +42,8 @@ struct ServerCase {
   long atMostMs;
 };
 
+void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
+
 class MisbehavingServer : public MainWindowTest, public ::testing::WithParamInterface<ServerCase> {};
 
 TEST_P(MisbehavingServer, StartUpEndsAsItSaysWithinTheTimeOut) {

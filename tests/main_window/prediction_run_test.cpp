@@ -174,6 +174,8 @@ struct LevelCase {
   int askAt;  // candidates drawn when the question comes (the limit plus one)
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+
 class LevelQuestion : public PredictionRunTest, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(LevelQuestion, YesStartsTheCountAgainAndNoEndsLikeTheStopCommand) {
@@ -295,6 +297,8 @@ struct LineCase {
   const char* line;  // the form of every line
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class ResultLines : public PredictionRunTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(ResultLines, HaveTheAboveBelowTextOnlyWhileItsConditionIsOff) {
@@ -330,6 +334,8 @@ struct DuplicateCase {
   int predictions;
   std::vector<Box> notice;
 };
+
+void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.predictions; }
 
 class Duplicates : public PredictionRunTest, public ::testing::WithParamInterface<DuplicateCase> {};
 
@@ -554,6 +560,8 @@ struct SaveCase {
   bool written;
 };
 
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
 class ResultFileWrite : public PredictionRunTest, public ::testing::WithParamInterface<SaveCase> {};
 
 // A plain file stands where the data folder should be, so the result file cannot be written.
@@ -608,6 +616,8 @@ struct ErrorCase {
   const char* name;
   void (*setUp)();
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class ErrorEnding : public PredictionRunTest, public ::testing::WithParamInterface<ErrorCase> {};
 

@@ -96,6 +96,8 @@ struct ClockCase {
   bool starts;
 };
 
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
 class ClockRefusal : public MainWindowTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(ClockRefusal, EndsUnlessAServerAgreesWithinFifteenMinutes) {
@@ -127,6 +129,8 @@ struct UpdateWindowCase {
   int hour, minute;
   bool starts;
 };
+
+void PrintTo(const UpdateWindowCase& c, std::ostream* os) { *os << c.name; }
 
 class UpdateWindow : public MainWindowTest, public ::testing::WithParamInterface<UpdateWindowCase> {};
 
@@ -167,6 +171,8 @@ struct RemoteStopCase {
   std::string page;
   bool starts;
 };
+
+void PrintTo(const RemoteStopCase& c, std::ostream* os) { *os << c.name; }
 
 class RemoteStop : public MainWindowTest, public ::testing::WithParamInterface<RemoteStopCase> {};
 
@@ -564,6 +570,8 @@ struct DigitsCase {
   int targetSum;
   int hundreds, tens, ones;
 };
+
+void PrintTo(const DigitsCase& c, std::ostream* os) { *os << c.targetSum; }
 
 class TargetSumDigits : public MainWindowTest, public ::testing::WithParamInterface<DigitsCase> {};
 

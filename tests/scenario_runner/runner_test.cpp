@@ -1,3 +1,4 @@
+#include "case_printer.h"
 #include "runner.h"
 
 #include <gmock/gmock.h>
@@ -152,6 +153,8 @@ struct FailCase {
   const char* script;
   const char* report;
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) { kz::testing::printValues(os, c.script); }
 
 class FailedExpectations : public ::testing::TestWithParam<FailCase> {};
 

@@ -1,3 +1,4 @@
+#include "case_printer.h"
 #include "script.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +14,8 @@ struct LineCase {
   const char* line;
   Words words;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { kz::testing::printValues(os, c.line); }
 
 class SplitLine : public ::testing::TestWithParam<LineCase> {};
 
@@ -47,6 +50,8 @@ struct BadCase {
   int line;
   const char* expected;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { kz::testing::printValues(os, c.text); }
 
 class ScriptErrors : public ::testing::TestWithParam<BadCase> {};
 

@@ -461,13 +461,12 @@ bool ComboView::keyPress(QKeyEvent* event) {
 
 namespace {
 
-// Every cell, head or body, is drawn whole with its own grid line on its right and bottom, so
-// that any part of the grid repainted shows its lines. The table's own grid (off) draws its
-// lines across each repainted rectangle from one side to the other, and a rectangle one pixel
-// wide or high, which a thin control moved over the grid leaves (the appearance table's ruler),
-// gives lines of no length, which are not drawn: the empty-area colour showed through.
-// The head cells are flat in the model's colours: the style's header section would shade the
-// colour in a gradient.
+// Every cell, head or body, is drawn with its own grid line on its right and bottom, so that
+// whatever part of the grid is repainted gets its lines. The table's own grid (off) draws each
+// line across the repainted rectangle, and the one-pixel strip that a thin control moving over
+// the grid uncovers (the appearance table's ruler) got lines of no length, which are not drawn:
+// the empty-area colour showed at every crossing. Head cells are flat in the model's colours
+// (the style's header section would shade the colour in a gradient).
 void paintCell(QPainter& p, QStyleOptionViewItem option, const QTableView& table,
                const std::function<QVariant(int role)>& data) {
   const QRect section = option.rect;
@@ -492,7 +491,7 @@ class GridDelegate : public QStyledItemDelegate {
     p->save();
     p->setPen(QPen(toQColor(kHighlight), 2));
     p->setBrush(Qt::NoBrush);
-    p->drawRect(QRectF(option.rect.adjusted(0, 0, -1, -1)).adjusted(1, 1, -1, -1));
+    p->drawRect(QRectF(option.rect.adjusted(0, 0, -1, -1)).adjusted(1, 1, -1, -1));  // inside the lines
     p->restore();
   }
 

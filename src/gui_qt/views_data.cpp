@@ -461,12 +461,29 @@ bool ComboView::keyPress(QKeyEvent* event) {
 
 namespace {
 
+// Every cell, head or body, is drawn with its own grid line on its right and bottom, so that
+// whatever part of the grid is repainted gets its lines. The table's own grid (off) draws each
+// line across the repainted rectangle, and the one-pixel strip that a thin control moving over
+// the grid uncovers (the appearance table's ruler) got lines of no length, which are not drawn:
+// the empty-area colour showed at every crossing. Head cells are flat in the model's colours
+// (the style's header section would shade the colour in a gradient).
+void paintCell(QPainter& p, QStyleOptionViewItem option, const QTableView& table,
+               const std::function<QVariant(int role)>& data) {
+  const QRect section = option.rect;
+  option.rect = section.adjusted(0, 0, -1, -1);
+  paintItem(p, option, data, cellTextRect(option.rect));
+  const int gridHint = table.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &table);
+  const QColor line = QColor::fromRgba(static_cast<QRgb>(gridHint));
+  p.fillRect(QRect(section.right(), section.top(), 1, section.height()), line);
+  p.fillRect(QRect(section.left(), section.bottom(), section.width(), 1), line);
+}
+
 // Draws the current cell with a frame, so that its colour (state) stays visible.
 class GridDelegate : public QStyledItemDelegate {
  public:
-  GridDelegate(QObject* parent, const GridView& view) : QStyledItemDelegate(parent), view_(view) {}
+  GridDelegate(QTableView* table, const GridView& view) : QStyledItemDelegate(table), table_(*table), view_(view) {}
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    paintItem(*p, option, index, cellTextRect(option.rect));
+    paintCell(*p, option, table_, [&index](int role) { return index.data(role); });
     const forms::Grid* g = view_.grid();
     if (!g || g->highLight() == 0 || (g->highLight() == 2 && !view_.widget()->hasFocus())) return;
     if (index.row() + view_.model()->rowOffset() != g->row() || index.column() + view_.model()->colOffset() != g->col())
@@ -474,30 +491,24 @@ class GridDelegate : public QStyledItemDelegate {
     p->save();
     p->setPen(QPen(toQColor(kHighlight), 2));
     p->setBrush(Qt::NoBrush);
-    p->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    p->drawRect(QRectF(option.rect.adjusted(0, 0, -1, -1)).adjusted(1, 1, -1, -1));  // inside the lines
     p->restore();
   }
 
  private:
+  const QTableView& table_;
   const GridView& view_;
 };
 
-// A head cell (of the first fixed row or column, or the corner where they meet) drawn as the
-// body's cells are: flat in the model's colours with the cell's text, the grid line on its right
-// and bottom. The style's header section would shade the colour in a gradient.
+// A head cell (of the first fixed row or column, or the corner where they meet), drawn as the
+// body's cells are.
 void paintHeadCell(QPainter& p, const QRect& rect, const QTableView& table, const QFont& font,
                    const std::function<QVariant(int role)>& data) {
   QStyleOptionViewItem option;
   option.initFrom(&table);
   option.font = font;
-  option.rect = rect.adjusted(0, 0, -1, -1);
-  paintItem(p, option, data, cellTextRect(option.rect));
-  const int gridHint = table.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &table);
-  p.save();
-  p.setPen(QColor::fromRgba(static_cast<QRgb>(gridHint)));
-  p.drawLine(rect.topRight(), rect.bottomRight());
-  p.drawLine(rect.bottomLeft(), rect.bottomRight());
-  p.restore();
+  option.rect = rect;
+  paintCell(p, option, table, data);
 }
 
 class GridHeader : public QHeaderView {
@@ -551,6 +562,7 @@ GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : Con
   model_->attach(&grid);
   table_->setModel(model_);
   table_->setItemDelegate(new GridDelegate(table_, *this));
+  table_->setShowGrid(false);  // the cells draw the lines (paintCell)
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setTextElideMode(Qt::ElideNone);

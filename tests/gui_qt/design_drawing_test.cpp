@@ -32,6 +32,7 @@
 #include "gui_qt/item_text.h"
 #include "gui_qt/qt_front_end.h"
 #include "child_modes.h"
+#include "screenshot.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KZ_HEAP_OF_ASAN 1
@@ -183,6 +184,46 @@ class frmHeads : public Form {
         grdHeads->setTextMatrix(i, 0, std::to_string(100 + i));
         grdHeads->setCellBackColorAt(i, 0, i == 3 ? kDrawOn : kDraw);
       }
+    });
+  }
+};
+
+// A grid made as the appearance table is, with its ruler: two thin lines over the grid, which
+// take no mouse input and start hidden.
+class frmRuler : public Form {
+ public:
+  frmRuler() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d = [] {
+      const std::vector<Setting> line{{"BorderStyle", 0}, {"BackColor", 0xFF00FF}, {"MouseTransparent", true}};
+      return FormDesign{
+          "frmRuler",
+          "ルーラー",
+          0,
+          0,
+          6000,
+          4000,
+          {{"BorderStyle", 1}},
+          {{T::Grid, "grdTable", -1, "", 0, 0, 5000, 3500, "",
+            {{"Rows", 10}, {"Cols", 12}, {"FixedRows", 1}, {"FixedCols", 1}, {"BackColor", 0x80000005}}},
+           {T::Frame, "lineX", -1, "", 530, 360, 4000, 15, "", line},
+           {T::Frame, "lineY", -1, "", 2000, 265, 15, 2600, "", line}}};
+    }();
+    return d;
+  }
+  Ctl<Grid> grdTable{this, "grdTable"};
+  Ctl<Frame> lineX{this, "lineX"};
+  Ctl<Frame> lineY{this, "lineY"};
+
+ protected:
+  void bind() override {
+    on(Event::Load, [this] {
+      for (int c = 0; c < 12; ++c) grdTable->setColWidth(c, c == 0 ? 530 : 265);
+      for (int r = 0; r < 10; ++r) grdTable->setRowHeight(r, r == 0 ? 265 : 270);
+      grdTable->setTextMatrix(2, 3, "●");
+      grdTable->setCellBackColorAt(4, 5, 0xC0E0FF);
+      lineX->setVisible(false);
+      lineY->setVisible(false);
     });
   }
 };
@@ -403,6 +444,29 @@ TEST_F(DesignDrawing, GridCornerHasTheCellsLinesAndThePlacesPastTheCellsAreOneCo
   };
   for (const auto& e : kEmpty) EXPECT_EQ(commonest(image, e.area), empty) << e.name;
   EXPECT_EQ(empty, QColor(0x80, 0x80, 0x80));
+}
+
+// The ruler's lines moved over the grid step by step, as the pointer moves them, and hidden:
+// every pixel of the window is as it was before they came, grid lines included.
+TEST_F(DesignDrawing, LinesMovedOverAGridLeaveItAsItWasDrawn) {
+  frmRuler& f = shown<frmRuler>();
+  QWidget* window = frontEnd->window(f);
+  const QImage before = kz::testing::onScreen(window);
+  f.lineX->setVisible(true);
+  f.lineY->setVisible(true);
+  for (int step = 0; step < 24; ++step) {
+    // Steps that are no multiple of a cell, so the lines cross the grid lines at every offset.
+    f.lineX->setTop(400 + 97 * step);
+    f.lineY->setLeft(700 + 151 * step);
+    frontEnd->flush();
+    ASSERT_NE(kz::testing::onScreen(window), before) << "the lines are not drawn";
+  }
+  f.lineX->setVisible(false);
+  f.lineY->setVisible(false);
+  frontEnd->flush();
+  const QImage after = kz::testing::onScreen(window);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(kz::testing::pixelsChanged(before, after, before.rect()), 0);
 }
 
 // Bytes the process has allocated and not freed. glibc's malloc counts the chunks each thread

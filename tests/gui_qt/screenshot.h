@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
@@ -27,6 +29,22 @@ inline bool saveScreenshot(gui::QtFrontEnd& frontEnd, const forms::Form& form, c
   if (!w) return false;
   const QPixmap shot = w->grab();
   return !shot.isNull() && shot.save(QString::fromStdString(std::string(KZ_SCREENSHOT_DIR) + "/" + name + ".png"));
+}
+
+// What the window shows now: its backing store, as the screen gets it, once the pending
+// repaints are done. A grab() would draw the window afresh and so hide what a partial repaint
+// left.
+inline QImage onScreen(QWidget* window) {
+  QCoreApplication::processEvents();
+  return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of `area` that differ between two pictures of it.
+inline int pixelsChanged(const QImage& before, const QImage& after, const QRect& area) {
+  int changed = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+  return changed;
 }
 
 // A text the design itself does not let show whole: the control, the row or cell ("" for the

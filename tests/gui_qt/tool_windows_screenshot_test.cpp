@@ -1,8 +1,13 @@
 // Offscreen screenshots of the tool windows opened from the count window as a user opens them:
 // the probability settings window with a selection and edited weights, the appearance table
-// with marks, the ruler and the condition strip, and the memo window with text and marks.
+// with marks, the ruler and the condition strip, and the memo window with text and marks; and
+// the table as it shows on screen once the ruler has passed over it.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <string>
 
 #include "core/state.h"
@@ -76,6 +81,35 @@ TEST_F(ToolWindowsScreenshot, AppearanceTableAndMemo) {
   ASSERT_TRUE(ua::setValue("frmMemo", "Text1", "次回の候補\r\n05 と 12 を中心に").done());
   EXPECT_TRUE(saveScreenshot(*frontEnd_, memo, "frmMemo"));
   EXPECT_TRUE(drawnWhole(*frontEnd_, memo));
+}
+
+// The pointer swept across the table with the ruler on, as a user moves it, then off the grid
+// onto the window's surface, which hides the ruler: the table shows what it showed before,
+// every grid line whole where the ruler's lines crossed it.
+TEST_F(ToolWindowsScreenshot, TheRulerLeavesTheTableAsItWasDrawn) {
+  g.gDmhRuler = 1;
+  ASSERT_TRUE(ua::click("frmKosu", "Command13").done());
+  auto& dmh = tool_windows::appearanceTableForm();
+  ASSERT_TRUE(dmh.isShown());
+  QWidget* window = frontEnd_->window(dmh);
+  QWidget* table = frontEnd_->widget(*dmh.msfg1);
+  ASSERT_TRUE(window && table && QTest::qWaitForWindowExposed(window));
+  const QRect grid(table->mapTo(window, QPoint(0, 0)), table->size());
+  const QImage before = onScreen(window);
+  QWindow* handle = window->windowHandle();
+  int ruled = 0;
+  constexpr int kSteps = 40;
+  for (int step = 0; step < kSteps; ++step) {
+    QTest::mouseMove(handle, grid.topLeft() + QPoint(40 + (grid.width() - 80) * step / kSteps,
+                                                     30 + (grid.height() - 60) * step / kSteps));
+    ruled += dmh.lineX->visible() && dmh.lineY->visible();
+    onScreen(window);  // each step repainted, as a user's pointer is
+  }
+  ASSERT_GT(ruled, kSteps / 2) << "the ruler did not follow the pointer";
+  QTest::mouseMove(handle, QPoint(grid.right() + 3, grid.center().y()));
+  ASSERT_FALSE(dmh.lineX->visible() || dmh.lineY->visible()) << "the pointer did not leave the grid";
+  const QImage after = onScreen(window);
+  EXPECT_EQ(pixelsChanged(before, after, grid), 0);
 }
 
 }  // namespace

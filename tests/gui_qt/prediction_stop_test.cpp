@@ -93,6 +93,7 @@ TEST_F(PredictionInTheWindows, StopClickedDuringARunEndsItAtOnceWithThePredictio
 
   // The same program and seed in the windows.
   forms::resetForms();
+  program::registerAllWindows();
   resetState();
   resetModuleHooks();
   services().random = std::make_shared<SeededRandom>(1);

@@ -17,16 +17,22 @@ class MainWindowTest : public ProgramFixture {
  protected:
   void SetUp() override {
     ProgramFixture::SetUp();
+    registerWindows();
+    ASSERT_NO_FATAL_FAILURE(useLoopbackServers());
+    servers.dataServer.setPage("/", "data server");
+    servers.portal.setPage("/", "portal");
+    servers.dataServer.setPage("/memocopy/", "Kazusora データサーバー\r\n");
+  }
+
+  // The real windows of the main window's folder and the stand-ins of the others, registered
+  // anew after every reset of the forms.
+  static void registerWindows() {
     forms::registerForm<shared_windows::frmWait>();
     main_window::registerForms();
     forms::registerForm<StandInCountWindow>();
     forms::registerForm<StandInDataWindow>();
     forms::registerForm<StandInSumWindow>();
     forms::registerForm<StandInMemoWindow>();
-    ASSERT_NO_FATAL_FAILURE(useLoopbackServers());
-    servers.dataServer.setPage("/", "data server");
-    servers.portal.setPage("/", "portal");
-    servers.dataServer.setPage("/memocopy/", "Kazusora データサーバー\r\n");
   }
 
   // Starts the program as a double-click does.
@@ -35,6 +41,7 @@ class MainWindowTest : public ProgramFixture {
   // of the state, no box shown yet.
   void restart() {
     forms::resetForms();
+    registerWindows();
     resetState();
     front.clearLogs();
     forms::setFrontEnd(&front);

@@ -274,12 +274,8 @@ TEST_F(MainWindowTest, ProgramFolderOf230CharactersStarts231IsRefused) {
     while (path.size() < length) path += std::string(std::min<std::size_t>(99, length - path.size() - 1), 'p') + "/";
     ASSERT_EQ(path.size(), length);
     std::filesystem::create_directories(path);
-    forms::resetForms();
-    resetState();
-    front.clearLogs();
-    forms::setFrontEnd(&front);
     services().programFolder = path;
-    start();
+    restart();
     if (length == 230) {
       EXPECT_THAT(boxes(), IsEmpty());
       EXPECT_FALSE(ended());
@@ -323,32 +319,28 @@ TEST_F(MainWindowTest, AcknowledgedNoticeIsLoggedAndNotShownAgain) {
   EXPECT_TRUE(main().isShown());
 }
 
-// A UTF-8 page's "〜" and "¬" are logged as CP932 keeps them ("～", "￢"), and the notice is
-// still found in the log at the next start.
-TEST_F(MainWindowTest, AcknowledgedNoticeWithCharactersCp932ChangesIsNotShownAgain) {
-  servers.dataServer.setPageBytes("/memocopy/", "Kazusoraお知らせ：10時〜11時は保守¬\r\n", "text/plain; charset=UTF-8");
-  start();
-  EXPECT_EQ(read("frmInfo", "Text1", "text"), "10時〜11時は保守¬\r\n");
-  ASSERT_TRUE(click("frmInfo", "Check1"));
-  ASSERT_TRUE(click("frmInfo", "Command1"));
-  EXPECT_EQ(fileText("InfoLog.txt"), "10時～11時は保守￢\r\n\r\n");
-  restart();
-  EXPECT_FALSE(forms::isLoaded("frmInfo"));
-  EXPECT_TRUE(main().isShown());
-}
-
-// A notice with characters CP932 cannot hold ("♡", an emoji) is logged with "?" for them, and
-// the notice is found in the log at the next start, as the log holds it.
-TEST_F(MainWindowTest, AcknowledgedNoticeWithCharactersCp932LacksIsNotShownAgain) {
-  servers.dataServer.setPageBytes("/memocopy/", "Kazusoraお知らせ：新機能♡をどうぞ😀\r\n", "text/plain; charset=UTF-8");
-  start();
-  EXPECT_EQ(read("frmInfo", "Text1", "text"), "新機能♡をどうぞ😀\r\n");
-  ASSERT_TRUE(click("frmInfo", "Check1"));
-  ASSERT_TRUE(click("frmInfo", "Command1"));
-  EXPECT_EQ(fileText("InfoLog.txt"), "新機能?をどうぞ?\r\n\r\n");
-  restart();
-  EXPECT_FALSE(forms::isLoaded("frmInfo"));
-  EXPECT_TRUE(main().isShown());
+// A notice is logged as CP932 keeps it: a UTF-8 page's "〜" and "¬" as their full-width
+// look-alikes ("～", "￢"), a character CP932 cannot hold ("♡", an emoji) as "?". At the next
+// start the notice is still found in the log, as the log holds it.
+TEST_F(MainWindowTest, AcknowledgedNoticeIsFoundAsTheLogKeepsIt) {
+  struct Case {
+    const char* notice;
+    const char* logged;
+  };
+  for (const Case c : {Case{"10時〜11時は保守¬", "10時～11時は保守￢"}, Case{"新機能♡をどうぞ😀", "新機能?をどうぞ?"}}) {
+    SCOPED_TRACE(c.notice);
+    std::filesystem::remove(file("InfoLog.txt"));
+    servers.dataServer.setPageBytes("/memocopy/", std::string("Kazusoraお知らせ：") + c.notice + "\r\n",
+                                    "text/plain; charset=UTF-8");
+    restart();
+    EXPECT_EQ(read("frmInfo", "Text1", "text"), std::string(c.notice) + "\r\n");
+    ASSERT_TRUE(click("frmInfo", "Check1"));
+    ASSERT_TRUE(click("frmInfo", "Command1"));
+    EXPECT_EQ(fileText("InfoLog.txt"), std::string(c.logged) + "\r\n\r\n");
+    restart();
+    EXPECT_FALSE(forms::isLoaded("frmInfo"));
+    EXPECT_TRUE(main().isShown());
+  }
 }
 
 TEST_F(MainWindowTest, NoticeClosedUntickedIsNotLogged) {

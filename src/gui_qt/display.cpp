@@ -124,6 +124,17 @@ void blockSignals() {
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
 }
 
+// Whether the reply to the request `sequence` has come (an error is an answer too); read
+// without blocking.
+bool replied(xcb_connection_t* c, unsigned int sequence) {
+  void* reply = nullptr;
+  xcb_generic_error_t* error = nullptr;
+  const bool came = xcb_poll_for_reply(c, sequence, &reply, &error) != 0;
+  std::free(reply);
+  std::free(error);
+  return came;
+}
+
 int remainingMs(std::chrono::steady_clock::time_point until) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
@@ -213,11 +224,7 @@ class StartWatch {
       for (;;) {
         // Reads what has come (the trial selects no events), so that the reply is there.
         std::free(xcb_poll_for_event(trial));
-        void* reply = nullptr;
-        xcb_generic_error_t* error = nullptr;
-        const bool answered = xcb_poll_for_reply(trial, question, &reply, &error) != 0;
-        std::free(reply);
-        std::free(error);
+        const bool answered = replied(trial, question);
         // A server gone: Qt's connection fails too, and says so through its fatal error.
         if (xcb_connection_has_error(trial) != 0) return;
         if (answered) break;
@@ -300,13 +307,7 @@ bool displayAnswers(int ms) {
   if (xcb_flush(c) <= 0) return false;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   do {
-    void* reply = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (xcb_poll_for_reply(c, sequence, &reply, &error)) {
-      std::free(reply);
-      std::free(error);
-      return true;
-    }
+    if (replied(c, sequence)) return true;
     if (xcb_connection_has_error(c)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   } while (std::chrono::steady_clock::now() < until);

@@ -278,12 +278,11 @@ ssize_t readOn(int fd, std::string& out, off_t at) {
   return n;
 }
 
-// At most `limit` bytes of a regular file from its first byte: nullopt when it holds more (a
+// At most `limit` bytes of the file from its first byte: nullopt when it holds more (a
 // file that grows while it is read too). A file whose length says so is refused unread.
 std::optional<std::string> readUpTo(int fd, std::size_t limit) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  if (static_cast<std::uintmax_t>(st.st_size) > limit) return std::nullopt;
+  struct stat st {};  // a regular file: openRegularFile saw to it
+  if (::fstat(fd, &st) != 0 || static_cast<std::uintmax_t>(st.st_size) > limit) return std::nullopt;
   std::string out;
   out.reserve(static_cast<std::size_t>(st.st_size));
   for (;;) {
@@ -296,8 +295,6 @@ std::optional<std::string> readUpTo(int fd, std::size_t limit) {
 // The first line's bytes, read chunk by chunk until its CR LF: nullopt when the line runs
 // beyond `limit` bytes. Nothing after the chunk that holds the line end is read.
 std::optional<std::string> readLineUpTo(int fd, std::size_t limit) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   std::string out;
   for (;;) {
     // A CR that ended the last chunk may have its LF in this one.

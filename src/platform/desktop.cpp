@@ -91,8 +91,18 @@ bool spawnDetached(const std::vector<std::string>& argv, const std::string* inpu
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
+  // An ignored SIGPIPE would be inherited; the program started gets the default back.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
   pid_t pid = 0;
-  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
+  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (input) ::close(pipeFds[0]);
   if (rc != 0) {
@@ -103,8 +113,8 @@ bool spawnDetached(const std::vector<std::string>& argv, const std::string* inpu
   std::string data = input ? *input : std::string();
   std::thread([pid, writeFd, data = std::move(data)] {
     if (writeFd >= 0) {
-      // A reader that quits early must not end the program with SIGPIPE: this thread
-      // blocks it and gets EPIPE instead.
+      // A reader that quits early must not end the program with SIGPIPE (ignored by the
+      // program; blocked here as well, for a process that does not ignore it): EPIPE instead.
       sigset_t pipeOnly;
       sigemptyset(&pipeOnly);
       sigaddset(&pipeOnly, SIGPIPE);

@@ -155,6 +155,10 @@ void endFileSave() noexcept {
 }
 
 int catchEndSignals() {
+  // A write to a pipe or socket whose reader is gone (standard error into a closed `| tee`, a
+  // terminal gone at logout, the X connection) fails with EPIPE instead of ending the process
+  // before its shutdown; the paths that exist for a failed write take over.
+  std::signal(SIGPIPE, SIG_IGN);
   if (gReadFd >= 0) return gReadFd;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;

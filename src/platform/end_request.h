@@ -13,7 +13,8 @@ inline constexpr unsigned kEndGraceSeconds = 5;
 
 // Installs the handlers of the three signals (once) and returns the read end of the pipe they
 // write to (non-blocking, closed in started programs); -1 when no pipe can be made, and the
-// signals then keep their default action.
+// signals then keep their default action. SIGPIPE is ignored either way: a broken pipe or
+// connection is reported by the write, never by the end of the process.
 int catchEndSignals();
 
 // Reads what the handlers wrote, so that the pipe is quiet again.

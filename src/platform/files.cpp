@@ -37,22 +37,21 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// The whole of a regular file from its first byte.
-std::optional<std::string> readAll(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::string out;
-  out.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(out.size()));
+// The first `size` bytes of the file, or fewer where it is shorter.
+std::optional<std::string> readStart(int fd, std::size_t size) {
+  std::string out(size, '\0');
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(got));
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
     }
-    if (n == 0) return out;
-    out.append(buf, static_cast<std::size_t>(n));
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
+  out.resize(got);
+  return out;
 }
 
 SaveFault& saveFault() {
@@ -140,27 +139,48 @@ bool reserve(int fd, std::size_t size) {
   return error == 0 || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS;
 }
 
-// Writes the file where it is: its owner, group, mode and access list stay. Its old bytes are
-// read first and the room for the new ones reserved; a write or flush that fails puts the old
-// bytes and length back, so the file ends as it was as far as the disk allows. A file the user
-// may write but not read is left as it is: its old bytes could not be kept.
+// Writes the file where it is: its owner, group, mode and access list stay. The new bytes go
+// over the start and are flushed before the length is cut, so only the old bytes they cover are
+// kept to put back (never the whole of a large old file), and the room for them is reserved
+// before anything is touched. A write or the first flush that fails puts the kept bytes and the
+// old length back, so the file ends as it was as far as the disk allows. A file the user may
+// write but not read is left as it is: its old bytes could not be kept.
 bool writeInPlace(const std::string& target, std::string_view bytes, const std::string& path) {
   const int fd = openRegularFile(target, O_RDWR);
   if (fd < 0) return false;
-  const auto old = readAll(fd);
-  if (!old) {
+  struct stat st {};
+  std::optional<std::string> kept;
+  if (::fstat(fd, &st) == 0) {
+    const auto oldSize = static_cast<std::uintmax_t>(st.st_size);
+    kept = readStart(fd, static_cast<std::size_t>(std::min<std::uintmax_t>(oldSize, bytes.size())));
+  }
+  if (!kept) {
     ::close(fd);
     return false;
   }
-  const bool ok = reserve(fd, bytes.size()) && writeStep(fd, bytes, path) &&
-                  (bytes.size() >= old->size() || ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0) &&
-                  !stepFails(SaveStep::Flush, path) && ::fsync(fd) == 0;
-  if (!ok) {
-    writeAll(fd, *old);
-    ::ftruncate(fd, static_cast<off_t>(old->size()));
+  const bool written =
+      reserve(fd, bytes.size()) && writeStep(fd, bytes, path) && !stepFails(SaveStep::Flush, path) && ::fsync(fd) == 0;
+  if (!written) {
+    writeAll(fd, *kept);
+    ::ftruncate(fd, st.st_size);
     ::fsync(fd);
+    ::close(fd);
+    return false;
   }
-  return (::close(fd) == 0) && ok;
+  // The new bytes are on the disk; a shorter text now cuts the old tail. A cut that fails puts
+  // the kept bytes back, which leaves the old file whole. Once cut, the old tail is gone (it was
+  // never in memory), so a flush that fails after it leaves the new bytes and reports the failure.
+  bool cut = true;
+  if (static_cast<std::uintmax_t>(st.st_size) > bytes.size()) {
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+      writeAll(fd, *kept);
+      ::fsync(fd);
+      cut = false;
+    } else {
+      cut = ::fsync(fd) == 0;
+    }
+  }
+  return (::close(fd) == 0) && cut;
 }
 
 // The replacement's access list (POSIX ACL) is the old file's: the old one's carried over, or,
@@ -393,11 +413,18 @@ std::optional<std::string> decodeFirstLine(std::string_view bytes) {
 }
 
 bool writeText(const std::string& path, std::string_view utf8) {
-  const auto bytes = text::toCp932(text::withinCp932(utf8));
-  return bytes && writeBytesAtomic(path, *bytes);
+  // A text the memory cannot convert is a save that cannot be done, as a full disk is.
+  try {
+    const auto bytes = text::toCp932(text::withinCp932(utf8));
+    return bytes && writeBytesAtomic(path, *bytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
-bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
+namespace {
+
+bool saveBytes(const std::string& path, std::string_view bytes) {
   if (path.empty() || path.back() == '/') return false;
   // The end of the session waits for a save, which is never cut short by it.
   struct Saving {
@@ -442,6 +469,18 @@ bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
   }
   syncFolder(folderOf(target));
   return true;
+}
+
+}  // namespace
+
+bool writeBytesAtomic(const std::string& path, std::string_view bytes) {
+  // Memory that runs out on the way (a path, the bytes a save in place keeps) fails the save
+  // before its file is touched.
+  try {
+    return saveBytes(path, bytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 void setSaveFault(SaveFault fault) { saveFault() = std::move(fault); }

@@ -275,13 +275,32 @@ class RealProgram : public ::testing::Test {
     std::vector<char*> envp = pointersOf(env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int deadPipe[2] = {-1, -1};
+    if (outputReaderGone_) {
+      // Its standard output and error into a pipe whose reader has ended (`kazusora 2>&1 | tee
+      // log` with tee gone, a terminal closed at logout): every write there fails.
+      ASSERT_EQ(::pipe2(deadPipe, O_CLOEXEC), 0);
+      posix_spawn_file_actions_adddup2(&actions, deadPipe[1], 1);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (!workingFolder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder_.c_str());
     char program[] = KZ_PROGRAM_PATH;
     char* argv[] = {program, nullptr};
-    const int failed = ::posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data());
+    // As a shell starts it: every signal's default action (this test process ignores SIGPIPE,
+    // for its loopback server, and a child would inherit that).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int failed = ::posix_spawn(&pid_, program, &actions, &attributes, argv, envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    for (const int fd : deadPipe)
+      if (fd >= 0) ::close(fd);
     ASSERT_EQ(failed, 0) << std::strerror(failed);
   }
 
@@ -387,6 +406,7 @@ class RealProgram : public ::testing::Test {
   tools::DataServer server_;
   std::string home_;
   std::string workingFolder_;  // the program's; the test's own when empty
+  bool outputReaderGone_ = false;  // the next start writes into a pipe nobody reads
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
@@ -547,7 +567,10 @@ class ProgramLosingItsDisplay : public RealProgram {
   // The settings file as a first run's shutdown wrote it, the memo's save box (field 71)
   // ticked, dated back so that the next writing shows.
   void writeSettingsThatSaveTheMemo() {
+    // That first run's output is the log's, whatever the run under test writes into.
+    const bool readerGone = std::exchange(outputReaderGone_, false);
     startProgram();
+    outputReaderGone_ = readerGone;
     ASSERT_NO_FATAL_FAILURE(waitUntilIdle());
     expectEndedThroughTheShutdown(endWith({SIGTERM}));
     status_.reset();
@@ -728,6 +751,43 @@ INSTANTIATE_TEST_SUITE_P(Stalls, ProgramWhoseDisplayStalls,
                                            Stall{"SaveDialogUpStoppedAMomentBefore", false, 300ms},
                                            Stall{"SaveDialogUpStoppedLongBefore", false, 1500ms}),
                          [](const ::testing::TestParamInfo<Stall>& info) { return std::string(info.param.name); });
+
+struct Reader {
+  const char* name;
+  bool killed;  // the X server killed; else stopped, with SIGTERM 1.5 s later
+};
+void PrintTo(const Reader& r, std::ostream* os) { *os << r.name; }
+
+class ProgramWhoseOutputReaderIsGone : public ProgramLosingItsDisplay, public ::testing::WithParamInterface<Reader> {};
+
+// The program's output goes into a pipe whose reader has ended, and the display goes (or stops
+// answering before the session ends): Qt's line about the broken connection and the program's
+// own about the silent display fail to be written, and that ends nothing. The shutdown writes
+// the settings and the memo's line and the program ends with status 0.
+TEST_P(ProgramWhoseOutputReaderIsGone, StillWritesItsFilesAtTheEnd) {
+  PrivateDisplay display;
+  outputReaderGone_ = true;
+  ASSERT_NO_FATAL_FAILURE(startWithAMemo(display));
+  if (IsSkipped()) return;
+  std::chrono::milliseconds took{};
+  if (GetParam().killed) {
+    display.stop();
+    took = endWithoutSignal();
+  } else {
+    display.pause();
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(running());
+    took = endWith({SIGTERM});
+    display.resume();
+  }
+  expectEndedThroughTheShutdown(took, 2s);
+  EXPECT_TRUE(settingsWritten());
+  EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, ProgramWhoseOutputReaderIsGone,
+                         ::testing::Values(Reader{"DisplayKilled", true}, Reader{"DisplayStoppedThenSignal", false}),
+                         [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
 
 // A text put on the X display's clipboard, as a user copies it from a web page: xclip holds
 // it (in the foreground, so that it is ended by its own pid) until the clipboard is left.

@@ -810,6 +810,38 @@ TEST(Files, AHugeFileIsNeverTakenInWhole) {
               ::testing::ExitedWithCode(0), "");
 }
 
+// A huge file with a second name (3 GB, a hole after its first line) is saved in place by a
+// process that may take only a little more memory: the save keeps no more of the old file than
+// the bytes it writes over. Saved, both names hold the new bytes alone; a save that fails at
+// the write or the flush leaves the file as it was, its first line and its length.
+TEST(Files, AHugeFileWithSeveralNamesIsSavedInPlaceWithoutTakingItIn) {
+  TempFolder dir;
+  const std::string file = dir.file("AppData.dat"), second = dir.file("AppData.dat.bak");
+  const std::string head = "1#2#3@\r\n";
+  testing::writeSparseFile(file, head);
+  ASSERT_EQ(::link(file.c_str(), second.c_str()), 0);
+  const auto saves = [&](std::string_view bytes) {
+    EXPECT_EXIT(testing::exitWithinMemory([&] { return writeBytesAtomic(second, bytes); }),
+                ::testing::ExitedWithCode(0), "");
+  };
+  const auto fails = [&](SaveStep step) {
+    EXPECT_EXIT(testing::exitWithinMemory([&] {
+                  FailingDisk disk(step);
+                  return !writeBytesAtomic(second, "9#9#9#9#9#9#9#9#9@\r\n") && disk.failures == 1;
+                }),
+                ::testing::ExitedWithCode(0), "");
+  };
+  fails(SaveStep::Write);
+  fails(SaveStep::Flush);
+  EXPECT_EQ(length(file), std::optional<std::int64_t>(testing::kHugeFileSize));
+  EXPECT_EQ(readFirstLine(file, 64 * 1024), std::optional<std::string>("1#2#3@"));
+  saves("4#5#6@\r\n");
+  EXPECT_EQ(readBytes(file, 1024), std::optional<std::string>("4#5#6@\r\n"));
+  EXPECT_EQ(readBytes(second, 1024), std::optional<std::string>("4#5#6@\r\n"));
+  EXPECT_EQ(identityOf(file).links, 2u);
+  EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"AppData.dat", "AppData.dat.bak"}));
+}
+
 TEST(Files, ExistenceLengthFoldersAndRemoval) {
   TempFolder dir;
   const std::string folder = dir.file("DataFolder");

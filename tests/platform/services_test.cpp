@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -615,6 +616,29 @@ TEST(SystemDesktop, PassesArgumentsWithoutAShellAndReapsChildren) {
     zombies = zombieChildren();
   }
   EXPECT_EQ(zombies, 0);
+}
+
+// The program ignores SIGPIPE (catchEndSignals); a program it starts gets the default back, as
+// a shell pipeline in it (`xdg-open`'s own) needs SIGPIPE to end its writers.
+TEST(SystemDesktop, AProgramItStartsDoesNotInheritTheIgnoredBrokenPipe) {
+  TempFolder dir;
+  const std::string fake = dir.file("xdg-open");
+  std::ofstream(fake) << "#!/bin/sh\ngrep SigIgn /proc/$$/status > \"" << dir.file("ignored.tmp") << "\"\nmv \""
+                      << dir.file("ignored.tmp") << "\" \"" << dir.file("ignored") << "\"\n";
+  ::chmod(fake.c_str(), 0755);
+  ScopedEnv path("PATH", (dir.path() + ":/usr/bin:/bin").c_str());
+  ScopedEnv display("DISPLAY", ":99");
+  struct Ignored {
+    void (*before)(int) = std::signal(SIGPIPE, SIG_IGN);
+    ~Ignored() { std::signal(SIGPIPE, before); }
+  } ignored;
+  ASSERT_TRUE(makeSystemDesktop()->openUrl("http://127.0.0.1/"));
+  std::optional<std::string> line;
+  for (int i = 0; i < 500 && !(line = files::readBytes(dir.file("ignored"))); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(line);
+  const unsigned long long mask = std::stoull(line->substr(line->find(':') + 1), nullptr, 16);
+  EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << *line;
 }
 
 TEST(SystemDesktop, FailsQuietlyWithoutADesktop) {

@@ -2,6 +2,7 @@
 // display, the outright and relative commands, Apply and OK with the pool, the count-back, the
 // weight files, selection and emphasis.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <deque>
@@ -243,6 +244,27 @@ TEST_F(EstWindow, ABadFileChangesNoWeight) {
     EXPECT_EQ(g.gCommandBusy, 0);
     EXPECT_TRUE(est().enabled());
   }
+}
+
+// A quick file of 3 GB (a good line before a hole) with a second name, a backup made with
+// `cp -l`, is saved where it is by a process that may take only a little more memory: the save
+// reports its success and both names hold the one new line.
+TEST_F(EstWindow, AHugeQuickFileWithTwoNamesIsSavedInPlace) {
+  std::string line;
+  for (int n = 1; n <= 43; ++n) line += "7#";
+  writeSparseFile(file("Kkrt.dat"), line + "\r\n");
+  ASSERT_EQ(::link(file("Kkrt.dat").c_str(), file("Kkrt.bak").c_str()), 0);
+  est().setWeight(0, 12);
+  EXPECT_EXIT(exitWithinMemory([&] {
+                click("frmEst", "Command3");
+                if (boxes() == std::vector<Box>{{64, "「簡単保存」が完了しました。"}}) return true;
+                std::fprintf(stderr, "%zu boxes\n", boxes().size());
+                return false;
+              }),
+              ::testing::ExitedWithCode(0), "");
+  const auto saved = files::readBytes(file("Kkrt.bak"), 1024);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->starts_with("12#2#2#2#")) << *saved;
 }
 
 // Only a weight file's first line is read, up to its line end: a good line before 3 GB of a

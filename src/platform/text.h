@@ -11,7 +11,9 @@
 namespace kz::text {
 
 // --- CP932 (Shift_JIS as Windows has it) -------------------------------------------------
-// A character CP932 cannot hold is an error (nullopt), never a silent '?'.
+// A character CP932 cannot hold is an error (nullopt), never a silent '?'. The yen sign "¥" and
+// the overline "‾" are written as their full-width forms "￥" (81 8F) and "￣" (81 50), which
+// read back looking as they went; the bytes 5C and 7E read as the backslash and "~".
 std::optional<std::string> toCp932(std::string_view utf8);
 std::optional<std::string> fromCp932(std::string_view bytes);
 // Decodes a body in the named charset (iconv name, case-insensitive; "Shift_JIS", "x-sjis",
@@ -19,11 +21,11 @@ std::optional<std::string> fromCp932(std::string_view bytes);
 std::optional<std::string> decode(std::string_view bytes, std::string_view charset);
 // True when the whole text can be written in CP932.
 bool fitsCp932(std::string_view utf8);
-// The text as a file in CP932 keeps it: each character CP932 cannot hold ("é", "™", an emoji,
-// "𠮷": one "?" for a character outside the BMP, whose two units are one character) becomes
-// "?", every other character stays, so that one such character never costs the rest of the
-// text. Bytes that are no valid UTF-8, and a lone surrogate, become "?" each too. The result
-// always converts with toCp932.
+// The text with each character CP932 cannot hold ("é", "™", an emoji, "𠮷": one "?" for a
+// character outside the BMP, whose two units are one character) as "?", every other character
+// as it is, so that one such character never costs the rest of the text. Bytes that are no
+// valid UTF-8, and a lone surrogate, become "?" each too. The result always converts with
+// toCp932.
 std::string withinCp932(std::string_view utf8);
 
 // --- UTF-16 units ---------------------------------------------------------------------

@@ -297,6 +297,14 @@ std::string withinCp932(std::string_view utf8) {
   return out;
 }
 
+std::string asCp932Keeps(std::string_view utf8) {
+  std::string kept = withinCp932(utf8);
+  if (isAscii(kept)) return kept;
+  const auto bytes = toCp932(kept);
+  if (!bytes) return kept;
+  return fromCp932(*bytes).value_or(kept);
+}
+
 std::optional<std::string> decode(std::string_view bytes, std::string_view charset) {
   // Content-Type parameters may come quoted and padded.
   while (!charset.empty() && (charset.front() == ' ' || charset.front() == '"' || charset.front() == '\''))

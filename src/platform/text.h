@@ -27,6 +27,12 @@ bool fitsCp932(std::string_view utf8);
 // valid UTF-8, and a lone surrogate, become "?" each too. The result always converts with
 // toCp932.
 std::string withinCp932(std::string_view utf8);
+// The text as reading back a CP932 file written with it gives it: withinCp932's "?" for what
+// CP932 cannot hold, and each character CP932 holds under another's code as that one ("〜" as
+// "～", "−" as "－", "‖" as "∥", "¥" as "￥"). Each character stays one character, in place;
+// one outside the BMP ("?") becomes one unit instead of two. Boxes whose text a file keeps take
+// their text through it, so that what a run computes from the text a later run computes too.
+std::string asCp932Keeps(std::string_view utf8);
 
 // --- UTF-16 units ---------------------------------------------------------------------
 // Bytes that are no valid UTF-8 read as U+FFFD, one unit each. A cut through a surrogate

@@ -91,6 +91,31 @@ TEST(TextCp932, WithinCp932KeepsWhatItCanAndMarksTheRest) {
   EXPECT_EQ(withinCp932(longText), repeat("メモ\r\n", 20000) + "?" + repeat("あ", 5000));
 }
 
+// What a box whose text a file keeps takes: each character as reading the file back gives it,
+// one character for one, so that a value worked out from the text is the same in a later run.
+TEST(TextCp932, AsCp932KeepsGivesWhatTheFileGivesBack) {
+  const struct {
+    const char* name;
+    std::string_view utf8;
+    std::string_view kept;
+  } cases[] = {
+      {"wave dash and minus sign", "〜−", "～－"},
+      {"default word and wave dash", "デフォルト〜", "デフォルト～"},
+      {"yen sign and overline", "¥1,980 ‾", "￥1,980 ￣"},
+      {"double vertical line, cent, pound, not, em dash", "‖¢£¬—", "∥￠￡￢―"},
+      {"emoji", "a\xF0\x9F\x98\x80", "a?"},
+      {"not held", "caf\xC3\xA9\xE2\x80\xA8\xC2\x85", "caf???"},
+      {"kept as it is", "～－∥￥ \\~\t\v①髙ｶﾅ", "～－∥￥ \\~\t\v①髙ｶﾅ"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string kept = asCp932Keeps(c.utf8);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(asCp932Keeps(kept), kept) << "taken twice";
+  }
+}
+
 TEST(TextEdit, LineBreaksGo) {
   EXPECT_EQ(withoutLineBreaks("12\r\n"), "12");
   EXPECT_EQ(withoutLineBreaks("1\n2\r3\r\n"), "123");

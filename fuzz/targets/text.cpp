@@ -21,6 +21,7 @@ void checkCp932(std::string_view bytes) {
   KZ_FUZZ_CHECK(encoded.has_value());
   KZ_FUZZ_CHECK(kz::text::fromCp932(*encoded) == decoded);
   KZ_FUZZ_CHECK(kz::text::withinCp932(*decoded) == *decoded);
+  KZ_FUZZ_CHECK(kz::text::asCp932Keeps(*decoded) == *decoded);
   // The first line alone decodes to the first of the lines.
   KZ_FUZZ_CHECK(kz::files::decodeFirstLine(bytes) == (lines->empty() ? std::string() : lines->front()));
 }
@@ -29,6 +30,9 @@ void checkUnits(std::string_view raw, std::string_view rawNeedle) {
   using namespace kz::text;
   // Any text, kept as a file in CP932 keeps it, converts.
   KZ_FUZZ_CHECK(fitsCp932(withinCp932(raw)));
+  // What a file gives back, kept again, stays as it is (a box rewriting to it settles at once).
+  const std::string kept = asCp932Keeps(raw);
+  KZ_FUZZ_CHECK(asCp932Keeps(kept) == kept);
   const std::u16string units = toU16(raw);
   const std::string s = fromU16(units);
   KZ_FUZZ_CHECK(len(s) == units.size());

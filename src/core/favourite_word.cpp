@@ -1,5 +1,6 @@
 #include "core/favourite_word.h"
 
+#include "core/box_text.h"
 #include "core/state.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -20,13 +21,21 @@ void refuseSettingsSeparators(forms::EventArgs& e) {
   }
 }
 
+namespace {
+
+// The word as the box keeps it: one line, no separator, each character as the settings file
+// will keep it.
+std::string wordAsKept(std::string_view t) {
+  std::string kept = text::asCp932Keeps(text::withoutLineBreaks(t));
+  std::erase_if(kept, [](char c) { return c == '#' || c == '@'; });
+  return kept;
+}
+
+}  // namespace
+
 bool cleanPastedWord(forms::TextBox& box) {
-  std::string kept = text::withoutLineBreaks(box.text());
-  if (std::erase_if(kept, [](char c) { return c == '#' || c == '@'; }) > 0 && services().desktop)
-    services().desktop->beep();
-  if (kept == box.text()) return false;
-  box.setText(kept);
-  return true;
+  if (box.text().find_first_of("#@") != std::string::npos && services().desktop) services().desktop->beep();
+  return rewriteBoxText(box, wordAsKept);
 }
 
 }  // namespace kz

@@ -17,8 +17,10 @@ void refuseSettingsSeparators(forms::EventArgs& e);
 
 // Change of a word box: a paste, which passes the key filter as one edit, leaves no "#" or "@"
 // in it either (they are taken out with a beep), nor a line break (taken out silently: the word
-// is one line, and "さくら" copied with its line end is the word "さくら"). True when the text
-// was changed (its own Change has then run on the rest).
+// is one line, and "さくら" copied with its line end is the word "さくら"). Each character is
+// taken as the settings file will keep it (text::asCp932Keeps: "〜" as "～", "¥" as "￥", an
+// emoji as "?"), so that the word's value is the same after a restart. The caret stays where
+// the user left it. True when the text was changed (its own Change has then run on the rest).
 bool cleanPastedWord(forms::TextBox& box);
 
 }  // namespace kz

@@ -40,10 +40,7 @@ bool noticeInLog(std::string_view log, std::string_view notice) {
   // full-width look-alikes ("〜" comes back as "～", "¬" as "￢") and those it cannot hold as
   // "?": the notice is looked for as the log holds it, or a notice once acknowledged would be
   // shown at every start.
-  if (const auto bytes = text::toCp932(text::withinCp932(notice))) {
-    if (const auto stored = text::fromCp932(*bytes); stored && text::inStr(log, *stored) > 0) return true;
-  }
-  return text::inStr(log, notice) > 0;
+  return text::inStr(log, text::asCp932Keeps(notice)) > 0 || text::inStr(log, notice) > 0;
 }
 
 }  // namespace kz::main_window

@@ -238,9 +238,41 @@ bool isValidUtf8(std::string_view s) {
 
 // ---- CP932 ------------------------------------------------------------------------------------
 
+namespace {
+
+// CP932's converter writes the yen sign and the overline as the bytes 5C and 7E, which every
+// reader (this program's, files' and pages' alike) takes as the backslash and the tilde:
+// "¥1,980" would come back as a backslash and "1,980". Written as their full-width forms (81 8F,
+// 81 50) they come back looking as they went, as every other character CP932 holds under a
+// second code does. The bytes 5C and 7E still read as the backslash and the tilde.
+constexpr std::string_view kYenSign = "\xC2\xA5", kFullWidthYenSign = "\xEF\xBF\xA5";    // ¥ ￥
+constexpr std::string_view kOverline = "\xE2\x80\xBE", kFullWidthMacron = "\xEF\xBF\xA3";  // ‾ ￣
+
+std::optional<std::string> encodeCp932(std::string_view utf8) {
+  if (utf8.find(kYenSign) == std::string_view::npos && utf8.find(kOverline) == std::string_view::npos)
+    return utf8ToCp932().run(utf8);
+  std::string look;
+  look.reserve(utf8.size() + 8);
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::string_view rest = utf8.substr(i);
+    if (rest.starts_with(kYenSign)) {
+      look += kFullWidthYenSign;
+      i += kYenSign.size();
+    } else if (rest.starts_with(kOverline)) {
+      look += kFullWidthMacron;
+      i += kOverline.size();
+    } else {
+      look += utf8[i++];
+    }
+  }
+  return utf8ToCp932().run(look);
+}
+
+}  // namespace
+
 std::optional<std::string> toCp932(std::string_view utf8) {
   if (isAscii(utf8)) return std::string(utf8);
-  return utf8ToCp932().run(utf8);
+  return encodeCp932(utf8);
 }
 
 std::optional<std::string> fromCp932(std::string_view bytes) {
@@ -263,6 +295,14 @@ std::string withinCp932(std::string_view utf8) {
   }
   out.append(utf8);
   return out;
+}
+
+std::string asCp932Keeps(std::string_view utf8) {
+  std::string kept = withinCp932(utf8);
+  if (isAscii(kept)) return kept;
+  const auto bytes = toCp932(kept);
+  if (!bytes) return kept;
+  return fromCp932(*bytes).value_or(kept);
 }
 
 std::optional<std::string> decode(std::string_view bytes, std::string_view charset) {

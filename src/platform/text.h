@@ -11,7 +11,9 @@
 namespace kz::text {
 
 // --- CP932 (Shift_JIS as Windows has it) -------------------------------------------------
-// A character CP932 cannot hold is an error (nullopt), never a silent '?'.
+// A character CP932 cannot hold is an error (nullopt), never a silent '?'. The yen sign "¥" and
+// the overline "‾" are written as their full-width forms "￥" (81 8F) and "￣" (81 50), which
+// read back looking as they went; the bytes 5C and 7E read as the backslash and "~".
 std::optional<std::string> toCp932(std::string_view utf8);
 std::optional<std::string> fromCp932(std::string_view bytes);
 // Decodes a body in the named charset (iconv name, case-insensitive; "Shift_JIS", "x-sjis",
@@ -19,12 +21,18 @@ std::optional<std::string> fromCp932(std::string_view bytes);
 std::optional<std::string> decode(std::string_view bytes, std::string_view charset);
 // True when the whole text can be written in CP932.
 bool fitsCp932(std::string_view utf8);
-// The text as a file in CP932 keeps it: each character CP932 cannot hold ("é", "™", an emoji,
-// "𠮷": one "?" for a character outside the BMP, whose two units are one character) becomes
-// "?", every other character stays, so that one such character never costs the rest of the
-// text. Bytes that are no valid UTF-8, and a lone surrogate, become "?" each too. The result
-// always converts with toCp932.
+// The text with each character CP932 cannot hold ("é", "™", an emoji, "𠮷": one "?" for a
+// character outside the BMP, whose two units are one character) as "?", every other character
+// as it is, so that one such character never costs the rest of the text. Bytes that are no
+// valid UTF-8, and a lone surrogate, become "?" each too. The result always converts with
+// toCp932.
 std::string withinCp932(std::string_view utf8);
+// The text as reading back a CP932 file written with it gives it: withinCp932's "?" for what
+// CP932 cannot hold, and each character CP932 holds under another's code as that one ("〜" as
+// "～", "−" as "－", "‖" as "∥", "¥" as "￥"). Each character stays one character, in place;
+// one outside the BMP ("?") becomes one unit instead of two. Boxes whose text a file keeps take
+// their text through it, so that what a run computes from the text a later run computes too.
+std::string asCp932Keeps(std::string_view utf8);
 
 // --- UTF-16 units ---------------------------------------------------------------------
 // Bytes that are no valid UTF-8 read as U+FFFD, one unit each. A cut through a surrogate

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/box_text.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/window_access.h"
@@ -59,6 +60,9 @@ void frmSdata::spinChanged(std::size_t i) {
 }
 
 void frmSdata::listBoxChanged(int option, std::string_view box) {
+  // The list as the settings file keeps it: an emoji, two units, would pass or fail the
+  // lengths the list is checked by otherwise than the "?" a later run reads.
+  if (keepAsCp932Keeps(core::windowControl<forms::TextBox>(name(), box))) return;  // its Change went on
   Option3(option)->setValue(true);
   forms::doEvents();
   const std::string t = core::windowControl<forms::TextBox>(name(), box).text();

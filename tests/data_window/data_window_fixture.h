@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/calendar_procs.h"
+#include "core/settings_file.h"
 #include "core/state.h"
 #include "data_window/frm_add_data.h"
 #include "data_window/frm_data.h"
@@ -22,14 +23,20 @@ class DataWindowTest : public ProgramFixture {
  protected:
   void SetUp() override {
     ProgramFixture::SetUp();
+    registerWindows();
+    ASSERT_NO_FATAL_FAILURE(useLoopbackServers());
+    serveBundledSites();
+  }
+
+  // The real windows of the two folders and the stand-ins of the others, registered anew after
+  // every reset of the forms.
+  static void registerWindows() {
     forms::registerForm<shared_windows::frmWait>();
     main_window::registerForms();
     data_window::registerForms();
     forms::registerForm<StandInSumWindow>();
     forms::registerForm<StandInCountWindow>();
     forms::registerForm<StandInMemoWindow>();
-    ASSERT_NO_FATAL_FAILURE(useLoopbackServers());
-    serveBundledSites();
   }
 
   // The program's start; the main window must be up afterwards.
@@ -54,6 +61,21 @@ class DataWindowTest : public ProgramFixture {
     data().unload();
     main_window::mainForm().show();
     openDataWindow();
+  }
+
+  // The settings saved as the program's end saves them, and the program started again in the
+  // same folder, as a later run: the start values of the state, then the start-up and
+  // "条件設定(&A)".
+  void restartIntoDataWindow() {
+    prcSaveSettings();
+    forms::resetForms();
+    registerWindows();
+    resetState();
+    front.clearLogs();
+    forms::setFrontEnd(&front);
+    ASSERT_NO_FATAL_FAILURE(start());
+    openDataWindow();
+    ASSERT_TRUE(data().isShown()) << "the data-count window is not up";
   }
 
   // The newest draw out at the clock.

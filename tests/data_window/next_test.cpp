@@ -219,6 +219,38 @@ TEST_F(DataWindowNext, TheWordAndItsValue) {
   }
 }
 
+// The word box takes each character as the settings file will keep it: the input method's "〜"
+// and "−" as the "～" and "－" that CP932 reads back, the yen sign as "￥", an emoji as "?". The
+// word's value is then the same in the run it is typed in and after a restart.
+TEST_F(DataWindowNext, TheWordsValueIsTheSameAfterARestart) {
+  ASSERT_NO_FATAL_FAILURE(startOnHistory(expectedNow()));
+  const struct {
+    const char* word;
+    bool pasted;       // else typed
+    const char* kept;  // the box's text
+    int value;
+  } cases[] = {
+      {"〜−", false, "～－", 5},
+      {"デフォルト〜", false, "デフォルト～", 7},
+      {"¥", true, "￥", 7},
+      {"\xF0\x9F\x98\x80", true, "?", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    ASSERT_TRUE(ua::setValue("frmData", "Text1", "").done());
+    ASSERT_TRUE((c.pasted ? ua::paste("frmData", "Text1", c.word) : ua::typeText("frmData", "Text1", c.word)).done());
+    EXPECT_EQ(read("frmData", "Text1", "text"), c.kept);
+    next();
+    EXPECT_EQ(g.gWordValue, c.value) << "in the run it is typed in";
+    ASSERT_NO_FATAL_FAILURE(restartIntoDataWindow());
+    EXPECT_EQ(read("frmData", "Text1", "text"), c.kept);
+    g.gWordValue = 0;
+    next();
+    EXPECT_EQ(g.gWordValue, c.value) << "after a restart";
+    reopenDataWindow();
+  }
+}
+
 // --- the cut ---------------------------------------------------------------------------------------------
 
 TEST_F(DataWindowNext, TheCutInItsThreeModes) {

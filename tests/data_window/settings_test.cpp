@@ -215,6 +215,25 @@ TEST_F(DataWindowSettings, APastedWordKeepsNoSeparators) {
   EXPECT_EQ(caption("Label7"), "2/10");
 }
 
+// A character the box takes as the settings file keeps it leaves the caret after it: typing
+// goes on after "～", and after a paste in the middle of the word. Tab and vertical tab stay.
+TEST_F(DataWindowSettings, TheCaretStaysWhereTheWordBoxRewritesACharacter) {
+  setText("Text1", "");
+  type("Text1", "a〜b");
+  EXPECT_EQ(read("frmData", "Text1", "text"), "a～b");
+  EXPECT_EQ(caption("Label7"), "3/10");
+
+  setText("Text1", "AB");
+  data().Text1->setSelStart(1);
+  ASSERT_TRUE(ua::paste("frmData", "Text1", "¥\xF0\x9F\x98\x80−").done());
+  EXPECT_EQ(read("frmData", "Text1", "text"), "A￥?－B");
+  EXPECT_EQ(data().Text1->selStart(), 4);
+  type("Text1", "c");
+  ASSERT_TRUE(ua::paste("frmData", "Text1", "\t\v").done());
+  EXPECT_EQ(read("frmData", "Text1", "text"), "A￥?－c\t\vB");
+  EXPECT_EQ(caption("Label7"), "8/10");
+}
+
 // --- the weight list -------------------------------------------------------------------------------------
 
 TEST_F(DataWindowSettings, WeightNumbersAreCheckedBeforeTheyAreListed) {

@@ -3,6 +3,7 @@
 // to the count window.
 #include <gmock/gmock.h>
 
+#include "core/settings_file.h"
 #include "main_window/frm_fav.h"
 #include "main_window_fixture.h"
 #include "shared_windows/frm_wait.h"
@@ -206,6 +207,44 @@ TEST_F(HandedOver, WordEditorKeepsAPastedLineBreakOut) {
     click("frmMain", "cmdChange");
     EXPECT_EQ(g.gFavouriteWord.str(), "さくら       ");
     EXPECT_EQ(g.gWordValue, 7);
+  }
+}
+
+// The editor takes each character as the settings file will keep it ("〜" and "−" as the "～"
+// and "－" CP932 reads back, "¥" as "￥", an emoji as "?"), so the word applied has the same
+// value after a restart, where the editor shows the word as the file gives it back.
+TEST_F(HandedOver, WordEditorsValueIsTheSameAfterARestart) {
+  const struct {
+    const char* word;
+    bool pasted;       // else typed
+    const char* kept;  // the box's text
+    int value;
+  } cases[] = {
+      {"〜−", false, "～－", 5},
+      {"デフォルト〜", true, "デフォルト～", 7},
+      {"¥", false, "￥", 7},
+      {"\xF0\x9F\x98\x80", true, "?", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const auto openWordEditor = [this] {
+      g.gUseFavouriteWord = 1;
+      handOver("chkRandKotoba");
+      click("frmMain", "lblFav");
+    };
+    openWordEditor();
+    ua::setValue("frmMain", "Text2", "");
+    ASSERT_TRUE((c.pasted ? ua::paste("frmMain", "Text2", c.word) : ua::typeText("frmMain", "Text2", c.word)).done());
+    EXPECT_EQ(read("frmMain", "Text2", "text"), c.kept);
+    click("frmMain", "cmdChange");
+    EXPECT_EQ(g.gWordValue, c.value) << "in the run it is typed in";
+
+    prcSaveSettings();
+    restart();
+    openWordEditor();
+    EXPECT_EQ(read("frmMain", "Text2", "text"), c.kept);
+    click("frmMain", "cmdChange");
+    EXPECT_EQ(g.gWordValue, c.value) << "after a restart";
   }
 }
 

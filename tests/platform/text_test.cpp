@@ -8,26 +8,41 @@ namespace {
 // "𠮷" lies outside the BMP: two UTF-16 units, four UTF-8 bytes.
 constexpr std::string_view kOutsideBmp = "\xF0\xA0\xAE\xB7";
 
-TEST(TextCp932, RoundTripsJapaneseText) {
+// Each character CP932 holds is written under its code and reads back looking as it went: a
+// character with a second code ("〜" and "～") as the one CP932 reads that code as, the yen sign
+// and the overline as their full-width forms (as the backslash and the tilde they would read
+// back as "\1,980" and "~"), while the bytes 5C and 7E still read as the backslash and "~".
+TEST(TextCp932, EncodesEachCharacterAndReadsItBack) {
   const struct {
     std::string_view utf8;
     std::string_view cp932;
+    std::string_view readsBack;
   } cases[] = {
-      {"出目データ.txt", "\x8F\x6F\x96\xDA\x83\x66\x81\x5B\x83\x5E.txt"},
-      {"①", "\x87\x40"},
-      {"～", "\x81\x60"},  // full-width tilde, as Windows has it
-      {"髙", "\xFB\xFC"},
-      {"ｶﾅ", "\xB6\xC5"},
-      {"abc,01,02#@", "abc,01,02#@"},
-      {"", ""},
+      {"出目データ.txt", "\x8F\x6F\x96\xDA\x83\x66\x81\x5B\x83\x5E.txt", "出目データ.txt"},
+      {"①", "\x87\x40", "①"},
+      {"～", "\x81\x60", "～"},  // full-width tilde, as Windows has it
+      {"髙", "\xFB\xFC", "髙"},
+      {"ｶﾅ", "\xB6\xC5", "ｶﾅ"},
+      {"abc,01,02#@", "abc,01,02#@", "abc,01,02#@"},
+      {"C:\\data\\~x", "C:\\data\\~x", "C:\\data\\~x"},
+      {"¥1,980", "\x81\x8F" "1,980", "￥1,980"},
+      {"‾", "\x81\x50", "￣"},
+      {"¥\\‾~￥￣", "\x81\x8F\\\x81\x50~\x81\x8F\x81\x50", "￥\\￣~￥￣"},
+      {"〜", "\x81\x60", "～"},
+      {"−－", "\x81\x7C\x81\x7C", "－－"},
+      {"‖", "\x81\x61", "∥"},
+      {"¢£¬", "\x81\x91\x81\x92\x81\xCA", "￠￡￢"},
+      {"—", "\x81\x5C", "―"},
+      {"", "", ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
     const auto bytes = toCp932(c.utf8);
-    ASSERT_TRUE(bytes) << c.utf8;
-    EXPECT_EQ(*bytes, c.cp932) << c.utf8;
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, c.cp932);
     const auto back = fromCp932(c.cp932);
-    ASSERT_TRUE(back) << c.utf8;
-    EXPECT_EQ(*back, c.utf8);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, c.readsBack);
   }
 }
 
@@ -74,6 +89,31 @@ TEST(TextCp932, WithinCp932KeepsWhatItCanAndMarksTheRest) {
   // A long text with one such character far in keeps every other character.
   const std::string longText = repeat("メモ\r\n", 20000) + "\xC3\xA9" + repeat("あ", 5000);
   EXPECT_EQ(withinCp932(longText), repeat("メモ\r\n", 20000) + "?" + repeat("あ", 5000));
+}
+
+// What a box whose text a file keeps takes: each character as reading the file back gives it,
+// one character for one, so that a value worked out from the text is the same in a later run.
+TEST(TextCp932, AsCp932KeepsGivesWhatTheFileGivesBack) {
+  const struct {
+    const char* name;
+    std::string_view utf8;
+    std::string_view kept;
+  } cases[] = {
+      {"wave dash and minus sign", "〜−", "～－"},
+      {"default word and wave dash", "デフォルト〜", "デフォルト～"},
+      {"yen sign and overline", "¥1,980 ‾", "￥1,980 ￣"},
+      {"double vertical line, cent, pound, not, em dash", "‖¢£¬—", "∥￠￡￢―"},
+      {"emoji", "a\xF0\x9F\x98\x80", "a?"},
+      {"not held", "caf\xC3\xA9\xE2\x80\xA8\xC2\x85", "caf???"},
+      {"kept as it is", "～－∥￥ \\~\t\v①髙ｶﾅ", "～－∥￥ \\~\t\v①髙ｶﾅ"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string kept = asCp932Keeps(c.utf8);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(asCp932Keeps(kept), kept) << "taken twice";
+  }
 }
 
 TEST(TextEdit, LineBreaksGo) {

@@ -222,6 +222,40 @@ TEST_F(SdataWindow, RedMarksByConditionAndRefusalsLeaveNone) {
   EXPECT_EQ(g.gCommandBusy, 0);
 }
 
+// The excluded-sums list is kept in the settings file, which keeps an emoji (two units) as "?"
+// (one): the box takes it so at entry, so that the list passes its length checks alike in the
+// run it is typed in and after the settings are read again ("123,45" and an emoji, eight units,
+// would be refused here and taken there).
+TEST_F(SdataWindow, TheExcludedSumsAreCheckedAsTheSettingsFileKeepsThem) {
+  ASSERT_NO_FATAL_FAILURE(open(300));
+  const std::vector<Box> told{{64, "数値とカンマ以外は使えません。"}};
+  const auto redCounts = [this] {
+    int red = 0;
+    for (int c = 1; c < sdata().mColumns; c += 2)
+      for (int r = 1; r <= 35; ++r) red += colour(r, c) == sum_tools::kRedCount;
+    return red;
+  };
+  front.clearLogs();
+  ASSERT_TRUE(ua::paste("frmSdata", "Text2", "123,45\xF0\x9F\x98\x80").done());
+  EXPECT_EQ(read("frmSdata", "Text2", "text"), "123,45?");
+  EXPECT_EQ(boxes(), told);
+  ASSERT_TRUE(click("frmSdata", "Command2"));
+  EXPECT_EQ(boxes(), told) << "the list is taken";
+  const int red = redCounts();
+  EXPECT_GT(red, 0);
+
+  ua::close(*ua::findForm("frmSdata"));
+  prcSaveSettings();
+  g.gSdataExcludedSums = "";
+  prcLoadSettings();
+  ASSERT_TRUE(click("frmSosu", "Command9"));
+  EXPECT_EQ(read("frmSdata", "Text2", "text"), "123,45?");
+  front.clearLogs();
+  ASSERT_TRUE(click("frmSdata", "Command2"));
+  EXPECT_EQ(boxes(), std::vector<Box>{});
+  EXPECT_EQ(redCounts(), red);
+}
+
 TEST_F(SdataWindow, UnseenSumsInBothModes) {
   g.gAddUnseenSums = 1;
   ASSERT_NO_FATAL_FAILURE(open(300));

@@ -147,6 +147,19 @@ TEST_F(MemoWindow, CharactersCp932CannotHoldAreSavedAsQuestionMarks) {
   EXPECT_EQ(read("frmMemo", "Text1", "Text"), saved);
 }
 
+// A yen sign typed into the memo stays a yen sign after a save and a reopen: it is written as
+// CP932's "￥" (81 8F), the overline as "￣" (81 50), never as the bytes 5C and 7E that read
+// back as a backslash and a tilde; those bytes still read as the backslash and the tilde.
+TEST_F(MemoWindow, AYenSignComesBackAsAYenSign) {
+  writeFile("MemoData.dat", "C:\\memo~\r\n");
+  openMemo();
+  ASSERT_TRUE(ua::typeText("frmMemo", "Text1", "¥1,980 ‾").done());
+  closeMemo();
+  EXPECT_EQ(files::readBytes(file("MemoData.dat")), "C:\\memo~\r\n\x81\x8F" "1,980 \x81\x50");
+  openMemo();
+  EXPECT_EQ(read("frmMemo", "Text1", "Text"), "C:\\memo~\r\n￥1,980 ￣");
+}
+
 // A memo file with a second name (a backup made with `cp -l`, a second program folder sharing
 // it) is saved into both.
 TEST_F(MemoWindow, AMemoFileWithTwoNamesIsSavedIntoBoth) {

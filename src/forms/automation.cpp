@@ -8,6 +8,7 @@
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "forms/runtime_state.h"
+#include "platform/services.h"
 #include "platform/text.h"
 
 namespace kz::forms {
@@ -235,7 +236,12 @@ std::string characterOf(int keyAscii) {
   return text::fromCp932(bytes).value_or(std::string());
 }
 
-// What a kept key does to an editable text: insert, Backspace, Enter in a multi-line box.
+void beep() {
+  if (const auto& desktop = services().desktop) desktop->beep();
+}
+
+// What a kept key does to an editable text: insert, Backspace, Enter in a multi-line box. A
+// key that would take the text past MaxLength is refused with a beep.
 void applyTyped(Control& c, int keyAscii, const std::string& ch) {
   if (!editable(c)) return;
   const TextEdit& e = editOf(c);
@@ -255,18 +261,23 @@ void applyTyped(Control& c, int keyAscii, const std::string& ch) {
   }
   if (insert.empty()) return;
   const int max = maxLengthOf(c);
-  if (max > 0 && e.length() - e.selLength() + static_cast<int>(text::len(insert)) > max) return;
+  if (max > 0 && e.length() - e.selLength() + static_cast<int>(text::len(insert)) > max) return beep();
   InputAccess::replace(c, e.selStart(), e.selLength(), insert);
 }
 
 // `text` in place of `count` units from `start`, in one edit: cut to the room MaxLength leaves
-// (a box already full takes nothing), line breaks and all.
+// (a box already full takes nothing), line breaks and all; what does not fit is refused with
+// a beep.
 void insertAsPaste(Control& c, int start, int count, std::string_view text) {
   const int max = maxLengthOf(c);
   if (max <= 0) return InputAccess::replace(c, start, count, text);
   const int room = max - (editOf(c).length() - count);
-  if (room <= 0) return;
-  InputAccess::replace(c, start, count, text::left(text, static_cast<std::size_t>(room)));
+  if (room < static_cast<int>(text.size()) && static_cast<int>(text::len(text)) > room) {
+    beep();
+    if (room <= 0) return;
+    return InputAccess::replace(c, start, count, text::left(text, static_cast<std::size_t>(room)));
+  }
+  InputAccess::replace(c, start, count, text);
 }
 
 // One typed key: KeyPress, then its effect unless swallowed. False when the control went away.

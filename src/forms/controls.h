@@ -115,6 +115,7 @@ class Shape : public Control {
 
 // Text box. Setting Text from code ignores MaxLength and puts the caret at 0; typing (through
 // the automation surface) runs KeyPress first, obeys MaxLength and Locked, then changes the text.
+// A key or a paste beyond MaxLength is refused, or cut to the room left, with a beep.
 class TextBox : public Control {
  public:
   TextBox();

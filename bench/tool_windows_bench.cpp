@@ -2,14 +2,16 @@
 // opening the probability settings window (its starting weights from every draw) and the
 // appearance table (a grid row per draw), each under the headless and the Qt front end
 // (offscreen unless QT_QPA_PLATFORM says otherwise; the Qt front end's pump throttling the
-// pumps of the loops), and one Apply of a 25,000-item pool; and a paste of 5,000 characters
-// into the memo by Ctrl+V on its editor under the Qt front end.
+// pumps of the loops), and one Apply of a 25,000-item pool; a paste of 5,000 characters into
+// the memo by Ctrl+V on its editor under the Qt front end, and one key typed at the end of a
+// memo of 0 KiB to 16 MiB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <memory>
 
 #include "bundled_history.h"
@@ -193,5 +195,48 @@ void BM_PasteIntoTheMemo(benchmark::State& state) {
   kz::forms::unloadIfLoaded("frmMemo");
 }
 BENCHMARK(BM_PasteIntoTheMemo)->Unit(benchmark::kMillisecond);
+
+// One key typed at the end of a memo of range(0) KiB in CP932 (lines of 30 letters and 15
+// kana, as the memo file holds them), from the key event on the memo's editor to the key
+// shown in it. The text grows by one letter each time.
+void BM_TypeIntoTheMemo(benchmark::State& state) {
+  setUp();
+  useFront(kQt);
+  kz::g.gMemoSaveOnClose = 0;  // no file read at the load nor written at the close
+  auto& memo = kz::tool_windows::memoForm();
+  memo.show();
+  fronts().draw();
+  auto* editor = qobject_cast<QPlainTextEdit*>(fronts().qt->widget(*memo.Text1));
+  if (!editor) return state.SkipWithError("the memo has no editor");
+  const std::string line = std::string(30, 'x') + [] {
+    std::string kana;
+    for (int i = 0; i < 15; ++i) kana += "あ";
+    return kana;
+  }() + "\r\n";
+  const std::size_t lineBytes = 30 + 15 * 2 + 2;  // in CP932
+  const std::size_t lines = static_cast<std::size_t>(state.range(0)) * 1024 / lineBytes;
+  std::string text;
+  text.reserve(lines * line.size());
+  for (std::size_t i = 0; i < lines; ++i) text += line;
+  memo.Text1->setText(text);
+  memo.Text1->setSelStart(static_cast<int>(memo.Text1->edit().length()));
+  editor->setFocus();
+  fronts().draw();
+  const int before = editor->document()->characterCount();
+  int typed = 0;
+  for (auto _ : state) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(editor, &press);
+    QApplication::sendEvent(editor, &release);
+    fronts().draw();
+    ++typed;
+  }
+  if (editor->document()->characterCount() != before + typed) state.SkipWithError("the keys did not show");
+  state.counters["KiB"] = static_cast<double>(state.range(0));
+  kz::forms::unloadIfLoaded("frmMemo");
+  kz::g.gMemoSaveOnClose = 1;
+}
+BENCHMARK(BM_TypeIntoTheMemo)->Arg(0)->Arg(1024)->Arg(16384)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "forms/runtime_state.h"
+#include "platform/services.h"
 #include "platform/text.h"
 
 namespace kz::forms {
@@ -35,17 +36,13 @@ struct InputAccess {
       combo.notify(Prop::Text);
     }
   }
-  // Replaces the selection of an editable control with `insert`, caret after it.
-  static void replaceSelection(Control& c, const TextEdit& e, std::string_view insert) {
-    int caret = 0;
-    std::string text = e.replaced(insert, &caret);
-    edit(c, std::move(text), caret);
-  }
-  static void edit(Control& c, std::string text, int caret) {
+  // Replaces `count` units from `start` of an editable control's text with `insert`, caret
+  // after it.
+  static void replace(Control& c, int start, int count, std::string_view insert) {
     if (c.type() == ControlType::TextBox)
-      static_cast<TextBox&>(c).userEdit(std::move(text), caret);
+      static_cast<TextBox&>(c).userReplace(start, count, insert);
     else
-      static_cast<ComboBox&>(c).userEdit(std::move(text), caret);
+      static_cast<ComboBox&>(c).userReplace(start, count, insert);
   }
 };
 
@@ -239,18 +236,20 @@ std::string characterOf(int keyAscii) {
   return text::fromCp932(bytes).value_or(std::string());
 }
 
-// What a kept key does to an editable text: insert, Backspace, Enter in a multi-line box.
+void beep() {
+  if (const auto& desktop = services().desktop) desktop->beep();
+}
+
+// What a kept key does to an editable text: insert, Backspace, Enter in a multi-line box. A
+// key that would take the text past MaxLength is refused with a beep.
 void applyTyped(Control& c, int keyAscii, const std::string& ch) {
   if (!editable(c)) return;
   const TextEdit& e = editOf(c);
   if (keyAscii == keys::kBack) {
-    if (e.selLength() > 0) {
-      InputAccess::replaceSelection(c, e, "");
-    } else if (e.selStart() > 0) {
-      TextEdit before = e;
-      before.select(e.selStart() - 1, 1);
-      InputAccess::replaceSelection(c, before, "");
-    }
+    if (e.selLength() > 0)
+      InputAccess::replace(c, e.selStart(), e.selLength(), "");
+    else if (e.selStart() > 0)
+      InputAccess::replace(c, e.selStart() - 1, 1, "");
     return;
   }
   std::string insert = ch;
@@ -262,18 +261,23 @@ void applyTyped(Control& c, int keyAscii, const std::string& ch) {
   }
   if (insert.empty()) return;
   const int max = maxLengthOf(c);
-  if (max > 0 && e.length() - e.selLength() + static_cast<int>(text::len(insert)) > max) return;
-  InputAccess::replaceSelection(c, e, insert);
+  if (max > 0 && e.length() - e.selLength() + static_cast<int>(text::len(insert)) > max) return beep();
+  InputAccess::replace(c, e.selStart(), e.selLength(), insert);
 }
 
-// `text` in place of the selection of `over`, in one edit: cut to the room MaxLength leaves (a
-// box already full takes nothing), line breaks and all.
-void insertAsPaste(Control& c, const TextEdit& over, std::string_view text) {
+// `text` in place of `count` units from `start`, in one edit: cut to the room MaxLength leaves
+// (a box already full takes nothing), line breaks and all; what does not fit is refused with
+// a beep.
+void insertAsPaste(Control& c, int start, int count, std::string_view text) {
   const int max = maxLengthOf(c);
-  if (max <= 0) return InputAccess::replaceSelection(c, over, text);
-  const int room = max - (over.length() - over.selLength());
-  if (room <= 0) return;
-  InputAccess::replaceSelection(c, over, text::left(text, static_cast<std::size_t>(room)));
+  if (max <= 0) return InputAccess::replace(c, start, count, text);
+  const int room = max - (editOf(c).length() - count);
+  if (room < static_cast<int>(text.size()) && static_cast<int>(text::len(text)) > room) {
+    beep();
+    if (room <= 0) return;
+    return InputAccess::replace(c, start, count, text::left(text, static_cast<std::size_t>(room)));
+  }
+  InputAccess::replace(c, start, count, text);
 }
 
 // One typed key: KeyPress, then its effect unless swallowed. False when the control went away.
@@ -371,11 +375,8 @@ void keyEffect(Control& c, int key) {
     if (key == keys::kRight) select(e.selStart() + std::max(e.selLength(), 1));
     if (key == keys::kHome) select(0);
     if (key == keys::kEnd) select(e.length());
-    if (key == keys::kDelete && editable(c)) {
-      TextEdit cut = e;
-      if (cut.selLength() == 0) cut.select(e.selStart(), 1);
-      InputAccess::replaceSelection(c, cut, "");
-    }
+    if (key == keys::kDelete && editable(c))
+      InputAccess::replace(c, e.selStart(), e.selLength() > 0 ? e.selLength() : 1, "");
   }
 }
 
@@ -676,7 +677,10 @@ Result paste(Control& c, std::string_view pasted, PasteKey key) {
         if (a.keyAscii != 0) applyTyped(c, a.keyAscii, characterOf(a.keyAscii));
       }
     }
-    if (pastes && editable(c) && !pasted.empty()) insertAsPaste(c, editOf(c), pasted);
+    if (pastes && editable(c) && !pasted.empty()) {
+      const TextEdit& e = editOf(c);
+      insertAsPaste(c, e.selStart(), e.selLength(), pasted);
+    }
   }
   releaseKey(c, keyCode, shift);
   return ok();
@@ -811,14 +815,12 @@ Result setValue(Control& c, std::string_view value) {
           return ok();
         }
       if (!editable(c)) return failed(where(c) + ": not an item of the list");
-      InputAccess::edit(c, std::string(value), static_cast<int>(text::len(value)));
+      InputAccess::replace(c, 0, editOf(c).length(), value);
       return ok();
     }
     case ControlType::TextBox: {
       if (!editable(c)) return ignored(where(c) + ": locked");
-      TextEdit whole = editOf(c);  // as a paste over the whole text
-      whole.select(0, whole.length());
-      insertAsPaste(c, whole, value);
+      insertAsPaste(c, 0, editOf(c).length(), value);  // as a paste over the whole text
       return ok();
     }
     default: return failed(where(c) + ": has no value a user sets");

@@ -97,33 +97,7 @@ void Shape::setBorderWidth(int w) {
   if (change(borderWidth_, w)) notify(Prop::ShapeLook);
 }
 
-// --- TextEdit and TextBox --------------------------------------------------------------------------
-
-int TextEdit::length() const { return static_cast<int>(text::len(text_)); }
-
-std::string TextEdit::selText() const {
-  if (selLength_ == 0) return {};
-  return text::mid(text_, static_cast<std::size_t>(selStart_) + 1, static_cast<std::size_t>(selLength_));
-}
-
-std::string TextEdit::replaced(std::string_view insert, int* caret) const {
-  std::string out = text::left(text_, static_cast<std::size_t>(selStart_));
-  out += insert;
-  if (caret) *caret = static_cast<int>(text::len(out));
-  out += text::mid(text_, static_cast<std::size_t>(selStart_ + selLength_) + 1);
-  return out;
-}
-
-void TextEdit::assign(std::string text, int selStart, int selLength) {
-  text_ = std::move(text);
-  select(selStart, selLength);
-}
-
-void TextEdit::select(int start, int length) {
-  const int n = this->length();
-  selStart_ = std::clamp(start, 0, n);
-  selLength_ = std::clamp(length, 0, n - selStart_);
-}
+// --- TextBox ---------------------------------------------------------------------------------------------
 
 TextBox::TextBox() : Control(ControlType::TextBox) {
   initLook(colors::kWindowBackground, colors::kWindowText);
@@ -138,10 +112,9 @@ void TextBox::setText(std::string_view text) {
   fire(Event::Change);
 }
 
-void TextBox::userEdit(std::string text, int caret) {
+void TextBox::userReplace(int start, int count, std::string_view insert) {
   if (!live()) return;
-  const bool changed = text != edit_.text();
-  edit_.assign(std::move(text), caret, 0);
+  const bool changed = edit_.replace(start, count, insert);
   notify(Prop::Selection);
   if (!changed) return;
   notify(Prop::Text);
@@ -162,9 +135,7 @@ void TextBox::setSelLength(int v) {
 
 void TextBox::setSelText(std::string_view text) {
   if (!live()) return;
-  int caret = 0;
-  std::string replaced = edit_.replaced(text, &caret);
-  userEdit(std::move(replaced), caret);
+  userReplace(edit_.selStart(), edit_.selLength(), text);
 }
 
 void TextBox::setMaxLength(int n) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forms/control.h"
+#include "forms/text_edit.h"
 
 namespace kz::forms {
 
@@ -112,28 +113,9 @@ class Shape : public Control {
   int borderWidth_ = 1;
 };
 
-// Editable text with a selection, shared by text boxes and combo boxes. Positions and
-// lengths count UTF-16 units, as the windows' code counts them.
-class TextEdit {
- public:
-  const std::string& text() const { return text_; }
-  int length() const;
-  int selStart() const { return selStart_; }
-  int selLength() const { return selLength_; }
-  std::string selText() const;
-  // The text after replacing the selection with `insert`, and the caret after the insertion.
-  std::string replaced(std::string_view insert, int* caret) const;
-  void assign(std::string text, int selStart, int selLength);
-  void select(int start, int length);  // clamped into the text
-
- private:
-  std::string text_;
-  int selStart_ = 0;
-  int selLength_ = 0;
-};
-
 // Text box. Setting Text from code ignores MaxLength and puts the caret at 0; typing (through
 // the automation surface) runs KeyPress first, obeys MaxLength and Locked, then changes the text.
+// A key or a paste beyond MaxLength is refused, or cut to the room left, with a beep.
 class TextBox : public Control {
  public:
   TextBox();
@@ -159,7 +141,8 @@ class TextBox : public Control {
 
  private:
   friend struct InputAccess;
-  void userEdit(std::string text, int caret);
+  // A user's edit: `count` units from `start` replaced, the caret after the insert.
+  void userReplace(int start, int count, std::string_view insert);
   TextEdit edit_;
   int maxLength_ = 0;
   bool multiLine_ = false;

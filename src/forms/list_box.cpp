@@ -251,10 +251,9 @@ void ComboBox::setText(std::string_view text) {
   fire(Event::Change);
 }
 
-void ComboBox::userEdit(std::string text, int caret) {
+void ComboBox::userReplace(int start, int count, std::string_view insert) {
   if (!live()) return;
-  const bool changed = text != edit_.text();
-  edit_.assign(std::move(text), caret, 0);
+  const bool changed = edit_.replace(start, count, insert);
   notify(Prop::Selection);
   if (!changed) return;
   moveSelectionQuietly(findExact(edit_.text()));

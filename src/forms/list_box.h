@@ -122,7 +122,7 @@ class ComboBox : public ListControl {
  private:
   friend struct InputAccess;
   void selectionChanged() override;
-  void userEdit(std::string text, int caret);
+  void userReplace(int start, int count, std::string_view insert);
   int findExact(std::string_view text) const;
   TextEdit edit_;
   int maxLength_ = 0;

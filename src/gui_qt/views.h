@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 #include "forms/controls.h"
@@ -232,6 +233,9 @@ class TextView : public ControlView {
   const forms::TextEdit* editState() const;
 
  private:
+  // The model's text in the editor: its last change alone when the editor shows the text just
+  // before it (true then), else the whole text.
+  bool showText(const forms::TextEdit& e);
   void selectionMovedByUser();
   void typeText(const QString& text);  // typed characters: each a key of its own
   void paste(forms::automation::PasteKey key);  // the clipboard's text: one edit
@@ -239,6 +243,9 @@ class TextView : public ControlView {
   QPlainTextEdit* plain_ = nullptr;
   bool forwardingIme_ = false;
   bool writingBack_ = false;  // the editor's own caret is being written to the model
+  // The text's revision the editor shows. The next one is shown as its change alone, so that
+  // the box that made an edit gets the edit back, not its whole text.
+  std::uint64_t shownRevision_ = UINT64_MAX;
 };
 
 class TextBoxView : public TextView {

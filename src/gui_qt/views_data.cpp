@@ -33,21 +33,6 @@ namespace {
 
 constexpr forms::Color kHighlight = 0x8000000D;  // system highlight colour
 
-// Positions in the model's text (line ends CR LF) and in a plain-text editor (LF).
-int toEditorPos(const QString& modelText, int pos) {
-  int crs = 0;
-  for (int i = 0; i < pos && i < modelText.size(); ++i)
-    if (modelText[i] == u'\r' && i + 1 < modelText.size() && modelText[i + 1] == u'\n') ++crs;
-  return pos - crs;
-}
-
-int toModelPos(const QString& editorText, int pos) {
-  int lfs = 0;
-  for (int i = 0; i < pos && i < editorText.size(); ++i)
-    if (editorText[i] == u'\n') ++lfs;
-  return pos + lfs;
-}
-
 // The clipboard's text as the windows hold text: programs here end lines with LF (rarely CR),
 // the windows' text with CR LF; and a clipboard text ends at its first NUL.
 std::string clipboardText() {
@@ -172,6 +157,8 @@ void TextView::setEditor(QPlainTextEdit* plain) {
   plain->setContextMenuPolicy(Qt::NoContextMenu);
   plain->setAcceptDrops(false);
   plain->setTabChangesFocus(true);
+  // Its undo is never offered (the keys go to the model), and would keep every edit's text.
+  plain->setUndoRedoEnabled(false);
   watch(plain->viewport());
   connect(plain, &QPlainTextEdit::cursorPositionChanged, this, [this] { selectionMovedByUser(); });
   connect(plain, &QPlainTextEdit::selectionChanged, this, [this] { selectionMovedByUser(); });
@@ -190,10 +177,9 @@ void TextView::applyText() {
   // Text and selection are shown together: a user edit reports its new caret before its text.
   const forms::TextEdit* e = editState();
   if (!e || writingBack_) return;
+  const bool edited = showText(*e);
   const int start = e->selStart(), length = e->selLength();
   if (line_) {
-    const QString t = qs(e->text());
-    if (line_->text() != t) line_->setText(t);
     const int shownStart = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
     if (shownStart == start && line_->selectionLength() == length) return;
     if (length > 0)
@@ -201,16 +187,46 @@ void TextView::applyText() {
     else
       line_->setCursorPosition(start);
   } else if (plain_) {
-    const QString t = toLf(e->text());
-    if (plain_->toPlainText() != t) plain_->setPlainText(t);
-    const QString text = qs(e->text());
-    const int from = toEditorPos(text, start), to = toEditorPos(text, start + length);
+    // The editor keeps each CR LF as one line break.
+    const int from = e->folded(start), to = length > 0 ? e->folded(start + length) : from;
     QTextCursor cursor = plain_->textCursor();
-    if (cursor.selectionStart() == from && cursor.selectionEnd() == to) return;
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    plain_->setTextCursor(cursor);
+    if (cursor.selectionStart() != from || cursor.selectionEnd() != to) {
+      cursor.setPosition(from);
+      cursor.setPosition(to, QTextCursor::KeepAnchor);
+      plain_->setTextCursor(cursor);
+    }
+    // The caret moved with the edit, past what the editor shows perhaps (a long paste).
+    if (edited) plain_->ensureCursorVisible();
   }
+}
+
+bool TextView::showText(const forms::TextEdit& e) {
+  const forms::TextEdit::Change& change = e.lastChange();
+  if (shownRevision_ == change.revision) return false;
+  const bool next = !change.whole && shownRevision_ + 1 == change.revision;
+  shownRevision_ = change.revision;
+  if (next) {
+    const std::string_view inserted = std::string_view(e.text()).substr(change.byteStart, change.bytes);
+    if (line_) {
+      line_->setSelection(change.start, change.removed);
+      line_->insert(qs(inserted));
+      if (line_->text().size() == e.length()) return true;
+    } else if (plain_) {
+      QTextCursor cursor(plain_->document());
+      cursor.setPosition(change.foldedStart);
+      cursor.setPosition(change.foldedStart + change.foldedRemoved, QTextCursor::KeepAnchor);
+      cursor.insertText(qs(inserted));  // a CR LF in it is one break, as the model folds it
+      if (plain_->document()->characterCount() - 1 == e.foldedLength()) return true;
+    }
+    // The editor did not take it as the model did (a one-line editor's own limit): anew.
+  }
+  if (line_) {
+    const QString t = qs(e.text());
+    if (line_->text() != t) line_->setText(t);
+  } else if (plain_) {
+    plain_->setPlainText(qs(e.text()));
+  }
+  return false;
 }
 
 void TextView::applyEditing() {
@@ -250,9 +266,8 @@ void TextView::selectionMovedByUser() {
     length = line_->selectionLength();
   } else if (plain_) {
     const QTextCursor cursor = plain_->textCursor();
-    const QString text = plain_->toPlainText();
-    start = toModelPos(text, cursor.selectionStart());
-    length = toModelPos(text, cursor.selectionEnd()) - start;
+    start = e->unfolded(cursor.selectionStart());
+    length = e->unfolded(cursor.selectionEnd()) - start;
   }
   if (start == e->selStart() && length == e->selLength()) return;
   writingBack_ = true;  // the editor already shows this selection

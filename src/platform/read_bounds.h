@@ -18,7 +18,7 @@ inline constexpr std::size_t kMiB = 1024 * kKiB;
 // Pi.dat, fibo.dat               first line    1 MiB         10 KB of digits
 // 出目データ.txt                 whole         16 MiB        about 3 KB a year (100 draws of 32 bytes)
 // InfoLog.txt                    whole         16 MiB        a few notices a year
-// MemoData.dat                   whole         16 MiB        a long memo is some hundred KB
+// MemoData.dat                   whole         32 MiB        a long memo is some hundred KB; the memo box holds 16 Mi units, 2 bytes each at most
 // Memo2Data.dat                  whole         64 KiB        43 bytes
 // crrect_answer3.mp3             whole         8 MiB         16 KB; held in memory while the program runs
 // a shipped file copied in       whole         16 MiB        70 KB at most
@@ -28,7 +28,7 @@ inline constexpr std::size_t kWebSettingLine = 64 * kKiB;
 inline constexpr std::size_t kDigitsLine = 1 * kMiB;
 inline constexpr std::size_t kDrawHistory = 16 * kMiB;
 inline constexpr std::size_t kNoticeLog = 16 * kMiB;
-inline constexpr std::size_t kMemoText = 16 * kMiB;
+inline constexpr std::size_t kMemoText = 32 * kMiB;
 inline constexpr std::size_t kMemoMarks = 64 * kKiB;
 inline constexpr std::size_t kSoundCue = 8 * kMiB;
 inline constexpr std::size_t kShippedFile = 16 * kMiB;

@@ -392,6 +392,12 @@ std::size_t len(std::string_view s) {
   return units;
 }
 
+CharAt charAt(std::string_view s, std::size_t i) {
+  const CodePoint c = decodeAt(s, i);
+  const bool invalid = c.cp == kReplacement && c.bytes == 1 && static_cast<unsigned char>(s[i]) >= 0x80;
+  return {c.bytes, unitsOf(c.cp), !invalid};
+}
+
 std::string left(std::string_view s, std::size_t n) { return sliceUnits(s, 0, n); }
 
 std::string right(std::string_view s, std::size_t n) {

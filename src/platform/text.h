@@ -42,6 +42,15 @@ std::string asCp932Keeps(std::string_view utf8);
 std::u16string toU16(std::string_view utf8);
 std::string fromU16(std::u16string_view u16);
 std::size_t len(std::string_view s);                                   // in UTF-16 units
+// The character that starts at byte i (i < s.size()), as len() counts it: its bytes and its
+// units (2 for a character outside the BMP). `valid` is false for a byte that starts no valid
+// UTF-8 sequence (one byte, one unit); a lone surrogate in its 3-byte form is a character.
+struct CharAt {
+  unsigned bytes;
+  unsigned units;
+  bool valid;
+};
+CharAt charAt(std::string_view s, std::size_t i);
 std::string left(std::string_view s, std::size_t n);
 std::string right(std::string_view s, std::size_t n);
 // 1-based start; start past the end gives "", n past the end takes the rest.

@@ -21,6 +21,9 @@ namespace {
 
 std::string memoPath(std::string_view name) { return g.gAppFolder + std::string(name); }
 
+// What the box can hold, the reader takes back.
+static_assert(read_bounds::kMemoText >= 2 * static_cast<std::size_t>(kMemoTextUnits));
+
 // A memo file's bytes; nullopt when there is nothing to read (no file, 0 bytes), an empty
 // optional inside when it could not be read.
 std::optional<std::optional<std::string>> memoFileBytes(std::string_view name, std::size_t bound) {

@@ -12,7 +12,7 @@ const forms::FormDesign& frmMemo::design() {
   static const forms::FormDesign d = [] {
     std::vector<forms::ControlDesign> c;
     c.emplace_back(T::TextBox, "Text1", -1, "", 2640, 120, 8055, 3495, "",
-                   std::vector<forms::Setting>{{"MultiLine", true}, {"ScrollBars", 3}});
+                   std::vector<forms::Setting>{{"MultiLine", true}, {"ScrollBars", 3}, {"MaxLength", kMemoTextUnits}});
     // Beside the on-top box: the save box's caption needs the room up to the calculator.
     c.emplace_back(T::Label, "Label1", -1, "", 3000, 4110, 1500, 255, "65535文字まで");
     c.emplace_back(T::CommandButton, "Command4", -1, "", 120, 120, 2415, 255, "ショートカットキー選択用(&H)");

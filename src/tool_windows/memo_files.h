@@ -15,6 +15,11 @@ inline constexpr std::string_view kMemoMarksFileName = "Memo2Data.dat";
 
 using MemoMarks = std::array<bool, 43>;  // index i: number i + 1
 
+// What the memo's text box holds at most, in UTF-16 units (its MaxLength). Each unit is at
+// most 2 bytes in MemoData.dat (a pair of surrogates is one "?", a CR LF 2 bytes), so the
+// reader's bound of 32 MiB takes back whole whatever the box held.
+inline constexpr int kMemoTextUnits = 16 * 1024 * 1024;
+
 // The text of MemoData.dat's bytes; nullopt when they are not CP932.
 std::optional<std::string> memoTextFromFile(std::string_view bytes);
 

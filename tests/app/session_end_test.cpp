@@ -40,6 +40,7 @@
 #include "draw_book.h"
 #include "platform/files.h"
 #include "platform/services.h"
+#include "platform/text.h"
 
 extern char** environ;
 
@@ -846,6 +847,41 @@ TEST_F(ProgramEndedWithPastedLines, WritesTheMemoWithQuestionMarks) {
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
   EXPECT_EQ(files::readText(home_ + "MemoData.dat"),
             std::optional<std::string>("memo\r\ncaf? au lait\r\n10?20 ? ? ?\r\n吉? ? メモ"));
+}
+
+using ProgramEndedAfterTypingIntoALargeMemo = ProgramLosingItsDisplay;
+
+// A memo of 8 MiB (a long log kept in it, well within what its reader takes): a few words
+// typed at its end, and the session ends half a second later. Each key costs the key, not the
+// memo, so all of them are in by then: the shutdown writes the settings and the memo with the
+// words, and ends with status 0 in its usual time.
+TEST_F(ProgramEndedAfterTypingIntoALargeMemo, WritesTheMemoWithEveryKeyTypedBeforeTheEnd) {
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  PrivateDisplay display;
+  if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  ASSERT_NO_FATAL_FAILURE(writeSettingsThatSaveTheMemo());
+  const std::optional<std::string> line = text::toCp932("メモの一行 0123456789 abcdefghij\r\n");
+  ASSERT_TRUE(line);
+  std::string memoFile;
+  while (memoFile.size() < 8 * 1024 * 1024) memoFile += *line;
+  ASSERT_TRUE(files::writeBytesAtomic(home_ + "MemoData.dat", memoFile));
+  std::string main;
+  ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
+  ASSERT_TRUE(display.typeInto(main, {"alt+f"})) << "the main window did not take the keys";
+  std::vector<std::string> memo;
+  ASSERT_TRUE(waitUntil([&] { return !(memo = display.windowsTitled("Kazusora  メモ")).empty() || !running(); }, 30s))
+      << "the memo window did not come up";
+  std::this_thread::sleep_for(1s);  // its text drawn
+  ASSERT_TRUE(display.typeInto(memo[0], {"ctrl+End", "h", "e", "l", "l", "o", "space", "w", "o", "r", "l", "d"}));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(running());
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  EXPECT_TRUE(settingsWritten());
+  const std::optional<std::string> saved = files::readBytes(home_ + "MemoData.dat");
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(*saved == memoFile + "hello world")
+      << saved->size() << " bytes, ending \"" << saved->substr(saved->size() - std::min<std::size_t>(saved->size(), 20))
+      << "\"";
 }
 
 using ProgramEndedDuringADrag = RealProgram;

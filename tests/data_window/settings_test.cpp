@@ -188,7 +188,8 @@ TEST_F(DataWindowSettings, WordCounterAndReset) {
   setText("Text1", "");
   type("Text1", "あいうえお#かきくけこ@さ");
   EXPECT_EQ(read("frmData", "Text1", "text"), "あいうえおかきくけこ") << "separators swallowed, ten at most";
-  EXPECT_EQ(std::count(desktop->calls.begin(), desktop->calls.end(), "beep"), 2);
+  // A beep for each separator, and one for the key past the box's length.
+  EXPECT_EQ(std::count(desktop->calls.begin(), desktop->calls.end(), "beep"), 3);
   EXPECT_EQ(caption("Label7"), "10/10");
   EXPECT_EQ(read("frmData", "Label7", "forecolor"), "&HFF00");
   setText("Text1", "言葉\r\n");

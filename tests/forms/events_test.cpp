@@ -1,10 +1,13 @@
 // Events: values set from code fire exactly like user changes, only on change; re-entrant
 // handlers; option groups; user input order for mouse, keys and access keys.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "demo_forms.h"
+#include "platform/services.h"
+#include "platform/test_doubles.h"
 
 namespace kz::forms::test {
 namespace {
@@ -189,8 +192,12 @@ TEST_F(FormsTest, AKeyPressHandlerCanChangeOrSwallowTheKeyBeforeTheTextChanges) 
 
 TEST_F(FormsTest, TypingObeysMaxLengthAndSendsDoubleByteCharactersAsNegativeCodes) {
   frmDemo& f = shownDemo();
+  const auto desktop = std::make_shared<RecordingDesktop>();
+  services().desktop = desktop;
   ASSERT_TRUE(ua::typeText(*f.Text1, "123456").done());
+  services().desktop = nullptr;
   EXPECT_EQ(f.Text1->text(), "12345") << "MaxLength 5 refuses the sixth key";
+  EXPECT_EQ(desktop->calls, std::vector<std::string>{"beep"}) << "with a beep";
   f.Text1->setText("");
   f.log.clear();
   ASSERT_TRUE(ua::typeText(*f.Text1, "５").done());

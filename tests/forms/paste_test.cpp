@@ -1,10 +1,13 @@
 // A paste is one edit: the key filter sees the paste key once, the whole text goes in at once
 // (cut to MaxLength, over the selection, line breaks kept) and Change runs once on it.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "demo_forms.h"
+#include "platform/services.h"
+#include "platform/test_doubles.h"
 
 namespace kz::forms::test {
 namespace {
@@ -25,6 +28,7 @@ struct PasteCase {
   ua::PasteKey key;
   std::string after;
   int caret;
+  bool beeps;  // what does not fit is refused with a beep
   Log log;
 };
 
@@ -43,20 +47,20 @@ TEST_F(FormsTest, APasteIsOneEditJudgedWholeByTheBoxsOwnChange) {
   using K = ua::PasteKey;
   // Text1 takes at most 5 characters.
   const PasteCase cases[] = {
-      {"whole text, line breaks kept", "", 0, 0, "1\r\n2a", {}, K::CtrlV, "1\r\n2a", 5,
+      {"whole text, line breaks kept", "", 0, 0, "1\r\n2a", {}, K::CtrlV, "1\r\n2a", 5, false,
        {kPasteKeyPress, "Text1.Change:1\r\n2a"}},
-      {"cut at MaxLength", "", 0, 0, "12a34xyz", {}, K::CtrlV, "12a34", 5, {kPasteKeyPress, "Text1.Change:12a34"}},
-      {"the selection replaced, cut to the room left", "abc", 1, 1, "XYZW", {}, K::CtrlV, "aXYZc", 4,
+      {"cut at MaxLength", "", 0, 0, "12a34xyz", {}, K::CtrlV, "12a34", 5, true, {kPasteKeyPress, "Text1.Change:12a34"}},
+      {"the selection replaced, cut to the room left", "abc", 1, 1, "XYZW", {}, K::CtrlV, "aXYZc", 4, true,
        {kPasteKeyPress, "Text1.Change:aXYZc"}},
-      {"double-byte characters count one each", "", 0, 0, "確実に三つ伝承する", {}, K::CtrlV, "確実に三つ", 5,
+      {"double-byte characters count one each", "", 0, 0, "確実に三つ伝承する", {}, K::CtrlV, "確実に三つ", 5, true,
        {kPasteKeyPress, "Text1.Change:確実に三つ"}},
-      {"a full box takes nothing", "12345", 5, 0, "6", {}, K::CtrlV, "12345", 5, {kPasteKeyPress}},
-      {"an empty clipboard changes nothing", "ab", 1, 1, "", {}, K::CtrlV, "ab", 1, {kPasteKeyPress}},
-      {"the key filter swallows the paste key", "ab", 2, 0, "xyz", swallow, K::CtrlV, "ab", 2, {kPasteKeyPress}},
-      {"the key filter types another key instead", "ab", 2, 0, "xyz", turnIntoZ, K::CtrlV, "abz", 3,
+      {"a full box takes nothing", "12345", 5, 0, "6", {}, K::CtrlV, "12345", 5, true, {kPasteKeyPress}},
+      {"an empty clipboard changes nothing", "ab", 1, 1, "", {}, K::CtrlV, "ab", 1, false, {kPasteKeyPress}},
+      {"the key filter swallows the paste key", "ab", 2, 0, "xyz", swallow, K::CtrlV, "ab", 2, false, {kPasteKeyPress}},
+      {"the key filter types another key instead", "ab", 2, 0, "xyz", turnIntoZ, K::CtrlV, "abz", 3, false,
        {kPasteKeyPress, "Text1.Change:abz"}},
-      {"Shift+Insert types no key", "", 0, 0, "12", {}, K::ShiftInsert, "12", 2, {"Text1.Change:12"}},
-      {"a locked box keeps its text", "ab", 2, 0, "xyz", lock, K::CtrlV, "ab", 2, {kPasteKeyPress}},
+      {"Shift+Insert types no key", "", 0, 0, "12", {}, K::ShiftInsert, "12", 2, false, {"Text1.Change:12"}},
+      {"a locked box keeps its text", "ab", 2, 0, "xyz", lock, K::CtrlV, "ab", 2, false, {kPasteKeyPress}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -69,10 +73,14 @@ TEST_F(FormsTest, APasteIsOneEditJudgedWholeByTheBoxsOwnChange) {
     f.Text1->setSelLength(c.selLength);
     if (c.setUp) c.setUp(f);
     f.log.clear();
+    const auto desktop = std::make_shared<RecordingDesktop>();
+    services().desktop = desktop;
     ASSERT_TRUE(ua::paste(*f.Text1, c.pasted, c.key).done());
+    services().desktop = nullptr;
     EXPECT_EQ(f.Text1->text(), c.after);
     EXPECT_EQ(f.Text1->selStart(), c.caret);
     EXPECT_THAT(f.log, ElementsAreArray(c.log));
+    EXPECT_EQ(desktop->calls, c.beeps ? std::vector<std::string>{"beep"} : std::vector<std::string>{});
   }
 }
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "core/help_page.h"
 #include "huge_files.h"
@@ -247,6 +249,60 @@ TEST_F(MemoWindow, AHugeFileIsOneThatCannotBeRead) {
                 return warned && kept;
               }),
               ::testing::ExitedWithCode(0), "");
+}
+
+// A long text pasted into the memo again and again (a million characters seventeen times, as
+// a user keeps a log in it): the box takes what it holds, 16 Mi units, and refuses the rest
+// with a beep; and the file of all it holds, past 16 MiB in CP932, comes back whole at the next
+// open instead of an open error and an empty memo that the next close writes over the file.
+TEST_F(MemoWindow, APastePastWhatTheBoxHoldsIsCutAndWhatItHoldsIsReadBackWhole) {
+  std::string chunk;
+  for (int line = 0; line < 40000; ++line) chunk += "メモ memo line 0123456789\r\n";  // 25 units a line
+  openMemo();
+  for (int time = 0; time < 17; ++time) ASSERT_TRUE(ua::paste("frmMemo", "Text1", chunk).done());
+  const std::string held = memo().Text1->text();
+  EXPECT_EQ(memo().Text1->edit().length(), tool_windows::kMemoTextUnits);
+  EXPECT_TRUE(held == text::left(text::repeat(chunk, 17), static_cast<std::size_t>(tool_windows::kMemoTextUnits)));
+  EXPECT_EQ(std::count(desktop->calls.begin(), desktop->calls.end(), "beep"), 1);
+  closeMemo();
+  EXPECT_GT(files::length(file("MemoData.dat")).value_or(0), 16 * 1024 * 1024);
+  openMemo();
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_TRUE(memo().Text1->text() == held) << memo().Text1->edit().length() << " units read back";
+}
+
+// Memo files up to what a full box writes: its worst case, 16 Mi double-byte characters in
+// 32 MiB, and a file written elsewhere with more characters than the box takes. Each opens
+// whole; a key typed at its end is refused with a beep, Backspace takes a character off, and
+// the close writes what the box then holds.
+TEST_F(MemoWindow, AFileUpToWhatAFullBoxWritesOpensWholeAndCanBeCutDown) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t lastCharacter;  // its bytes
+  } cases[] = {
+      {"a full box of double-byte characters", text::repeat("\x82\xA0", tool_windows::kMemoTextUnits), 2},
+      {"more characters than the box holds", text::repeat("memo line\r\n", 20 * 1024 * 1024 / 11), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(files::writeBytesAtomic(file("MemoData.dat"), c.bytes));
+    openMemo();
+    EXPECT_TRUE(boxes().empty());
+    const int units = memo().Text1->edit().length();
+    EXPECT_EQ(units, static_cast<int>(text::len(*text::fromCp932(c.bytes))));
+    EXPECT_GE(units, tool_windows::kMemoTextUnits);
+    desktop->calls.clear();
+    ASSERT_TRUE(ua::typeText("frmMemo", "Text1", "x").done());
+    EXPECT_EQ(memo().Text1->edit().length(), units);
+    EXPECT_EQ(desktop->calls, std::vector<std::string>{"beep"});
+    ASSERT_TRUE(ua::pressKey("frmMemo", "Text1", forms::keys::kBack).done());
+    EXPECT_EQ(memo().Text1->edit().length(), units - 1);
+    closeMemo();
+    const std::optional<std::string> saved = files::readBytes(file("MemoData.dat"));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(*saved == c.bytes.substr(0, c.bytes.size() - c.lastCharacter)) << saved->size() << " bytes";
+  }
 }
 
 // A front end on which the session ends while a box with the given text is up.

@@ -1,0 +1,86 @@
+// The editable text of text boxes and combo boxes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kz::forms {
+
+// Editable text with a selection. Positions and lengths count UTF-16 units, as the windows'
+// code counts them (text::len).
+//
+// An edit costs the edit, not the text: its bytes are replaced in place, the length is kept,
+// and a position is found by walking from the last one looked up (the caret, as a rule), from
+// the start or from the end, whichever is nearest. So a key typed, a Backspace or an arrow in
+// a memo of millions of characters walks over the few characters it touches.
+class TextEdit {
+ public:
+  const std::string& text() const { return text_; }
+  int length() const { return units_; }
+  int selStart() const { return selStart_; }
+  int selLength() const { return selLength_; }
+  std::string selText() const;
+  // Replaces `count` units from `start` (both clamped into the text) with `insert`; the caret
+  // goes after the insert. False when the text stays as it was (the caret moves all the
+  // same). A surrogate pair cut at either edge leaves its halves, as text::left and text::mid
+  // leave them.
+  bool replace(int start, int count, std::string_view insert);
+  void assign(std::string text, int selStart, int selLength);
+  void select(int start, int length);  // clamped into the text
+
+  // Positions as an editor that keeps each CR LF pair as one line break counts them
+  // ("folded"); a position between the CR and the LF is the break's own, before it. A CR or
+  // an LF alone is one unit in both.
+  int folded(int pos) const;
+  int unfolded(int folded) const;  // the first position of that folded one
+  int foldedLength() const { return units_ - pairs_; }
+
+  // The last change of the text, for a front end that mirrors it rather than take it whole
+  // each time. `revision` counts the changes. A replacement names the units it replaced in the
+  // text before it (also folded) and where its new text lies in text() now; it takes in a CR
+  // just before it and an LF just after it, so that no CR LF pair is split or joined at its
+  // edges, and the same edges hold in both counts.
+  struct Change {
+    std::uint64_t revision = 0;
+    bool whole = true;  // the text was set anew
+    int start = 0;      // also folded: the text before start is the same
+    int removed = 0;
+    int foldedStart = 0;
+    int foldedRemoved = 0;
+    std::size_t byteStart = 0;  // the new text: text().substr(byteStart, bytes)
+    std::size_t bytes = 0;
+  };
+  const Change& lastChange() const { return change_; }
+
+ private:
+  // A place in the text at a character's start: its position, its byte and the CR LF pairs
+  // whose CR lies before it.
+  struct Spot {
+    int unit = 0;
+    std::size_t byte = 0;
+    int pairs = 0;
+  };
+  Spot end() const { return {units_, text_.size(), pairs_}; }
+  // Moves the spot to `unit`, or to the start of the character outside the BMP whose second
+  // unit `unit` is.
+  void seek(int unit) const;
+  bool stepForward(Spot& s, int limit) const;  // false when the next character reaches past limit
+  void stepBack(Spot& s) const;
+  // The byte at `unit`, a surrogate pair there split into its halves first; `split` is set
+  // when one was.
+  std::size_t byteAt(int unit, bool& split);
+  void recount();
+  void wholeChange();
+
+  std::string text_;
+  int units_ = 0;
+  int pairs_ = 0;      // CR LF pairs in the text
+  bool clean_ = true;  // every byte is valid UTF-8, so that a walk may go backwards
+  mutable Spot spot_;
+  int selStart_ = 0;
+  int selLength_ = 0;
+  Change change_;
+};
+
+}  // namespace kz::forms

@@ -32,6 +32,7 @@ using forms::Prop;
 namespace {
 
 constexpr forms::Color kHighlight = 0x8000000D;  // system highlight colour
+constexpr int kFrameSide = 2;                      // pixels of a grid's current-cell frame
 
 // Positions in the model's text (line ends CR LF) and in a plain-text editor (LF).
 int toEditorPos(const QString& modelText, int pos) {
@@ -488,11 +489,17 @@ class GridDelegate : public QStyledItemDelegate {
     if (!g || g->highLight() == 0 || (g->highLight() == 2 && !view_.widget()->hasFocus())) return;
     if (index.row() + view_.model()->rowOffset() != g->row() || index.column() + view_.model()->colOffset() != g->col())
       return;
-    p->save();
-    p->setPen(QPen(toQColor(kHighlight), 2));
-    p->setBrush(Qt::NoBrush);
-    p->drawRect(QRectF(option.rect.adjusted(0, 0, -1, -1)).adjusted(1, 1, -1, -1));  // inside the lines
-    p->restore();
+    // The frame's sides lie inside the cell's own grid lines. A cell with no room for them
+    // and its colour between them (the details grid's one-pixel spacer column, a grey end row
+    // of a few pixels) gets none: a frame there would cover the cell and spill over its
+    // neighbours.
+    const QRect inside = option.rect.adjusted(0, 0, -1, -1);
+    if (inside.width() < 2 * kFrameSide + 1 || inside.height() < 2 * kFrameSide + 1) return;
+    const QColor colour = toQColor(kHighlight);
+    p->fillRect(QRect(inside.left(), inside.top(), inside.width(), kFrameSide), colour);
+    p->fillRect(QRect(inside.left(), inside.bottom() - kFrameSide + 1, inside.width(), kFrameSide), colour);
+    p->fillRect(QRect(inside.left(), inside.top(), kFrameSide, inside.height()), colour);
+    p->fillRect(QRect(inside.right() - kFrameSide + 1, inside.top(), kFrameSide, inside.height()), colour);
   }
 
  private:

@@ -507,6 +507,38 @@ class GridDelegate : public QStyledItemDelegate {
   const GridView& view_;
 };
 
+// The table scrolls by whole rows and columns at every position, its end included, as a grid
+// does: the last position shows whole rows from the top, with what room is left below them.
+// Qt's table, scrolled by item, puts its last row on the bottom edge at the end instead,
+// which cut the first row shown under the head row (the appearance table's latest draws).
+class GridTable : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+ protected:
+  void scrollContentsBy(int dx, int dy) override {
+    QTableView::scrollContentsBy(dx, dy);
+    wholeAtTheEnd();
+  }
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    wholeAtTheEnd();
+  }
+
+ private:
+  void wholeAtTheEnd() {
+    bool moved = false;
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+      const QScrollBar* bar = h == verticalHeader() ? verticalScrollBar() : horizontalScrollBar();
+      if (bar->maximum() <= 0 || bar->value() != bar->maximum()) continue;
+      const int was = h->offset();
+      h->setOffsetToSectionPosition(bar->value());
+      moved = moved || h->offset() != was;
+    }
+    if (moved) viewport()->update();
+  }
+};
+
 // A head cell (of the first fixed row or column, or the corner where they meet), drawn as the
 // body's cells are.
 void paintHeadCell(QPainter& p, const QRect& rect, const QTableView& table, const QFont& font,
@@ -562,7 +594,7 @@ class GridCorner : public QWidget {
 }  // namespace
 
 GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : ControlView(window, grid) {
-  table_ = new QTableView(parent);
+  table_ = new GridTable(parent);
   table_->setHorizontalHeader(new GridHeader(Qt::Horizontal, table_));
   table_->setVerticalHeader(new GridHeader(Qt::Vertical, table_));
   model_ = new GridCellsModel(this);
@@ -591,10 +623,13 @@ GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : Con
   setWidget(table_);
   watch(corner_);
   watch(table_->viewport());
+  // The user scrolled: the first row shown (a scroll position counts the rows drawn, not
+  // those of no size).
   connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int first) {
     if (updating_ || !control_) return;
     forms::Control* c = control_;
-    const int top = first + model_->rowOffset();
+    const int shown = table_->rowAt(0);
+    const int top = (shown >= 0 ? shown : first) + model_->rowOffset();
     deliver([&] { au::scroll(*c, top); });
   });
 }

@@ -623,14 +623,21 @@ GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : Con
   setWidget(table_);
   watch(corner_);
   watch(table_->viewport());
-  // The user scrolled: the first row shown (a scroll position counts the rows drawn, not
-  // those of no size).
+  // The user scrolled: the first row or column shown (a scroll position counts the rows and
+  // columns drawn, not those of no size).
   connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int first) {
     if (updating_ || !control_) return;
     forms::Control* c = control_;
     const int shown = table_->rowAt(0);
     const int top = (shown >= 0 ? shown : first) + model_->rowOffset();
     deliver([&] { au::scroll(*c, top); });
+  });
+  connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int first) {
+    if (updating_ || !control_) return;
+    forms::Control* c = control_;
+    const int shown = table_->columnAt(0);
+    const int left = (shown >= 0 ? shown : first) + model_->colOffset();
+    deliver([&] { au::scrollAcross(*c, left); });
   });
 }
 
@@ -747,7 +754,39 @@ void GridView::applySizes(bool reset) {
 }
 
 void GridView::showTopRow() {
-  table_->verticalScrollBar()->setValue(grid()->topRow() - model_->rowOffset());
+  // A scroll position counts the rows (columns) drawn before the first one shown.
+  const forms::Grid& g = *grid();
+  int rows = 0, cols = 0;
+  for (int r = 0; r < std::min(g.topRow() - model_->rowOffset(), model_->rowCount()); ++r)
+    rows += table_->isRowHidden(r) ? 0 : 1;
+  for (int c = 0; c < std::min(g.leftCol() - model_->colOffset(), model_->columnCount()); ++c)
+    cols += table_->isColumnHidden(c) ? 0 : 1;
+  table_->verticalScrollBar()->setValue(rows);
+  table_->horizontalScrollBar()->setValue(cols);
+}
+
+bool GridView::keyPress(QKeyEvent* event) {
+  // The navigation keys move the current cell also with Ctrl held (Ctrl+Home, Ctrl+End), where
+  // other controls only see the key go down and up.
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  const int code = keyCodeOf(event->key(), mods);
+  const bool navigation = code >= forms::keys::kPageUp && code <= forms::keys::kDown;
+  if (!navigation || !(mods & Qt::ControlModifier) || (mods & Qt::AltModifier) || !control_->form())
+    return ControlView::keyPress(event);
+  const std::string form = control_->form()->name(), id = control_->id();
+  const int shift = shiftOf(mods);
+  deliver([&] {
+    if (forms::Control* c = au::findControl(form, id)) au::pressKey(*c, code, shift);
+  });
+  return true;
+}
+
+forms::GridRoom GridView::room() const {
+  forms::GridRoom r;
+  r.width = table_->viewport()->width();
+  r.height = table_->viewport()->height();
+  r.twipsPerPixel = 1440.0 / scale().dpi;
+  return r;
 }
 
 void GridView::locate(QWidget* from, QPointF pos, au::Pointer& p) const {

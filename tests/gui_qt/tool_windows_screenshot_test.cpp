@@ -1,7 +1,8 @@
 // Offscreen screenshots of the tool windows opened from the count window as a user opens them:
 // the probability settings window with a selection and edited weights, the appearance table
 // with marks, the ruler and the condition strip, and the memo window with text and marks; the
-// table as it shows on screen once the ruler has passed over it and scrolled to its end.
+// table as it shows on screen once the ruler has passed over it, scrolled to its end, and as
+// the keys move its current cell.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -176,6 +177,43 @@ TEST_F(ToolWindowsScreenshot, TheTableScrolledToItsEndShowsWholeRowsUnderTheHead
   }
   ASSERT_EQ(bar->value(), bar->maximum()) << "the wheel did not reach the end";
   wholeFromTheTop("the wheel at the end");
+}
+
+// The keys move the current cell as in any grid, and the table scrolls to keep it in view:
+// Down 40 times from a clicked draw, Page Down, Ctrl+End to the last number of the last draw
+// listed (the oldest), Ctrl+Home back to the first cell.
+TEST_F(ToolWindowsScreenshot, KeysMoveTheCurrentCellAndTheTableKeepsItInView) {
+  g.gDmhShowCondition = 0;
+  QTableView* table = openTable();
+  ASSERT_TRUE(table);
+  forms::Grid& grid = *tool_windows::appearanceTableForm().msfg1;
+  ASSERT_GT(grid.rows(), 100) << "too few draws to scroll";
+  clickCell(1, 5, 530 + 265 * 5 - 130, 265 + 130);
+  ASSERT_EQ(grid.row(), 1);
+  ASSERT_EQ(grid.col(), 5);
+  const auto inView = [&](int row, int col, const char* after) {
+    SCOPED_TRACE(after);
+    frontEnd_->flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.row(), row);
+    EXPECT_EQ(grid.col(), col);
+    const QRect cell = table->visualRect(table->model()->index(row - 1, col - 1));
+    EXPECT_TRUE(table->viewport()->rect().contains(cell)) << "the current cell is not whole in view";
+    EXPECT_EQ(grid.topRow(), table->rowAt(0) + 1) << "TopRow is the row shown under the head row";
+  };
+  for (int i = 0; i < 40; ++i) QTest::keyClick(table, Qt::Key_Down);
+  inView(41, 5, "Down 40 times");
+  EXPECT_GT(grid.topRow(), 1);
+  const int top = grid.topRow();
+  QTest::keyClick(table, Qt::Key_PageDown);
+  EXPECT_GT(grid.row(), 41 + 20);
+  EXPECT_EQ(grid.row() - 41, grid.topRow() - top) << "a page moves the cell and the rows alike";
+  inView(grid.row(), 5, "Page Down");
+  QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+  inView(grid.rows() - 2, 43, "Ctrl+End: the last draw listed, not the hidden end row");
+  QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+  inView(1, 1, "Ctrl+Home");
+  EXPECT_EQ(grid.topRow(), 1);
 }
 
 }  // namespace

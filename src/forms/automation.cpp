@@ -25,6 +25,7 @@ struct InputAccess {
     g.mouseRow_ = row;
     g.mouseCol_ = col;
   }
+  static void keyMove(Grid& g, int keyCode, int shift) { g.keyMove(keyCode, shift); }
   // A left press selects the row under the pointer; its Click comes after the release.
   static void pressRow(ListControl& l, int row) {
     if (row == l.listIndex_) return;
@@ -312,7 +313,7 @@ CommandButton* buttonWith(Form& form, bool (CommandButton::*flag)() const) {
 }
 
 // The effect of a key after KeyDown, by control type.
-void keyEffect(Control& c, int key) {
+void keyEffect(Control& c, int key, int shift) {
   switch (c.type()) {
     case ControlType::ListBox:
     case ControlType::ComboBox: {
@@ -353,14 +354,7 @@ void keyEffect(Control& c, int key) {
       if (key == keys::kRight) t.setTab(t.tab() + 1);
       return;
     }
-    case ControlType::Grid: {
-      auto& g = static_cast<Grid&>(c);
-      if (key == keys::kUp && g.row() > g.fixedRows()) g.setRow(g.row() - 1);
-      if (key == keys::kDown) g.setRow(g.row() + 1);
-      if (key == keys::kLeft && g.col() > g.fixedCols()) g.setCol(g.col() - 1);
-      if (key == keys::kRight) g.setCol(g.col() + 1);
-      return;
-    }
+    case ControlType::Grid: InputAccess::keyMove(static_cast<Grid&>(c), key, shift); return;
     default: break;
   }
   if (c.type() == ControlType::TextBox || c.type() == ControlType::ComboBox) {
@@ -706,7 +700,7 @@ Result pressKey(Control& c, int keyCode, int shift) {
   if (focusable(c)) InputAccess::focus(c);
   const int key = fireKey(c, Event::KeyDown, keyCode, shift).keyCode;  // a handler may take it (0)
   if (!c.interactive()) return ok();
-  if (key != 0) keyEffect(c, key);
+  if (key != 0) keyEffect(c, key, shift);
   if (key != 0 && c.interactive()) {
     if (const int ch = typedBy(key, shift); ch != 0) {
       if (!typeKey(c, ch, std::string(1, static_cast<char>(ch)))) return ok();
@@ -844,6 +838,14 @@ Result scroll(Control& c, int first) {
     static_cast<Grid&>(c).setTopRow(first);
   else
     return failed(where(c) + ": does not scroll");
+  return ok();
+}
+
+Result scrollAcross(Control& c, int first) {
+  if (c.type() != ControlType::Grid) return failed(where(c) + ": does not scroll sideways");
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  static_cast<Grid&>(c).setLeftCol(first);
   return ok();
 }
 

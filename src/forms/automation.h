@@ -113,8 +113,9 @@ enum class PasteKey { CtrlV, ShiftInsert };
 inline constexpr int kPasteKey = 22;
 Result paste(Control& control, std::string_view text, PasteKey key = PasteKey::CtrlV);
 // KeyDown, the key's own effect (arrows move a list's selection, Space/Enter press a button,
-// Space toggles a check box, Delete/Backspace/arrows edit a text box, Up/Down spin), a
-// KeyPress for keys that type a character, then KeyUp.
+// Space toggles a check box, Delete/Backspace/arrows edit a text box, Up/Down spin, the
+// navigation keys move a grid's current cell and scroll it into view), a KeyPress for keys
+// that type a character, then KeyUp.
 Result pressKey(Control& control, int keyCode, int shift = 0);
 Result keyDown(Control& control, int keyCode, int shift = 0);
 Result keyUp(Control& control, int keyCode, int shift = 0);
@@ -130,6 +131,8 @@ Result setValue(Control& control, std::string_view value);
 Result spin(Control& updown, int steps);
 // The user scrolled a list (first row shown) or a grid (first scrollable row shown).
 Result scroll(Control& control, int first);
+// The user scrolled a grid sideways (first scrollable column shown).
+Result scrollAcross(Control& grid, int first);
 // The user moved the keyboard focus (Tab key, or a click the front end handled itself).
 Result focus(Control& control);
 

@@ -1,6 +1,7 @@
 #include "forms/frontend.h"
 
 #include "forms/form.h"
+#include "forms/grid.h"
 #include "forms/text_measure.h"
 
 namespace kz::forms {
@@ -26,6 +27,8 @@ bool answerFits(int style, MsgResult answer) {
 TextSize FrontEnd::measureText(std::string_view text, const Font& font, int wrapWidth) {
   return estimateTextSize(text, font, wrapWidth);
 }
+
+GridRoom FrontEnd::gridRoom(const Grid& grid) { return estimatedGridRoom(grid); }
 
 void HeadlessFrontEnd::queueAnswer(MsgResult answer, int count) {
   for (int i = 0; i < count; ++i) answers_.push_back(answer);

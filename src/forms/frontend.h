@@ -33,6 +33,8 @@ class Form;
 class Control;
 class Menu;
 class FileDialog;
+class Grid;
+struct GridRoom;
 
 enum class FileDialogKind { Open, Save };
 
@@ -75,6 +77,9 @@ class FrontEnd {
   // The default judges with the model's own measure (measureText) and the margins of
   // whole_check.h; a front end that draws judges what it draws.
   virtual std::vector<CutText> cutTexts(Form& form);
+  // The room the grid's scrolling cells have on screen (grid.h). The default is the runtime's
+  // estimate (estimatedGridRoom); a front end that draws answers with what it draws.
+  virtual GridRoom gridRoom(const Grid& grid);
   // Processes pending input once and returns.
   virtual void pump() {}
   // endProgram() was called: leave the event loop once control returns to it.

@@ -1,6 +1,11 @@
 #include "forms/grid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "forms/frontend.h"
+#include "forms/runtime_state.h"
 
 namespace kz::forms {
 
@@ -8,6 +13,105 @@ namespace {
 constexpr std::uint8_t kNoAlign = 0xFF;  // the cell follows its column
 constexpr int kDefaultColWidth = 960;
 constexpr int kDefaultRowHeight = 240;
+// The Qt front end's look, for the estimate of a grid's room.
+constexpr int kBorderPixels = 1;  // each side
+constexpr int kScrollBarPixels = 14;
+// Every cell draws its grid line on its right and bottom: a row or column shows something of
+// its cell from two pixels on. A narrower one (the details grid's spacer column of 20 twips)
+// is all line, and a key passes over it as over one of no size.
+constexpr int kShownPixels = 2;
+
+int pixelsOf(int twips, double twipsPerPixel) {
+  return twips <= 0 ? 0 : static_cast<int>(std::lround(twips / twipsPerPixel));
+}
+
+// The rows (or the columns) of a grid as drawn: the pixels of each, the fixed ones first, and
+// the room of the scrolling ones. A row of no pixels is not drawn at all; the scroll counts
+// the drawn ones.
+class Axis {
+ public:
+  Axis(int count, int fixed, int room, double twipsPerPixel, int (Grid::*size)(int) const, const Grid& grid)
+      : fixed_(fixed), room_(room) {
+    px_.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) px_.push_back(pixelsOf((grid.*size)(i), twipsPerPixel));
+  }
+
+  int count() const { return static_cast<int>(px_.size()); }
+  // A scrolling row a user sees something of.
+  bool shown(int i) const { return i >= fixed_ && i < count() && px(i) >= kShownPixels; }
+  int firstShown() const { return snap(fixed_); }
+  int lastShown() const { return snap(count()); }
+  // `i` when shown, else the nearest shown one after it, else the nearest before it; -1 none.
+  int snap(int i) const {
+    for (int k = std::max(i, fixed_); k < count(); ++k)
+      if (shown(k)) return k;
+    for (int k = std::min(i, count()) - 1; k >= fixed_; --k)
+      if (shown(k)) return k;
+    return -1;
+  }
+  // `n` shown ones on from `from` (back for n < 0), as far as there are.
+  int step(int from, int n) const {
+    const int dir = n < 0 ? -1 : 1;
+    int at = shown(from) ? from : -1;
+    for (int k = dir > 0 ? std::max(from + 1, fixed_) : from - 1, left = std::abs(n);
+         left > 0 && k >= fixed_ && k < count(); k += dir)
+      if (shown(k)) at = k, --left;
+    return at >= 0 ? at : snap(from);
+  }
+  // The last position of the scroll: the first of the rows that fit whole at the end (at
+  // least the last one), or the first scrolling row when all fit.
+  int lastFirst() const {
+    int used = 0, first = -1;
+    for (int k = count() - 1; k >= fixed_; --k) {
+      if (px(k) == 0) continue;
+      if (first >= 0 && used + px(k) > room_) return first;
+      used += px(k);
+      first = k;
+    }
+    return fixed_;
+  }
+  // The shown ones that fit whole from `first` on, at least one: what a page is.
+  int wholeShownFrom(int first) const {
+    int used = 0, n = 0;
+    for (int k = std::max(first, fixed_); k < count(); ++k) {
+      used += px(k);
+      if (used > room_) break;
+      n += shown(k) ? 1 : 0;
+    }
+    return std::max(n, 1);
+  }
+  // The first one to show, from `first` as it is, so that `i` shows whole: the least scroll.
+  int follow(int first, int i) const {
+    first = std::max(first, fixed_);
+    if (i >= fixed_ && i < first) {
+      first = i;
+    } else if (i >= first) {
+      int used = 0;
+      for (int k = first; k <= i; ++k) used += px(k);
+      if (used > room_) {
+        used = px(i);
+        first = i;
+        for (int k = i - 1; k >= fixed_ && used + px(k) <= room_; --k) {
+          used += px(k);
+          if (px(k) > 0) first = k;
+        }
+      }
+    }
+    return std::min(first, lastFirst());
+  }
+
+ private:
+  int px(int i) const { return px_[static_cast<std::size_t>(i)]; }
+  std::vector<int> px_;
+  int fixed_, room_;
+};
+
+Axis rowsOf(const Grid& g, const GridRoom& room) {
+  return Axis(g.rows(), g.fixedRows(), room.height, room.twipsPerPixel, &Grid::rowHeight, g);
+}
+Axis colsOf(const Grid& g, const GridRoom& room) {
+  return Axis(g.cols(), g.fixedCols(), room.width, room.twipsPerPixel, &Grid::colWidth, g);
+}
 }  // namespace
 
 Grid::Grid() : Control(ControlType::Grid) {
@@ -67,15 +171,18 @@ void Grid::setCols(int n) {
   cellsChanged();
 }
 
+// The scrolling cells are shown again from the first one.
 void Grid::setFixedRows(int n) {
   if (!live() || n < 0 || n > rows_ || n == fixedRows_) return;
   fixedRows_ = n;
+  topRow_ = std::min(n, std::max(rows_ - 1, 0));
   cellsChanged();
 }
 
 void Grid::setFixedCols(int n) {
   if (!live() || n < 0 || n > cols_ || n == fixedCols_) return;
   fixedCols_ = n;
+  leftCol_ = std::min(n, std::max(cols_ - 1, 0));
   cellsChanged();
 }
 
@@ -171,6 +278,47 @@ void Grid::setLeftCol(int c) {
   if (change(leftCol_, c)) notify(Prop::TopRow);
 }
 
+GridRoom Grid::room() const {
+  FrontEnd* fe = detail::state().frontEnd;
+  return fe ? fe->gridRoom(*this) : estimatedGridRoom(*this);
+}
+
+bool Grid::keyMove(int keyCode, int shift) {
+  const GridRoom on = room();
+  const Axis rows = rowsOf(*this, on), cols = colsOf(*this, on);
+  if (rows.firstShown() < 0 || cols.firstShown() < 0) return false;  // no cell to go to
+  int r = row_, c = col_, top = topRow_;
+  const bool ctrl = (shift & kCtrlKey) != 0;
+  switch (keyCode) {
+    case keys::kUp:
+    case keys::kDown: r = rows.step(r, keyCode == keys::kUp ? -1 : 1); break;
+    case keys::kLeft:
+    case keys::kRight: c = cols.step(c, keyCode == keys::kLeft ? -1 : 1); break;
+    case keys::kHome:
+    case keys::kEnd:
+      c = keyCode == keys::kHome ? cols.firstShown() : cols.lastShown();
+      if (ctrl) r = keyCode == keys::kHome ? rows.firstShown() : rows.lastShown();
+      break;
+    case keys::kPageUp:
+    case keys::kPageDown: {
+      // The cell and the rows shown move alike, so the cell keeps its place on screen.
+      const int page = (keyCode == keys::kPageUp ? -1 : 1) * rows.wholeShownFrom(top);
+      r = rows.step(r, page);
+      top = std::min(rows.step(std::max(top, rows.firstShown()), page), rows.lastFirst());
+      break;
+    }
+    default: return false;
+  }
+  // A key never leaves the current cell in a fixed or unseen row or column.
+  r = rows.snap(r);
+  c = cols.snap(c);
+  setRow(r);
+  setCol(c);
+  setTopRow(rows.follow(top, r));
+  setLeftCol(cols.follow(leftCol_, c));
+  return true;
+}
+
 void Grid::setBackColorFixed(Color c) {
   if (change(backColorFixed_, c)) cellsChanged();
 }
@@ -188,6 +336,28 @@ void Grid::setHighLight(int h) {
 }
 void Grid::setFocusRect(int f) {
   if (change(focusRect_, f)) notify(Prop::Style);
+}
+
+GridRoom estimatedGridRoom(const Grid& g) {
+  GridRoom room;
+  const double tpp = room.twipsPerPixel;
+  const auto sum = [&](int from, int to, int (Grid::*size)(int) const) {
+    int px = 0;
+    for (int i = from; i < to; ++i) px += pixelsOf((g.*size)(i), tpp);
+    return px;
+  };
+  const int border = g.borderStyle() != 0 ? 2 * kBorderPixels : 0;
+  const int height = pixelsOf(g.height(), tpp) - border - sum(0, g.fixedRows(), &Grid::rowHeight);
+  const int width = pixelsOf(g.width(), tpp) - border - sum(0, g.fixedCols(), &Grid::colWidth);
+  const int rows = sum(g.fixedRows(), g.rows(), &Grid::rowHeight);
+  const int cols = sum(g.fixedCols(), g.cols(), &Grid::colWidth);
+  // Each bar as needed: one takes room that may call for the other.
+  bool down = (g.scrollBars() & 2) && rows > height;
+  const bool across = (g.scrollBars() & 1) && cols > width - (down ? kScrollBarPixels : 0);
+  down = down || ((g.scrollBars() & 2) && across && rows > height - kScrollBarPixels);
+  room.height = std::max(0, height - (across ? kScrollBarPixels : 0));
+  room.width = std::max(0, width - (down ? kScrollBarPixels : 0));
+  return room;
 }
 
 }  // namespace kz::forms

@@ -1,6 +1,7 @@
 // The grid: rows x cols cells with text, back colour, text colour and alignment, addressed
 // through the current cell (Row, Col) or directly (TextMatrix). Cells are stored row-major
-// in flat arrays, so a 2,000 x 20 grid is a few flat vectors.
+// in flat arrays, so a 2,000 x 20 grid is a few flat vectors. The keys move the current cell
+// over the cells a user sees, and TopRow and LeftCol follow it (see keyMove).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,6 +17,15 @@ namespace align {
 inline constexpr int kLeftTop = 0, kLeftCenter = 1, kLeftBottom = 2, kCenterTop = 3, kCenterCenter = 4,
                      kCenterBottom = 5, kRightTop = 6, kRightCenter = 7, kRightBottom = 8, kGeneral = 9;
 }
+
+// The room a grid's scrolling cells have on screen, in pixels: below the fixed rows, beside the
+// fixed columns, inside the border and the scroll bars; and the twips of a pixel, by which
+// row heights and column widths become pixels (rounded, as they are drawn).
+struct GridRoom {
+  int width = 0;
+  int height = 0;
+  double twipsPerPixel = kTwipsPerPixel;
+};
 
 class Grid : public Control {
  public:
@@ -73,7 +83,7 @@ class Grid : public Control {
   int mouseCol() const { return mouseCol_; }
   int topRow() const { return topRow_; }  // first scrollable row shown
   void setTopRow(int r);
-  int leftCol() const { return leftCol_; }
+  int leftCol() const { return leftCol_; }  // first scrollable column shown
   void setLeftCol(int c);
 
   Color backColorFixed() const { return backColorFixed_; }
@@ -89,8 +99,17 @@ class Grid : public Control {
   int focusRect() const { return focusRect_; }
   void setFocusRect(int f);
 
+  // The room on screen: the front end's (FrontEnd::gridRoom), else estimatedGridRoom.
+  GridRoom room() const;
+
  private:
   friend struct InputAccess;
+  // A navigation key's move of the current cell (automation::pressKey): arrows, Page Up and
+  // Down, Home and End, with Ctrl Home and End reach the first and last cell. Only cells a
+  // user sees are reached, so fixed rows and columns, and rows and columns too small to
+  // show, are passed over; TopRow and LeftCol follow so that the cell shows whole. False for
+  // other keys.
+  bool keyMove(int keyCode, int shift);
   bool inside(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
   std::size_t at(int r, int c) const { return static_cast<std::size_t>(r) * cols_ + c; }
   void reshape(int rows, int cols);
@@ -110,5 +129,10 @@ class Grid : public Control {
   Color backColorBkg_ = 0x808080;
   int scrollBars_ = 3, highLight_ = 1, focusRect_ = 1;
 };
+
+// The room of a grid's scrolling cells worked out from its own sizes, drawn at
+// kTwipsPerPixel with the Qt front end's border (1 pixel) and scroll bars (14 pixels): what a
+// front end that draws nothing answers.
+GridRoom estimatedGridRoom(const Grid& grid);
 
 }  // namespace kz::forms

@@ -36,6 +36,7 @@
 #include "gui_qt/display.h"
 #include "gui_qt/file_dialog.h"
 #include "gui_qt/form_window.h"
+#include "gui_qt/views.h"
 #include "platform/end_request.h"
 
 namespace kz::gui {
@@ -427,6 +428,15 @@ void QtFrontEnd::endWithoutDisplay() {
   } catch (...) {
     reportHandlerException();
   }
+}
+
+forms::GridRoom QtFrontEnd::gridRoom(const forms::Grid& grid) {
+  const FormWindow* w = grid.form() ? formWindow(*grid.form()) : nullptr;
+  const auto* view = w ? dynamic_cast<const GridView*>(w->view(&grid)) : nullptr;
+  // A grid not on screen is estimated. One whose cells wait to be mirrored keeps its room
+  // unless its shape changed (the current cell moved by the previous key, most often).
+  if (!view || !view->widget()->isVisible()) return FrontEnd::gridRoom(grid);
+  return view->room();
 }
 
 int QtFrontEnd::screenHeight() const {

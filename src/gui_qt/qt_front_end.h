@@ -132,6 +132,8 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   forms::TextSize measureText(std::string_view text, const forms::Font& font, int wrapWidth) override;
   // What it draws, measured as it draws it (whole_check.cpp).
   std::vector<forms::CutText> cutTexts(forms::Form& form) override;
+  // The grid's viewport as drawn.
+  forms::GridRoom gridRoom(const forms::Grid& grid) override;
 
   // The longest a queued input waits for a pump that processes it (plus the loop's turn).
   static constexpr qint64 kEventIntervalMs = 4;

@@ -280,10 +280,13 @@ class GridView : public ControlView {
   void detach() override;
   const forms::Grid* grid() const { return static_cast<const forms::Grid*>(control_); }
   const GridCellsModel* model() const { return model_; }
+  // The room of the scrolling cells as drawn (the table's viewport), while it is shown.
+  forms::GridRoom room() const;
 
  protected:
   void applyOwn(forms::Prop prop) override;
   bool syncContent() override;
+  bool keyPress(QKeyEvent* event) override;
   void locate(QWidget* from, QPointF pos, forms::automation::Pointer& p) const override;
 
  private:

@@ -32,6 +32,7 @@ using forms::Prop;
 namespace {
 
 constexpr forms::Color kHighlight = 0x8000000D;  // system highlight colour
+constexpr int kFrameSide = 2;                      // pixels of a grid's current-cell frame
 
 // The clipboard's text as the windows hold text: programs here end lines with LF (rarely CR),
 // the windows' text with CR LF; and a clipboard text ends at its first NUL.
@@ -503,16 +504,54 @@ class GridDelegate : public QStyledItemDelegate {
     if (!g || g->highLight() == 0 || (g->highLight() == 2 && !view_.widget()->hasFocus())) return;
     if (index.row() + view_.model()->rowOffset() != g->row() || index.column() + view_.model()->colOffset() != g->col())
       return;
-    p->save();
-    p->setPen(QPen(toQColor(kHighlight), 2));
-    p->setBrush(Qt::NoBrush);
-    p->drawRect(QRectF(option.rect.adjusted(0, 0, -1, -1)).adjusted(1, 1, -1, -1));  // inside the lines
-    p->restore();
+    // The frame's sides lie inside the cell's own grid lines. A cell with no room for them
+    // and its colour between them (the details grid's one-pixel spacer column, a grey end row
+    // of a few pixels) gets none: a frame there would cover the cell and spill over its
+    // neighbours.
+    const QRect inside = option.rect.adjusted(0, 0, -1, -1);
+    if (inside.width() < 2 * kFrameSide + 1 || inside.height() < 2 * kFrameSide + 1) return;
+    const QColor colour = toQColor(kHighlight);
+    p->fillRect(QRect(inside.left(), inside.top(), inside.width(), kFrameSide), colour);
+    p->fillRect(QRect(inside.left(), inside.bottom() - kFrameSide + 1, inside.width(), kFrameSide), colour);
+    p->fillRect(QRect(inside.left(), inside.top(), kFrameSide, inside.height()), colour);
+    p->fillRect(QRect(inside.right() - kFrameSide + 1, inside.top(), kFrameSide, inside.height()), colour);
   }
 
  private:
   const QTableView& table_;
   const GridView& view_;
+};
+
+// The table scrolls by whole rows and columns at every position, its end included, as a grid
+// does: the last position shows whole rows from the top, with what room is left below them.
+// Qt's table, scrolled by item, puts its last row on the bottom edge at the end instead,
+// which cut the first row shown under the head row (the appearance table's latest draws).
+class GridTable : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+ protected:
+  void scrollContentsBy(int dx, int dy) override {
+    QTableView::scrollContentsBy(dx, dy);
+    wholeAtTheEnd();
+  }
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    wholeAtTheEnd();
+  }
+
+ private:
+  void wholeAtTheEnd() {
+    bool moved = false;
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+      const QScrollBar* bar = h == verticalHeader() ? verticalScrollBar() : horizontalScrollBar();
+      if (bar->maximum() <= 0 || bar->value() != bar->maximum()) continue;
+      const int was = h->offset();
+      h->setOffsetToSectionPosition(bar->value());
+      moved = moved || h->offset() != was;
+    }
+    if (moved) viewport()->update();
+  }
 };
 
 // A head cell (of the first fixed row or column, or the corner where they meet), drawn as the
@@ -570,7 +609,7 @@ class GridCorner : public QWidget {
 }  // namespace
 
 GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : ControlView(window, grid) {
-  table_ = new QTableView(parent);
+  table_ = new GridTable(parent);
   table_->setHorizontalHeader(new GridHeader(Qt::Horizontal, table_));
   table_->setVerticalHeader(new GridHeader(Qt::Vertical, table_));
   model_ = new GridCellsModel(this);
@@ -599,11 +638,21 @@ GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : Con
   setWidget(table_);
   watch(corner_);
   watch(table_->viewport());
+  // The user scrolled: the first row or column shown (a scroll position counts the rows and
+  // columns drawn, not those of no size).
   connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int first) {
     if (updating_ || !control_) return;
     forms::Control* c = control_;
-    const int top = first + model_->rowOffset();
+    const int shown = table_->rowAt(0);
+    const int top = (shown >= 0 ? shown : first) + model_->rowOffset();
     deliver([&] { au::scroll(*c, top); });
+  });
+  connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int first) {
+    if (updating_ || !control_) return;
+    forms::Control* c = control_;
+    const int shown = table_->columnAt(0);
+    const int left = (shown >= 0 ? shown : first) + model_->colOffset();
+    deliver([&] { au::scrollAcross(*c, left); });
   });
 }
 
@@ -720,7 +769,39 @@ void GridView::applySizes(bool reset) {
 }
 
 void GridView::showTopRow() {
-  table_->verticalScrollBar()->setValue(grid()->topRow() - model_->rowOffset());
+  // A scroll position counts the rows (columns) drawn before the first one shown.
+  const forms::Grid& g = *grid();
+  int rows = 0, cols = 0;
+  for (int r = 0; r < std::min(g.topRow() - model_->rowOffset(), model_->rowCount()); ++r)
+    rows += table_->isRowHidden(r) ? 0 : 1;
+  for (int c = 0; c < std::min(g.leftCol() - model_->colOffset(), model_->columnCount()); ++c)
+    cols += table_->isColumnHidden(c) ? 0 : 1;
+  table_->verticalScrollBar()->setValue(rows);
+  table_->horizontalScrollBar()->setValue(cols);
+}
+
+bool GridView::keyPress(QKeyEvent* event) {
+  // The navigation keys move the current cell also with Ctrl held (Ctrl+Home, Ctrl+End), where
+  // other controls only see the key go down and up.
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  const int code = keyCodeOf(event->key(), mods);
+  const bool navigation = code >= forms::keys::kPageUp && code <= forms::keys::kDown;
+  if (!navigation || !(mods & Qt::ControlModifier) || (mods & Qt::AltModifier) || !control_->form())
+    return ControlView::keyPress(event);
+  const std::string form = control_->form()->name(), id = control_->id();
+  const int shift = shiftOf(mods);
+  deliver([&] {
+    if (forms::Control* c = au::findControl(form, id)) au::pressKey(*c, code, shift);
+  });
+  return true;
+}
+
+forms::GridRoom GridView::room() const {
+  forms::GridRoom r;
+  r.width = table_->viewport()->width();
+  r.height = table_->viewport()->height();
+  r.twipsPerPixel = 1440.0 / scale().dpi;
+  return r;
 }
 
 void GridView::locate(QWidget* from, QPointF pos, au::Pointer& p) const {

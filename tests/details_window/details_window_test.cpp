@@ -309,6 +309,32 @@ TEST_F(DetailsWindow, MarksToggleInTheChosenColourAndClear) {
   EXPECT_EQ(grid().cellBackColorAt(2, 4), dw::kCellWhite);
 }
 
+// The keys keep the current cell where the user sees it: the end row of no height and the
+// spacer column (5 twips, 20 after an undo: its grid line only) are passed over; the grey end
+// row an undo leaves 100 twips high shows, and is a row like the others.
+TEST_F(DetailsWindow, TheKeysPassOverTheHiddenEndRowAndTheSpacerColumn) {
+  installCellNarrowing(testNarrowing);
+  ASSERT_TRUE(open(17, 0, "U3D3"));  // 1900, 1898, 1896 and the end row
+  forms::Control& keys = *grid_control();
+  grid().setRow(3);
+  grid().setCol(10);
+  ASSERT_TRUE(ua::pressKey(keys, forms::keys::kDown).done());
+  ASSERT_TRUE(ua::pressKey(keys, forms::keys::kRight).done());
+  EXPECT_EQ(grid().row(), 3);
+  EXPECT_EQ(grid().col(), 10);
+  ASSERT_TRUE(ua::pressKey(keys, forms::keys::kHome, forms::kCtrlKey).done());
+  EXPECT_EQ(grid().row(), 0) << "no fixed rows: the header row is a cell like the others";
+  EXPECT_EQ(grid().col(), 0);
+
+  ASSERT_TRUE(dblCell(2, 7).done());  // 先勝
+  ASSERT_TRUE(click("frmJkn", "Command5"));
+  ASSERT_EQ(grid().rowHeight(4), 100);
+  ASSERT_EQ(grid().colWidth(11), 20);
+  ASSERT_TRUE(ua::pressKey(keys, forms::keys::kEnd, forms::kCtrlKey).done());
+  EXPECT_EQ(grid().row(), 4);
+  EXPECT_EQ(grid().col(), 10);
+}
+
 TEST_F(DetailsWindow, AHeaderRightClickOpensTheSearchPanelForItsColumn) {
   ASSERT_TRUE(open(11, 0, "大安"));
   ASSERT_TRUE(clickCell(0, 4, forms::kRightButton).done());

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -561,6 +562,39 @@ TEST_F(GuiTest, SpinTabsGridAndInputMethodGoThroughTheModel) {
   QApplication::sendEvent(memo, &commit);
   EXPECT_EQ(f.txtMemo->text(), "メモ：\r\n２行目漢字");
   EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("メモ：\n２行目漢字"));
+}
+
+// The current cell's frame is drawn inside its cell, never over a neighbour's grid line or the
+// area past the last cell; a cell too small for it (a one-pixel column, a row of no height, a
+// grey end row of 100 twips in a one-pixel column) gets none.
+TEST_F(GuiTest, TheCurrentCellsFrameStaysInsideItsCell) {
+  frmDemo& f = shown();
+  Grid& g = *f.grdSums;
+  g.setColWidth(4, 20);   // one pixel, the last column
+  g.setRowHeight(5, 0);   // hidden
+  g.setRowHeight(6, 100);
+  auto* table = widgetOf<QTableView>(f.grdSums.get());
+  const QColor frame = toQColor(0x8000000D);
+  const struct {
+    int row, col;
+    bool framed;
+  } cases[] = {{2, 2, true}, {3, 4, false}, {5, 2, false}, {6, 4, false}, {6, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("cell(" + std::to_string(c.row) + "," + std::to_string(c.col) + ")");
+    g.setRow(c.row);
+    g.setCol(c.col);
+    frontEnd->flush();
+    const QImage shot = table->grab().toImage();
+    const QModelIndex index = table->model()->index(c.row - 1, c.col - 1);
+    QRect cell = table->visualRect(index).adjusted(0, 0, -1, -1);  // without its own grid lines
+    cell.translate(table->viewport()->mapTo(table, QPoint(0, 0)));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixelColor(x, y) == frame) ++(cell.contains(x, y) ? inside : outside);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside > 0, c.framed);
+  }
 }
 
 TEST_F(GuiTest, MessageBoxAndPopupMenuAnswerAsTheUserChooses) {

@@ -44,9 +44,9 @@ class TextEdit {
   struct Change {
     std::uint64_t revision = 0;
     bool whole = true;  // the text was set anew
-    int start = 0;      // also folded: the text before start is the same
-    int removed = 0;
-    int foldedStart = 0;
+    int start = 0;      // the first unit replaced; the text before it is as it was
+    int removed = 0;    // units replaced, of the text before the change
+    int foldedStart = 0;  // the same two, counted as folded() counts
     int foldedRemoved = 0;
     std::size_t byteStart = 0;  // the new text: text().substr(byteStart, bytes)
     std::size_t bytes = 0;

@@ -871,8 +871,10 @@ TEST_F(ProgramEndedAfterTypingIntoALargeMemo, WritesTheMemoWithEveryKeyTypedBefo
   std::vector<std::string> memo;
   ASSERT_TRUE(waitUntil([&] { return !(memo = display.windowsTitled("Kazusora  メモ")).empty() || !running(); }, 30s))
       << "the memo window did not come up";
-  std::this_thread::sleep_for(1s);  // its text drawn
-  ASSERT_TRUE(display.typeInto(memo[0], {"ctrl+End", "h", "e", "l", "l", "o", "space", "w", "o", "r", "l", "d"}));
+  std::this_thread::sleep_for(2s);  // its text drawn
+  ASSERT_TRUE(display.typeInto(memo[0], {"ctrl+End"}));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(display.typeInto(memo[0], {"h", "e", "l", "l", "o", "space", "w", "o", "r", "l", "d"}));
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(running());
   expectEndedThroughTheShutdown(endWith({SIGTERM}));

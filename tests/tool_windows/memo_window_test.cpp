@@ -273,16 +273,17 @@ TEST_F(MemoWindow, APastePastWhatTheBoxHoldsIsCutAndWhatItHoldsIsReadBackWhole) 
 
 // Memo files up to what a full box writes: its worst case, 16 Mi double-byte characters in
 // 32 MiB, and a file written elsewhere with more characters than the box takes. Each opens
-// whole; a key typed at its end is refused with a beep, Backspace takes a character off, and
-// the close writes what the box then holds.
+// whole; a key typed at its end is refused with a beep, Backspace takes a character (or the
+// last line break, whole) off, and the close writes what the box then holds.
 TEST_F(MemoWindow, AFileUpToWhatAFullBoxWritesOpensWholeAndCanBeCutDown) {
   const struct {
     const char* name;
     std::string bytes;
     std::size_t lastCharacter;  // its bytes
+    int lastUnits;
   } cases[] = {
-      {"a full box of double-byte characters", text::repeat("\x82\xA0", tool_windows::kMemoTextUnits), 2},
-      {"more characters than the box holds", text::repeat("memo line\r\n", 20 * 1024 * 1024 / 11), 1},
+      {"a full box of double-byte characters", text::repeat("\x82\xA0", tool_windows::kMemoTextUnits), 2, 1},
+      {"more characters than the box holds", text::repeat("memo line\r\n", 20 * 1024 * 1024 / 11), 2, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,7 +298,7 @@ TEST_F(MemoWindow, AFileUpToWhatAFullBoxWritesOpensWholeAndCanBeCutDown) {
     EXPECT_EQ(memo().Text1->edit().length(), units);
     EXPECT_EQ(desktop->calls, std::vector<std::string>{"beep"});
     ASSERT_TRUE(ua::pressKey("frmMemo", "Text1", forms::keys::kBack).done());
-    EXPECT_EQ(memo().Text1->edit().length(), units - 1);
+    EXPECT_EQ(memo().Text1->edit().length(), units - c.lastUnits);
     closeMemo();
     const std::optional<std::string> saved = files::readBytes(file("MemoData.dat"));
     ASSERT_TRUE(saved);

@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPaintEvent>
@@ -308,9 +310,11 @@ void TextView::editorEditedItself(int at, int removed, int added) {
   int start = 0, count = 0;
   QString inserted;
   if (plain_) {
+    // A change may count the document's last paragraph end, which is no text.
+    const int last = plain_->document()->characterCount() - 1;
     QTextCursor cursor(plain_->document());
-    cursor.setPosition(at);
-    cursor.setPosition(at + added, QTextCursor::KeepAnchor);
+    cursor.setPosition(std::min(at, last));
+    cursor.setPosition(std::min(at + added, last), QTextCursor::KeepAnchor);
     inserted = cursor.selectedText();
     inserted.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     start = e->unfolded(at);
@@ -329,8 +333,8 @@ void TextView::editorEditedItself(int at, int removed, int added) {
   }
   const std::string text = utf8(inserted);
   if (count == 0 && text.empty()) return;
-  if (plain_ && removed == added && text::mid(e->text(), static_cast<std::size_t>(start) + 1, static_cast<std::size_t>(count)) == text)
-    return;  // laid out anew, not edited
+  if (plain_ && text::mid(e->text(), static_cast<std::size_t>(start) + 1, static_cast<std::size_t>(count)) == text)
+    return;  // laid out anew (an input method's formats), not edited
   const std::uint64_t before = e->lastChange().revision;
   forms::Control* c = control_;
   {
@@ -417,6 +421,21 @@ std::optional<forms::TextSelection> TextView::caretKey(int keyCode, int shift) {
 
 bool TextView::otherEvent(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::InputMethod && !forwardingIme_) return inputMethod(watched, static_cast<QInputMethodEvent*>(event));
+  // A drag of the selection that left the box upwards or sideways started the editor's scroll
+  // timer, and the button's release went to the drop: the timer would go on moving a pressed
+  // pointer and start the drag again and again. The editor gets the release it missed, its
+  // caret kept.
+  if (event->type() == QEvent::Timer && watched == plain_ && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    const QTextCursor kept = plain_->textCursor();
+    const QPointF at = plain_->viewport()->mapFromGlobal(QCursor::pos());
+    QMouseEvent release(QEvent::MouseButtonRelease, at, plain_->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    Updating updating(*this);
+    const QScopedValueRollback<bool> passing(passing_, true);
+    QCoreApplication::sendEvent(plain_->viewport(), &release);
+    plain_->setTextCursor(kept);
+    return true;
+  }
   return ControlView::otherEvent(watched, event);
 }
 
@@ -428,7 +447,11 @@ bool TextView::inputMethod(QObject* watched, QInputMethodEvent* im) {
   const forms::TextEdit* e = editState();
   if (!e || !control_ || !control_->form()) return true;
   const bool input = !im->commitString().isEmpty() || im->preeditString() != preedit_ || im->replacementLength() > 0;
-  if (!input) return false;  // attributes only: the editor shows them
+  if (!input) {  // attributes only: the editor shows them
+    const QScopedValueRollback<bool> forwarding(forwardingIme_, true);
+    QCoreApplication::sendEvent(watched, im);
+    return true;
+  }
   const std::string form = control_->form()->name(), id = control_->id();
   const auto box = [&]() { return au::findControl(form, id); };
   if (e->selLength() > 0) {

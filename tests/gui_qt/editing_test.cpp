@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <memory>
 #include <string>
@@ -133,9 +134,9 @@ const Sequence kSequences[] = {
     {"ctrl+x cuts and ctrl+v pastes across lines", Box::Memo, "ab\ncd\nef", 1, 7,
      {Key{Qt::Key_X, C}, Typed{"-"}, Key{Qt::Key_V, C}, Key{Qt::Key_A, C}, Typed{"all"}}},
     {"a composition over a selection takes it out and, cancelled, leaves it out", Box::Memo, "abcdef", 2, 4,
-     {Ime{"k"}, Ime{"か"}, Ime{""}, Typed{"X"}}},
+     {Ime{""}, Ime{"k"}, Ime{"か"}, Ime{""}, Typed{"X"}}},
     {"a composition over a selection, committed, replaces it", Box::Memo, "abcdef", 4, 2,
-     {Ime{"か"}, Ime{"かん"}, Ime{"", "漢"}, Typed{"X"}}},
+     {Ime{""}, Ime{"か"}, Ime{"かん"}, Ime{"", "漢"}, Typed{"X"}}},
     {"a composition over line breaks, committed, replaces them", Box::Memo, "ab\ncd\nef", 1, 7,
      {Ime{"に"}, Ime{"", "二"}}},
     {"the input method's undo takes back its commit", Box::Memo, "さくら\nsakura", 10, 10,
@@ -202,6 +203,13 @@ void send(QWidget* w, const Step& step) {
   } else if (const Ime* im = std::get_if<Ime>(&step)) {
     QList<QInputMethodEvent::Attribute> attributes;
     const QString preedit = QString::fromUtf8(im->preedit);
+    // As an input method sends them: the pre-edit underlined, the caret after it.
+    if (!preedit.isEmpty()) {
+      QTextCharFormat underlined;
+      underlined.setFontUnderline(true);
+      attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, static_cast<int>(preedit.size()),
+                                                 underlined);
+    }
     attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, static_cast<int>(preedit.size()), 1);
     QInputMethodEvent e(preedit, attributes);
     e.setCommitString(QString::fromUtf8(im->commit), im->replaceFrom, im->replaceLength);

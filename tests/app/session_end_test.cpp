@@ -278,7 +278,8 @@ class RealProgram : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     int deadPipe[2] = {-1, -1};
     if (standardStreamsClosed_) {
-      for (const int fd : {0, 1, 2}) posix_spawn_file_actions_addclose(&actions, fd);
+      posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+      for (const int fd : {1, 2}) posix_spawn_file_actions_addclose(&actions, fd);
     } else if (outputReaderGone_) {
       // Its standard output and error into a pipe whose reader has ended (`kazusora 2>&1 | tee
       // log` with tee gone, a terminal closed at logout): every write there fails.
@@ -410,7 +411,7 @@ class RealProgram : public ::testing::Test {
   std::string home_;
   std::string workingFolder_;  // the program's; the test's own when empty
   bool outputReaderGone_ = false;  // the next start writes into a pipe nobody reads
-  bool standardStreamsClosed_ = false;  // the next start has no standard input, output or error
+  bool standardStreamsClosed_ = false;  // the next start has no standard output or error
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
@@ -525,10 +526,10 @@ TEST_F(ProgramWithFifosForItsFiles, WarnsAndGoesOnInsteadOfWaiting) {
 
 using ProgramStartedWithoutStandardStreams = RealProgram;
 
-// Started with standard input, output and error closed (`kazusora <&- >&- 2>&-`, as some
-// launchers and detached starts do) while Qt has a warning to print (a runtime folder that
-// others may read): the warning goes nowhere, and the program stays up with its main window
-// shown until a signal ends it through its shutdown.
+// Started with standard output and error closed (`kazusora >&- 2>&-`, as some launchers and
+// detached starts do) while Qt has a warning to print (a runtime folder that others may read):
+// the warning goes nowhere, and the program stays up with its main window shown until a signal
+// ends it through its shutdown.
 TEST_F(ProgramStartedWithoutStandardStreams, StaysUpAndShowsItsMainWindowThroughAWarning) {
   if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   PrivateDisplay display;

@@ -277,7 +277,10 @@ class RealProgram : public ::testing::Test {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     int deadPipe[2] = {-1, -1};
-    if (outputReaderGone_) {
+    if (standardStreamsClosed_) {
+      posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+      for (const int fd : {1, 2}) posix_spawn_file_actions_addclose(&actions, fd);
+    } else if (outputReaderGone_) {
       // Its standard output and error into a pipe whose reader has ended (`kazusora 2>&1 | tee
       // log` with tee gone, a terminal closed at logout): every write there fails.
       ASSERT_EQ(::pipe2(deadPipe, O_CLOEXEC), 0);
@@ -285,7 +288,7 @@ class RealProgram : public ::testing::Test {
     } else {
       posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (!standardStreamsClosed_) posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (!workingFolder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder_.c_str());
     char program[] = KZ_PROGRAM_PATH;
     char* argv[] = {program, nullptr};
@@ -408,6 +411,7 @@ class RealProgram : public ::testing::Test {
   std::string home_;
   std::string workingFolder_;  // the program's; the test's own when empty
   bool outputReaderGone_ = false;  // the next start writes into a pipe nobody reads
+  bool standardStreamsClosed_ = false;  // the next start has no standard output or error
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
@@ -518,6 +522,29 @@ TEST_F(ProgramWithFifosForItsFiles, WarnsAndGoesOnInsteadOfWaiting) {
     struct stat st {};
     EXPECT_TRUE(::lstat((home_ + name).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << name;
   }
+}
+
+using ProgramStartedWithoutStandardStreams = RealProgram;
+
+// Started with standard output and error closed (`kazusora >&- 2>&-`, as some launchers and
+// detached starts do) while Qt has a warning to print (a runtime folder that others may read):
+// the warning goes nowhere, and the program stays up with its main window shown until a signal
+// ends it through its shutdown.
+TEST_F(ProgramStartedWithoutStandardStreams, StaysUpAndShowsItsMainWindowThroughAWarning) {
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  PrivateDisplay display;
+  if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  const std::string runtime = home_ + "runtime";
+  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(runtime.c_str(), 0755), 0);
+  standardStreamsClosed_ = true;
+  std::string main;
+  ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main, {"XDG_RUNTIME_DIR=" + runtime}));
+  // A warning read as an end request ended it a few seconds after the start.
+  std::this_thread::sleep_for(4s);
+  ASSERT_TRUE(running()) << "the program ended on its own";
+  EXPECT_EQ(display.windowsTitled("Kazusora"), std::vector<std::string>{main});
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
 }
 
 using ProgramOnASlowDisk = RealProgram;

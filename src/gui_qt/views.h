@@ -257,6 +257,7 @@ class TextView : public ControlView {
   bool showing_ = false;      // the model's text is being shown
   bool mirroring_ = false;    // an edit the editor made is being given to the model
   QString preedit_;           // the input method's pre-edit the editor shows
+  mutable bool pressHeld_ = false;  // the multi-line editor took a left press and no release yet
   // The text's revision the editor shows. The next one is shown as its change alone, so that
   // the box that made an edit gets the edit back, not its whole text.
   std::uint64_t shownRevision_ = UINT64_MAX;

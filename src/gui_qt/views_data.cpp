@@ -305,6 +305,9 @@ bool TextView::showsModelText() const {
 // (MaxLength, a Change handler's rewrite) is shown once the editor has finished its edit.
 void TextView::editorEditedItself(int at, int removed, int added) {
   if (updating_ || showing_ || forwardingIme_ || !control_) return;
+  // A combo box's own editor shows the item chosen from its list before the choice reaches the
+  // model (ComboView's activated), which then shows it as the model has it.
+  if (control_->type() == forms::ControlType::ComboBox) return;
   const forms::TextEdit* e = editState();
   if (!e) return;
   int start = 0, count = 0;
@@ -425,7 +428,9 @@ bool TextView::otherEvent(QObject* watched, QEvent* event) {
   // timer, and the button's release went to the drop: the timer would go on moving a pressed
   // pointer and start the drag again and again. The editor gets the release it missed, its
   // caret kept.
-  if (event->type() == QEvent::Timer && watched == plain_ && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+  if (event->type() == QEvent::Timer && watched == plain_ && pressHeld_ &&
+      !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    pressHeld_ = false;
     const QTextCursor kept = plain_->textCursor();
     const QPointF at = plain_->viewport()->mapFromGlobal(QCursor::pos());
     QMouseEvent release(QEvent::MouseButtonRelease, at, plain_->viewport()->mapToGlobal(at), Qt::LeftButton,
@@ -503,7 +508,9 @@ bool TextView::inputMethod(QObject* watched, QInputMethodEvent* im) {
   return true;
 }
 
-bool TextView::consumesMouse(QWidget*, QMouseEvent* event) const {
+bool TextView::consumesMouse(QWidget* from, QMouseEvent* event) const {
+  if (plain_ && from == plain_->viewport() && event->button() == Qt::LeftButton)
+    pressHeld_ = event->type() != QEvent::MouseButtonRelease;
   // The left button places the caret and selects; the others would open the editor's own menu
   // or paste the X selection past the model.
   return event->button() != Qt::LeftButton && event->type() != QEvent::MouseMove;

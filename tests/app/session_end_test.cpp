@@ -913,6 +913,83 @@ TEST_F(ProgramEndedAfterTypingIntoALargeMemo, WritesTheMemoWithEveryKeyTypedBefo
       << "\"";
 }
 
+// Another program's text box on the display, which takes drops (kz-drop-target); what it comes
+// to hold is in its file.
+class DropTarget {
+ public:
+  DropTarget(const std::string& display, std::string file) : file_(std::move(file)) {
+    std::vector<std::string> env = environmentWith({"QT_QPA_PLATFORM=", "DISPLAY="}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display});
+    std::vector<std::string> argv = {KZ_DROP_TARGET_PATH, file_};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (::posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, pointersOf(argv).data(), pointersOf(env).data()) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~DropTarget() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  bool started() const { return pid_ > 0; }
+  std::string text() const { return files::readBytes(file_).value_or(""); }
+
+ private:
+  std::string file_;
+  pid_t pid_ = -1;
+};
+
+using ProgramWithTextDraggedOut = ProgramLosingItsDisplay;
+
+// The memo's first word selected and dragged out of it: up out of its box first, then into
+// another program's text box, whose drop takes it as a move. The memo's box shows it gone, and
+// the program keeps and writes what the box shows; the drag over, the memo takes keys and its
+// close button as before (the editor's scroll timer, started as the pointer left the box with
+// the button down, would otherwise start the drag again and again).
+TEST_F(ProgramWithTextDraggedOut, KeepsWhatTheMemoShowsAndGoesOnTakingInput) {
+  PrivateDisplay display;
+  ASSERT_NO_FATAL_FAILURE(startWithAMemo(display));  // "memo" typed, the save box ticked
+  const std::vector<std::string> memo = display.windowsTitled("Kazusora  メモ");
+  ASSERT_EQ(memo.size(), 1u);
+  ASSERT_TRUE(display.typeInto(memo[0], {"space", "d", "r", "a", "g", "Home", "shift+Right", "shift+Right",
+                                         "shift+Right", "shift+Right", "shift+Right"}));
+  DropTarget target(display.name(), home_ + "dropped.txt");
+  ASSERT_TRUE(target.started());
+  ASSERT_TRUE(waitUntil([&] { return !display.windowsTitled("drop target").empty(); }, 20s)) << "no drop target";
+  std::this_thread::sleep_for(500ms);
+
+  // The press on the selected "m": the memo's box stands 176 pixels in and 8 down, its text a
+  // frame and a margin further.
+  const auto place = display.placeOf(memo[0]);
+  ASSERT_TRUE(place);
+  ASSERT_TRUE(display.mouse({"mousemove", std::to_string(place->first + 182), std::to_string(place->second + 16),
+                             "mousedown", "1"}));
+  std::this_thread::sleep_for(200ms);
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(display.mouse({"mousemove_relative", "--", "10", "-8"}));
+    std::this_thread::sleep_for(60ms);
+  }
+  ASSERT_TRUE(display.mouse({"mousemove", "1000", "115"}));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(display.mouse({"mousemove", "1010", "118"}));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(display.mouse({"mouseup", "1"}));
+  ASSERT_TRUE(waitUntil([&] { return !target.text().empty(); }, 10s)) << "nothing was dropped";
+  EXPECT_EQ(target.text(), "memo ");
+  std::this_thread::sleep_for(1s);  // the editor's scroll timer would have started a drag again by now
+
+  ASSERT_TRUE(display.typeInto(memo[0], {"X"}));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(display.typeInto(memo[0], {"alt+a"}));  // 閉じる(&A)
+  EXPECT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora  メモ").empty(); }, 10s))
+      << "the memo did not close";
+  EXPECT_EQ(files::readText(home_ + "MemoData.dat"), std::optional<std::string>("Xdrag"));
+  ASSERT_TRUE(running());
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+}
+
 using ProgramEndedDuringADrag = RealProgram;
 
 // The probability window's save dialog ("名前を付けて保存(&B)", opened from the count window's

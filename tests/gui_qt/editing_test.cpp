@@ -20,7 +20,10 @@
 
 #include "forms/form.h"
 #include "forms/runtime.h"
+#include "gui_qt/qt_desktop.h"
 #include "gui_qt/qt_front_end.h"
+#include "platform/services.h"
+#include "platform/test_doubles.h"
 #include "platform/text.h"
 #include "shown_form.h"
 
@@ -303,13 +306,29 @@ TEST_P(EditingTest, TheBoxShowsAndKeepsWhatQtsOwnBoxShows) {
     EXPECT_EQ(kept.caret, got.caret) << after << ": the caret the program keeps";
   };
   same("at the start");
+  // Each editor has a clipboard of its own: the desktop's, holding what that editor last put
+  // there, so that what one copies never stands in for what the other failed to copy.
+  // The program's clipboard is the desktop's, as in the program itself.
+  struct Restore {
+    std::shared_ptr<Desktop> was = services().desktop;
+    ~Restore() { services().desktop = was; }
+  } restore;
+  services().desktop = std::make_shared<QtDesktop>(std::make_shared<RecordingDesktop>());
+  QClipboard* const clipboard = QGuiApplication::clipboard();
+  QString programClipboard, referenceClipboard;
+  const auto sendWith = [&](QWidget* w, QString& own, const Step& step) {
+    clipboard->setText(own);
+    send(w, step);
+    own = clipboard->text();
+  };
   for (const Step& step : seq.steps) {
     const std::string name = stepName(step);
-    send(reference, step);
-    send(program, step);
+    sendWith(reference, referenceClipboard, step);
+    sendWith(program, programClipboard, step);
     frontEnd->flush();
     QCoreApplication::processEvents();
     same("after " + name);
+    EXPECT_EQ(programClipboard, referenceClipboard) << "the clipboard after " << name;
     // Every line break the program keeps is a CR LF pair.
     const std::string& t = b.text();
     for (std::size_t i = 0; i < t.size(); ++i) {

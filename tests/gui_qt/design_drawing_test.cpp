@@ -582,8 +582,9 @@ TEST_F(DesignDrawing, WindowsOpenedAgainAndAgainLeaveNothingOfTheirDrawingBehind
     openDrawAndClose();
     k = heapInUse() - before;
   }
-  EXPECT_LT(kept.back() / kTimes, 1024) << "bytes kept per window opened; kept after each pass: "
-                                        << ::testing::PrintToString(kept);
+  std::string figures;
+  for (const long long k : kept) figures += ' ' + std::to_string(k);
+  EXPECT_LT(kept.back() / kTimes, 1024) << "bytes kept per window opened; kept after each pass:" << figures;
 }
 
 TEST_F(DesignDrawing, AFramesInsideIsItsBackColor) {

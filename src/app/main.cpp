@@ -15,10 +15,15 @@
 #include "main_window/frm_main.h"
 #include "platform/end_request.h"
 #include "platform/services.h"
+#include "platform/standard_streams.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
-  // First of all, so that no signal finds the default action that ends the process at once.
+  // Before any descriptor is made: closed standard streams would be taken by the signals' pipe,
+  // and a warning printed to standard error would then read as an end signal.
+  kz::openMissingStandardStreams();
+  // Then the signals, before anything else, so that none finds its default action, which ends
+  // the process at once.
   const int endSignals = kz::catchEndSignals();
   // Before anything is written: a start without its display ends with a plain message.
   const std::unique_ptr<QApplication> app = kz::gui::openApplication(argc, argv);

@@ -26,12 +26,8 @@ std::string_view openerToMinimise() {
 void frmJkn::bindLifeCycle() {
   on(forms::Event::QueryUnload, &frmJkn::Form_QueryUnload);
   on(forms::Event::Resize, &frmJkn::Form_Resize);
-  on(Command2, forms::Event::Click, [this] {
-    if (g.gCommandBusy == 1) return;
-    g.gCommandBusy = 1;
-    unload();
-    g.gCommandBusy = 0;
-  });
+  // Under the guard, which a close that fails (its handler throws) gives back too.
+  on(Command2, forms::Event::Click, [this] { runGuarded([this] { unload(); }); });
 }
 
 void frmJkn::Form_QueryUnload() {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "forms/form.h"
+#include "forms/frontend.h"
 #include "forms/runtime.h"
 #include "forms/runtime_state.h"
 #include "platform/services.h"
@@ -36,6 +37,13 @@ struct InputAccess {
       combo.edit_.assign(l.list(row), 0, 0);
       combo.notify(Prop::Text);
     }
+  }
+  // A user's selection, by its ends.
+  static void selectFrom(Control& c, int anchor, int caret) {
+    TextEdit& e = c.type() == ControlType::TextBox ? static_cast<TextBox&>(c).edit_ : static_cast<ComboBox&>(c).edit_;
+    if (e.anchor() == anchor && e.caret() == caret) return;
+    e.selectFrom(anchor, caret);
+    c.notify(Prop::Selection);
   }
   // Replaces `count` units from `start` of an editable control's text with `insert`, caret
   // after it.
@@ -249,8 +257,8 @@ void applyTyped(Control& c, int keyAscii, const std::string& ch) {
   if (keyAscii == keys::kBack) {
     if (e.selLength() > 0)
       InputAccess::replace(c, e.selStart(), e.selLength(), "");
-    else if (e.selStart() > 0)
-      InputAccess::replace(c, e.selStart() - 1, 1, "");
+    else if (const int from = e.previousCharacter(e.selStart()); from < e.selStart())
+      InputAccess::replace(c, from, e.selStart() - from, "");
     return;
   }
   std::string insert = ch;
@@ -312,6 +320,111 @@ CommandButton* buttonWith(Form& form, bool (CommandButton::*flag)() const) {
   return nullptr;
 }
 
+bool isCaretKey(int key) {
+  switch (key) {
+    case keys::kLeft:
+    case keys::kRight:
+    case keys::kUp:
+    case keys::kDown:
+    case keys::kHome:
+    case keys::kEnd:
+    case keys::kPageUp:
+    case keys::kPageDown: return true;
+    default: return false;
+  }
+}
+
+bool multiLine(const Control& c) {
+  return c.type() == ControlType::TextBox && static_cast<const TextBox&>(c).multiLine();
+}
+
+// The model's own caret moves, for a box no front end draws: by characters, words and the
+// text's own lines (no wrapping), the column counted in characters.
+TextSelection caretMove(const Control& c, const TextEdit& e, int key, int shift) {
+  const bool extend = (shift & kShiftKey) != 0, ctrl = (shift & kCtrlKey) != 0;
+  const int caret = e.caret();
+  const bool collapse = !extend && !ctrl && e.selLength() > 0;
+  const auto lineUp = [&](int pos) {
+    const int start = e.lineStart(pos);
+    if (start == 0) return pos;
+    const int above = e.lineStart(e.previousStop(start));
+    return std::min(above + (pos - start), e.previousStop(start));
+  };
+  const auto lineDown = [&](int pos) {
+    const int end = e.lineEnd(pos);
+    if (end >= e.length()) return pos;
+    const int below = e.nextStop(end);
+    return std::min(below + (pos - e.lineStart(pos)), e.lineEnd(below));
+  };
+  int to = caret;
+  switch (key) {
+    case keys::kLeft: to = collapse ? e.selStart() : ctrl ? e.previousWord(caret) : e.previousStop(caret); break;
+    case keys::kRight:
+      to = collapse ? e.selStart() + e.selLength() : ctrl ? e.nextWord(caret) : e.nextStop(caret);
+      break;
+    case keys::kHome: to = ctrl || !multiLine(c) ? 0 : e.lineStart(caret); break;
+    case keys::kEnd: to = ctrl || !multiLine(c) ? e.length() : e.lineEnd(caret); break;
+    default: {  // up and down by lines, a page as many lines as the box holds
+      if (!multiLine(c) || ctrl) return {e.anchor(), caret};
+      const bool page = key == keys::kPageUp || key == keys::kPageDown;
+      const int lines = page ? std::max(1, (c.height() - 60) / 180) : 1;
+      for (int i = 0; i < lines; ++i) to = key == keys::kUp || key == keys::kPageUp ? lineUp(to) : lineDown(to);
+      if (to < e.length() && e.previousStop(e.nextStop(to)) != to) to = e.previousStop(to);  // a whole character
+      break;
+    }
+  }
+  return {extend ? e.anchor() : to, to};
+}
+
+// Where a caret key takes the selection: as the front end's editor moves it, else by the
+// model's own rules.
+TextSelection caretTarget(Control& c, int key, int shift) {
+  if (FrontEnd* fe = frontEnd())
+    if (const std::optional<TextSelection> moved = fe->caretKey(c, key, shift)) return *moved;
+  return caretMove(c, editOf(c), key, shift);
+}
+
+void copySelection(const TextEdit& e) {
+  if (e.selLength() == 0) return;
+  std::string t = e.selText();
+  // Other programs end their lines with LF; a paste here brings CR LF back.
+  for (std::size_t at = t.find("\r\n"); at != std::string::npos; at = t.find("\r\n", at)) t.erase(at, 1);
+  if (const auto& desktop = services().desktop) desktop->clipboardSetText(t);
+}
+
+// What a key does in a text or combo box after its KeyDown, the characters it types aside:
+// the caret keys, Delete, the clipboard's keys and the word deletions.
+void textKeyEffect(Control& c, int key, int shift) {
+  const TextEdit& e = editOf(c);
+  const bool shiftHeld = (shift & kShiftKey) != 0, ctrl = (shift & kCtrlKey) != 0;
+  if (shift & kAltKey) return;
+  if (isCaretKey(key)) {
+    const TextSelection to = caretTarget(c, key, shift);
+    if (c.live()) InputAccess::selectFrom(c, to.anchor, to.caret);
+    return;
+  }
+  if (ctrl && !shiftHeld) {
+    if (key == 'C' || key == keys::kInsert) return copySelection(e);
+    if (key == 'A') return InputAccess::selectFrom(c, 0, e.length());
+  }
+  const bool cut = (ctrl && !shiftHeld && key == 'X') || (shiftHeld && !ctrl && key == keys::kDelete);
+  if (cut) {
+    if (e.selLength() == 0 || !editable(c)) return;
+    copySelection(e);
+    return InputAccess::replace(c, e.selStart(), e.selLength(), "");
+  }
+  if (!editable(c) || shiftHeld || (key != keys::kDelete && !(ctrl && key == keys::kBack))) return;
+  if (e.selLength() > 0) return InputAccess::replace(c, e.selStart(), e.selLength(), "");
+  // Delete takes what the caret would pass over to the right; with Ctrl the rest of the word,
+  // and Ctrl+Backspace the word before the caret, as the box's own word keys go.
+  const int caretKey = key == keys::kBack ? keys::kLeft : keys::kRight;
+  const TextSelection over = caretTarget(c, caretKey, kShiftKey | (ctrl ? kCtrlKey : 0));
+  if (!c.live()) return;
+  const int from = std::min(over.anchor, over.caret), to = std::max(over.anchor, over.caret);
+  if (to > from) InputAccess::replace(c, from, to - from, "");
+  else InputAccess::selectFrom(c, from, from);
+}
+
 // The effect of a key after KeyDown, by control type.
 void keyEffect(Control& c, int key, int shift) {
   switch (c.type()) {
@@ -357,25 +470,12 @@ void keyEffect(Control& c, int key, int shift) {
     case ControlType::Grid: InputAccess::keyMove(static_cast<Grid&>(c), key, shift); return;
     default: break;
   }
-  if (c.type() == ControlType::TextBox || c.type() == ControlType::ComboBox) {
-    const TextEdit& e = editOf(c);
-    auto select = [&](int pos) {
-      if (c.type() == ControlType::TextBox)
-        static_cast<TextBox&>(c).setSelStart(pos);
-      else
-        static_cast<ComboBox&>(c).setSelStart(pos);
-    };
-    if (key == keys::kLeft) select(e.selLength() > 0 ? e.selStart() : e.selStart() - 1);
-    if (key == keys::kRight) select(e.selStart() + std::max(e.selLength(), 1));
-    if (key == keys::kHome) select(0);
-    if (key == keys::kEnd) select(e.length());
-    if (key == keys::kDelete && editable(c))
-      InputAccess::replace(c, e.selStart(), e.selLength() > 0 ? e.selLength() : 1, "");
-  }
+  if (c.type() == ControlType::TextBox || c.type() == ControlType::ComboBox) textKeyEffect(c, key, shift);
 }
 
 // The character a key types (KeyPress follows KeyDown for these), 0 for none.
 int typedBy(int key, int shift) {
+  if (shift & (kCtrlKey | kAltKey)) return 0;  // Ctrl+C copies, Ctrl+Backspace takes a word
   if (key == keys::kBack || key == keys::kReturn || key == keys::kEscape || key == keys::kSpace) return key;
   if (key >= '0' && key <= '9') return key;
   if (key >= 96 && key <= 105) return '0' + (key - 96);  // keypad digits
@@ -693,6 +793,23 @@ Result keyEdge(Control& c, Event event, int keyCode, int shift) {
 Result keyDown(Control& c, int keyCode, int shift) { return keyEdge(c, Event::KeyDown, keyCode, shift); }
 
 Result keyUp(Control& c, int keyCode, int shift) { return keyEdge(c, Event::KeyUp, keyCode, shift); }
+
+Result placeCaret(Control& c, int anchor, int caret) {
+  if (c.type() != ControlType::TextBox && c.type() != ControlType::ComboBox) return failed(where(c) + ": has no caret");
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  InputAccess::selectFrom(c, anchor, caret);
+  return ok();
+}
+
+Result editText(Control& c, int start, int count, std::string_view insert) {
+  if (c.type() != ControlType::TextBox && c.type() != ControlType::ComboBox) return failed(where(c) + ": takes no text");
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  if (!editable(c)) return ignored(where(c) + ": locked");
+  insertAsPaste(c, start, count, insert);
+  return ok();
+}
 
 Result pressKey(Control& c, int keyCode, int shift) {
   if (!c.interactive()) return inert(c);

@@ -118,6 +118,13 @@ Result paste(Control& control, std::string_view text, PasteKey key = PasteKey::C
 // that type a character, then KeyUp.
 Result pressKey(Control& control, int keyCode, int shift = 0);
 Result keyDown(Control& control, int keyCode, int shift = 0);
+// The selection a user makes in a text or combo box with the pointer or the input method, by
+// its ends (the caret is the end that moves); no event fires.
+Result placeCaret(Control& box, int anchor, int caret);
+// An edit a text or combo box's editor made without a key: the input method's pre-edit over a
+// selection or its deletion of the text around the caret, a drag of the selection out of the
+// box. One edit, as a paste is (MaxLength and Locked obeyed), and Change fires; no key events.
+Result editText(Control& box, int start, int count, std::string_view insert);
 Result keyUp(Control& control, int keyCode, int shift = 0);
 // Alt+key on a form: clicks the control whose caption has that access key ("&A"), as a user's
 // keyboard would (Click only, no mouse events).

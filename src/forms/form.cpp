@@ -251,9 +251,21 @@ bool Form::runUnloadEvents(UnloadMode mode, bool query) {
     state_ = State::Unloading;
     EventArgs args;
     args.unloadMode = mode;
-    if (query) fireForm(Event::QueryUnload, args);
-    // Once the program is ending (endProgram inside QueryUnload) nothing more runs.
-    if (!args.cancel && !s.ending) fireForm(Event::Unload, args);
+    try {
+      if (query) fireForm(Event::QueryUnload, args);
+      // Once the program is ending (endProgram inside QueryUnload) nothing more runs.
+      if (!args.cancel && !s.ending) fireForm(Event::Unload, args);
+    } catch (...) {
+      // A close handler that fails is a close that did not happen: the form is loaded as
+      // before, so that it can be closed again and the session's end is not held up by an
+      // unload that never finishes. Once the program is ending, the end's teardown is this
+      // form's to finish (endProgram leaves a form whose unload is running to it).
+      if (s.ending)
+        teardown();
+      else
+        state_ = State::Loaded;
+      throw;
+    }
     if (args.cancel && !s.ending) {
       state_ = State::Loaded;
       return false;

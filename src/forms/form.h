@@ -239,6 +239,7 @@ class Form {
   void show();
   void hide();
   // Returns false when QueryUnload or Unload cancelled (or an unload is already running).
+  // An exception out of either handler passes on to the caller, the form loaded as before.
   bool unload(UnloadMode mode = UnloadMode::Code);
   bool loaded() const { return state_ != State::Unloaded; }
   // Loads the form as referring to one of its controls does: not once the program is ending,

@@ -38,6 +38,13 @@ struct GridRoom;
 
 enum class FileDialogKind { Open, Save };
 
+// A text box's selection by its ends, in the model's units: the caret moves, the anchor stays.
+struct TextSelection {
+  int anchor = 0;
+  int caret = 0;
+  bool operator==(const TextSelection&) const = default;
+};
+
 // A text that its control does not show whole: `control` is the control's id ("Label3",
 // "Option5(0)"), `where` the list row, grid cell or tab ("row 3", "cell(2,4)", "tab 1"), empty
 // for the control's own caption or text.
@@ -80,6 +87,15 @@ class FrontEnd {
   // The room the grid's scrolling cells have on screen (grid.h). The default is the runtime's
   // estimate (estimatedGridRoom); a front end that draws answers with what it draws.
   virtual GridRoom gridRoom(const Grid& grid);
+  // A caret key (an arrow, Home, End, Page Up or Page Down, with Shift or Ctrl or neither) in a
+  // text or combo box that its KeyDown left alone: a front end that draws the box moves the
+  // caret of its editor as the desktop's boxes do, with their layout (wrapped lines, the
+  // column kept over short lines, a page as shown), and answers where the selection stands
+  // now. nullopt: the model moves the caret by its own lines (the default).
+  virtual std::optional<TextSelection> caretKey(Control& box, int keyCode, int shift) {
+    (void)box, (void)keyCode, (void)shift;
+    return std::nullopt;
+  }
   // Processes pending input once and returns.
   virtual void pump() {}
   // endProgram() was called: leave the event loop once control returns to it.

@@ -3,6 +3,8 @@
 #include "forms/runtime.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 
 #include "forms/form.h"
 #include "forms/frontend.h"
@@ -91,15 +93,30 @@ bool endSession() {
     if (f->state_ == Form::State::Unloading) return false;
   detail::DispatchScope scope;
   const std::vector<Form*> forms = g_state.loaded;
+  // A close handler that fails does not hold the end up: asked again at the next try it would
+  // most likely fail again, until the last resort ended the program without its shutdown. Its
+  // form counts as not refusing, and the first failure is passed on once the rest is done.
+  std::exception_ptr failure;
+  const auto run = [&failure](const std::function<void()>& step) {
+    try {
+      step();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  };
   for (Form* f : forms) {
     if (f->state_ != Form::State::Loaded) continue;
     EventArgs a;
     a.unloadMode = UnloadMode::SessionEnding;
-    f->fireForm(Event::QueryUnload, a);
-    if (a.cancel && !g_state.ending) return false;
+    run([&] { f->fireForm(Event::QueryUnload, a); });
+    if (a.cancel && !g_state.ending) {
+      if (failure) std::rethrow_exception(failure);
+      return false;
+    }
   }
   for (Form* f : forms)
-    if (f->state_ == Form::State::Loaded) f->runUnloadEvents(UnloadMode::SessionEnding, false);
+    if (f->state_ == Form::State::Loaded) run([f] { f->runUnloadEvents(UnloadMode::SessionEnding, false); });
+  if (failure) std::rethrow_exception(failure);
   return true;
 }
 

@@ -49,7 +49,9 @@ void atProgramEnd(std::function<void()> fn);
 // UnloadMode::SessionEnding; when none cancels, each is unloaded (Unload with the same mode)
 // and true is returned. While a form's own unload is running (its QueryUnload may be asking
 // the user) no form is asked and false is returned: the caller tries again once it is over.
-// True at once when the program is already ending.
+// True at once when the program is already ending. A form whose QueryUnload or Unload throws
+// does not hold the end up: it counts as not cancelling, the others go on, and the first
+// exception is passed on to the caller afterwards.
 bool endSession();
 
 // --- loaded forms -----------------------------------------------------------------------------------

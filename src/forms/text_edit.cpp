@@ -147,6 +147,158 @@ void TextEdit::assign(std::string text, int selStart, int selLength) {
 void TextEdit::select(int start, int length) {
   selStart_ = std::clamp(start, 0, units_);
   selLength_ = std::clamp(length, 0, units_ - selStart_);
+  caretAtStart_ = false;
+}
+
+void TextEdit::selectFrom(int anchor, int caret) {
+  anchor = std::clamp(anchor, 0, units_);
+  caret = std::clamp(caret, 0, units_);
+  selStart_ = std::min(anchor, caret);
+  selLength_ = std::abs(caret - anchor);
+  caretAtStart_ = caret < anchor;
+}
+
+// --- caret stops ---------------------------------------------------------------------------------
+
+namespace {
+
+// A code point that goes with the character before it: combining marks (the kana's voiced
+// marks among them), variation selectors, skin tones, tags and the joiner.
+bool goesWithPrevious(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0x3099 || c == 0x309A ||
+         (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+         (c >= 0xE0020 && c <= 0xE007F) || c == 0x200D;
+}
+constexpr char32_t kJoinerChar = 0x200D;
+bool isFlagLetter(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+enum WordKind { kBlank, kBreak, kLetters, kHiragana, kKatakana, kKanji, kSign };
+
+WordKind wordKindOf(char32_t c) {
+  if (c == ' ' || c == '\t' || c == 0x3000) return kBlank;
+  if (c == '\r' || c == '\n') return kBreak;
+  if (c < 0x80) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return alnum ? kLetters : kSign;
+  }
+  if (c >= 0x3041 && c <= 0x309F) return kHiragana;
+  if ((c >= 0x30A0 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F)) return kKatakana;
+  if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+      c >= 0x20000 || c == 0x3005)
+    return kKanji;
+  if ((c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A) ||
+      (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7))
+    return kLetters;
+  return kSign;
+}
+
+}  // namespace
+
+char32_t TextEdit::codePointAt(const Spot& s) const {
+  if (s.byte >= text_.size()) return 0;
+  const auto b0 = static_cast<unsigned char>(text_[s.byte]);
+  if (b0 < 0x80) return b0;
+  const text::CharAt c = text::charAt(text_, s.byte);
+  if (!c.valid) return b0;
+  char32_t cp = b0 & (c.bytes == 2 ? 0x1F : c.bytes == 3 ? 0x0F : 0x07);
+  for (unsigned k = 1; k < c.bytes; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text_[s.byte + k]) & 0x3F);
+  return cp;
+}
+
+TextEdit::Spot TextEdit::stopAt(int pos) const {
+  seek(pos);  // the start of a character outside the BMP that `pos` cuts
+  if (spot_.unit > 0 && spot_.byte < text_.size() && text_[spot_.byte] == '\n' && text_[spot_.byte - 1] == '\r')
+    seek(spot_.unit - 1);
+  return spot_;
+}
+
+TextEdit::Spot TextEdit::characterBefore(Spot s) const {
+  seek(s.unit - 1);
+  if (spot_.byte > 0 && text_[spot_.byte] == '\n' && text_[spot_.byte - 1] == '\r') seek(spot_.unit - 1);
+  return spot_;
+}
+
+int TextEdit::nextStop(int pos) const {
+  Spot s = stopAt(pos);
+  if (s.byte >= text_.size()) return units_;
+  if (text_[s.byte] == '\r' && s.byte + 1 < text_.size() && text_[s.byte + 1] == '\n') return s.unit + 2;
+  const char32_t first = codePointAt(s);
+  stepForward(s, units_);
+  if (isFlagLetter(first) && isFlagLetter(codePointAt(s))) stepForward(s, units_);
+  for (char32_t c = codePointAt(s); c != 0 && goesWithPrevious(c); c = codePointAt(s)) {
+    stepForward(s, units_);
+    // A joiner joins the character after it too.
+    if (c == kJoinerChar && codePointAt(s) >= 0x80) stepForward(s, units_);
+  }
+  return s.unit;
+}
+
+int TextEdit::previousStop(int pos) const {
+  const Spot at = stopAt(pos);
+  if (at.unit < pos || at.unit == 0) return at.unit;
+  Spot p = characterBefore(at);
+  char32_t c = codePointAt(p);
+  while (p.unit > 0) {
+    const Spot before = characterBefore(p);
+    const char32_t b = codePointAt(before);
+    const bool joined = goesWithPrevious(c) || (b == kJoinerChar && c >= 0x80) || (isFlagLetter(c) && isFlagLetter(b));
+    if (!joined || b == '\n' || b == '\r') break;
+    if (isFlagLetter(c) && isFlagLetter(b)) {
+      p = before;
+      break;
+    }
+    p = before;
+    c = b;
+  }
+  return p.unit;
+}
+
+int TextEdit::previousCharacter(int pos) const {
+  const Spot at = stopAt(pos);
+  if (at.unit < pos || at.unit == 0) return at.unit;
+  return characterBefore(at).unit;
+}
+
+int TextEdit::lineStart(int pos) const {
+  const Spot s = stopAt(pos);
+  if (s.byte == 0) return 0;
+  const std::size_t brk = std::string_view(text_).find_last_of("\r\n", s.byte - 1);
+  const std::size_t from = brk == std::string_view::npos ? 0 : brk + 1;
+  return s.unit - static_cast<int>(text::len(std::string_view(text_).substr(from, s.byte - from)));
+}
+
+int TextEdit::lineEnd(int pos) const {
+  const Spot s = stopAt(pos);
+  const std::size_t brk = std::string_view(text_).find_first_of("\r\n", s.byte);
+  if (brk == std::string_view::npos) return units_;
+  return s.unit + static_cast<int>(text::len(std::string_view(text_).substr(s.byte, brk - s.byte)));
+}
+
+int TextEdit::nextWord(int pos) const {
+  int p = stopAt(pos).unit;
+  if (p >= units_) return units_;
+  const WordKind kind = wordKindOf(codePointAt(stopAt(p)));
+  if (kind == kBreak) return nextStop(p);
+  p = nextStop(p);
+  if (kind != kSign && kind != kBlank)
+    while (p < units_ && wordKindOf(codePointAt(stopAt(p))) == kind) p = nextStop(p);
+  while (p < units_ && wordKindOf(codePointAt(stopAt(p))) == kBlank) p = nextStop(p);
+  return p;
+}
+
+int TextEdit::previousWord(int pos) const {
+  int p = stopAt(pos).unit;
+  const auto kindBefore = [this](int at) { return wordKindOf(codePointAt(stopAt(previousStop(at)))); };
+  if (p == 0) return 0;
+  if (kindBefore(p) == kBreak) return previousStop(p);
+  while (p > 0 && kindBefore(p) == kBlank) p = previousStop(p);
+  if (p == 0) return 0;
+  const WordKind kind = kindBefore(p);
+  p = previousStop(p);
+  if (kind != kSign && kind != kBreak)
+    while (p > 0 && kindBefore(p) == kind) p = previousStop(p);
+  return p;
 }
 
 std::size_t TextEdit::byteAt(int unit, bool& split) {

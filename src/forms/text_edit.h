@@ -27,7 +27,31 @@ class TextEdit {
   // leave them.
   bool replace(int start, int count, std::string_view insert);
   void assign(std::string text, int selStart, int selLength);
-  void select(int start, int length);  // clamped into the text
+  void select(int start, int length);  // clamped into the text; the caret at its end
+
+  // The selection's two ends: the caret is the end that Shift with a key moves, the anchor the
+  // one that stays.
+  int caret() const { return caretAtStart_ ? selStart_ : selStart_ + selLength_; }
+  int anchor() const { return caretAtStart_ ? selStart_ + selLength_ : selStart_; }
+  void selectFrom(int anchor, int caret);  // clamped into the text
+
+  // Where the caret stops, as the desktop's own boxes take the text: a CR LF pair is one line
+  // break, a character outside the BMP one character, and a character with the marks that go
+  // with it (combining marks, variation selectors, skin tones, a joiner and what it joins, a
+  // flag's two letters) one stop for the arrows and Delete. Backspace takes the last
+  // character alone (previousCharacter), so that a mark can be taken off its letter.
+  int nextStop(int pos) const;
+  int previousStop(int pos) const;
+  int previousCharacter(int pos) const;
+  // The line `pos` lies on, between line breaks (CR LF, CR or LF): its first position and the
+  // position before its break.
+  int lineStart(int pos) const;
+  int lineEnd(int pos) const;
+  // The start of the next word (past the blanks after this one) and of this or the previous
+  // word, with runs of one kind of character (letters and digits, hiragana, katakana, kanji,
+  // blanks) taken as words and each other sign as one; a line break is a word of its own.
+  int nextWord(int pos) const;
+  int previousWord(int pos) const;
 
   // Positions as an editor that keeps each CR LF pair as one line break counts them
   // ("folded"); a position between the CR and the LF is the break's own, before it. A CR or
@@ -78,8 +102,16 @@ class TextEdit {
   int pairs_ = 0;      // CR LF pairs in the text
   bool clean_ = true;  // every byte is valid UTF-8, so that a walk may go backwards
   mutable Spot spot_;
+  // The code point that starts at a spot (0 at the end; an invalid byte counts as itself).
+  char32_t codePointAt(const Spot& s) const;
+  // A spot at `pos`, or at the start of the character or line break `pos` lies inside.
+  Spot stopAt(int pos) const;
+  // The spot before the character before `s` (a CR LF pair as one).
+  Spot characterBefore(Spot s) const;
+
   int selStart_ = 0;
   int selLength_ = 0;
+  bool caretAtStart_ = false;
   Change change_;
 };
 

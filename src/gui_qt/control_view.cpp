@@ -119,7 +119,7 @@ void ControlView::writeProperty(const char* name, int value) {
 }
 
 bool ControlView::eventFilter(QObject* watched, QEvent* event) {
-  if (!control_) return false;  // the form unloaded: the widgets are on their way out
+  if (!control_ || passing_) return false;  // the form unloaded: the widgets are on their way out
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -95,6 +95,7 @@ class ControlView : public QObject {
   forms::Control* control_;
   QWidget* widget_ = nullptr;
   bool updating_ = false;
+  bool passing_ = false;  // an event the view hands its widget itself goes by the model
 
  private:
   bool mouse(QWidget* from, QMouseEvent* event);

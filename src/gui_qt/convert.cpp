@@ -214,29 +214,39 @@ int buttonsOf(Qt::MouseButtons b) {
          ((b & Qt::MiddleButton) ? forms::kMiddleButton : 0);
 }
 
+namespace {
+struct KeyPair {
+  int qt, code;
+};
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},       {Qt::Key_Backtab, 9},   {Qt::Key_Return, 13},
+    {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},    {Qt::Key_Control, 17},  {Qt::Key_Alt, 18},
+    {Qt::Key_Pause, 19},    {Qt::Key_CapsLock, 20}, {Qt::Key_Escape, 27},   {Qt::Key_Space, 32},
+    {Qt::Key_PageUp, 33},   {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},      {Qt::Key_Home, 36},
+    {Qt::Key_Left, 37},     {Qt::Key_Up, 38},       {Qt::Key_Right, 39},    {Qt::Key_Down, 40},
+    {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46},
+};
+}  // namespace
+
 int keyCodeOf(int k, Qt::KeyboardModifiers m) {
   if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
   if (k >= Qt::Key_0 && k <= Qt::Key_9) return (m & Qt::KeypadModifier) ? 96 + (k - Qt::Key_0) : k;
   if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-  struct Pair {
-    int qt, code;
-  };
-  static constexpr Pair kKeys[] = {
-      {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},       {Qt::Key_Backtab, 9},   {Qt::Key_Return, 13},
-      {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},    {Qt::Key_Control, 17},  {Qt::Key_Alt, 18},
-      {Qt::Key_Pause, 19},    {Qt::Key_CapsLock, 20}, {Qt::Key_Escape, 27},   {Qt::Key_Space, 32},
-      {Qt::Key_PageUp, 33},   {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},      {Qt::Key_Home, 36},
-      {Qt::Key_Left, 37},     {Qt::Key_Up, 38},       {Qt::Key_Right, 39},    {Qt::Key_Down, 40},
-      {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46},
-  };
-  for (const Pair& p : kKeys)
+  for (const KeyPair& p : kKeys)
     if (p.qt == k) return p.code;
   if (m & Qt::KeypadModifier) {
-    static constexpr Pair kPad[] = {
+    static constexpr KeyPair kPad[] = {
         {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107}, {Qt::Key_Minus, 109}, {Qt::Key_Period, 110}, {Qt::Key_Slash, 111}};
-    for (const Pair& p : kPad)
+    for (const KeyPair& p : kPad)
       if (p.qt == k) return p.code;
   }
+  return 0;
+}
+
+int qtKeyOf(int keyCode) {
+  if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9')) return keyCode;
+  for (const KeyPair& p : kKeys)
+    if (p.code == keyCode) return p.qt;
   return 0;
 }
 

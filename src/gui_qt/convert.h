@@ -64,6 +64,8 @@ Qt::MouseButton qtButtonOf(int button);
 // The key code of the model (letters upper-case ASCII, keypad digits 96..105, F1 = 112 ...);
 // 0 for keys it has no code for.
 int keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);
+// The Qt key of a key code (the first that gives it), 0 for none.
+int qtKeyOf(int keyCode);
 // The character pressKey() types for that key code and shift state, 0 for none.
 int typedByKey(int keyCode, int shift);
 

@@ -439,6 +439,12 @@ forms::GridRoom QtFrontEnd::gridRoom(const forms::Grid& grid) {
   return view->room();
 }
 
+std::optional<forms::TextSelection> QtFrontEnd::caretKey(forms::Control& box, int keyCode, int shift) {
+  FormWindow* w = box.form() ? formWindow(*box.form()) : nullptr;
+  auto* view = w ? dynamic_cast<TextView*>(w->view(&box)) : nullptr;
+  return view ? view->caretKey(keyCode, shift) : std::nullopt;
+}
+
 int QtFrontEnd::screenHeight() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return static_cast<int>(Scale::ofScreen().twips(screen ? screen->geometry().height() : 768));

@@ -134,6 +134,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   std::vector<forms::CutText> cutTexts(forms::Form& form) override;
   // The grid's viewport as drawn.
   forms::GridRoom gridRoom(const forms::Grid& grid) override;
+  std::optional<forms::TextSelection> caretKey(forms::Control& box, int keyCode, int shift) override;
 
   // The longest a queued input waits for a pump that processes it (plus the loop's turn).
   static constexpr qint64 kEventIntervalMs = 4;

@@ -5,9 +5,11 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "forms/controls.h"
+#include "forms/frontend.h"
 #include "forms/grid.h"
 #include "forms/list_box.h"
 #include "gui_qt/control_view.h"
@@ -15,6 +17,7 @@
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QInputMethodEvent;
 class QLineEdit;
 class QListView;
 class QPlainTextEdit;
@@ -218,6 +221,9 @@ class ListView : public ControlView {
 class TextView : public ControlView {
  public:
   TextView(FormWindow& window, forms::Control& control, QWidget* parent);
+  // A caret key the model hands its editor (FrontEnd::caretKey): the editor moves its caret
+  // itself, and the selection it shows then is the answer; nullopt when it is not on screen.
+  std::optional<forms::TextSelection> caretKey(int keyCode, int shift);
 
  protected:
   void applyOwn(forms::Prop prop) override;
@@ -236,13 +242,22 @@ class TextView : public ControlView {
   // The model's text in the editor: its last change alone when the editor shows the text just
   // before it (true then), else the whole text.
   bool showText(const forms::TextEdit& e);
+  bool showsModelText() const;  // as long as the model's text, so that positions map
+  forms::TextSelection shownSelection() const;  // the editor's, in the model's units
   void selectionMovedByUser();
+  void editorEditedItself(int at = 0, int removed = 0, int added = 0);
+  bool inputMethod(QObject* watched, QInputMethodEvent* event);
   void typeText(const QString& text);  // typed characters: each a key of its own
   void paste(forms::automation::PasteKey key);  // the clipboard's text: one edit
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* plain_ = nullptr;
   bool forwardingIme_ = false;
+  bool forwardingKey_ = false;
   bool writingBack_ = false;  // the editor's own caret is being written to the model
+  bool showing_ = false;      // the model's text is being shown
+  bool mirroring_ = false;    // an edit the editor made is being given to the model
+  QString preedit_;           // the input method's pre-edit the editor shows
+  mutable bool pressHeld_ = false;  // the multi-line editor took a left press and no release yet
   // The text's revision the editor shows. The next one is shown as its change alone, so that
   // the box that made an edit gets the edit back, not its whole text.
   std::uint64_t shownRevision_ = UINT64_MAX;

@@ -2,14 +2,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTextBlock>
@@ -23,6 +26,7 @@
 #include "gui_qt/item_models.h"
 #include "gui_qt/qt_front_end.h"
 #include "gui_qt/views.h"
+#include "platform/text.h"
 
 namespace kz::gui {
 
@@ -151,6 +155,7 @@ void TextView::setEditor(QLineEdit* line) {
   line->setDragEnabled(false);
   connect(line, &QLineEdit::selectionChanged, this, [this] { selectionMovedByUser(); });
   connect(line, &QLineEdit::cursorPositionChanged, this, [this] { selectionMovedByUser(); });
+  connect(line, &QLineEdit::textChanged, this, [this] { editorEditedItself(); });
 }
 
 void TextView::setEditor(QPlainTextEdit* plain) {
@@ -163,6 +168,8 @@ void TextView::setEditor(QPlainTextEdit* plain) {
   watch(plain->viewport());
   connect(plain, &QPlainTextEdit::cursorPositionChanged, this, [this] { selectionMovedByUser(); });
   connect(plain, &QPlainTextEdit::selectionChanged, this, [this] { selectionMovedByUser(); });
+  connect(plain->document(), &QTextDocument::contentsChange, this,
+          [this](int at, int removed, int added) { editorEditedItself(at, removed, added); });
 }
 
 void TextView::applyOwn(Prop p) {
@@ -177,21 +184,22 @@ void TextView::applyOwn(Prop p) {
 void TextView::applyText() {
   // Text and selection are shown together: a user edit reports its new caret before its text.
   const forms::TextEdit* e = editState();
-  if (!e || writingBack_) return;
+  if (!e || writingBack_ || mirroring_) return;
   const bool edited = showText(*e);
-  const int start = e->selStart(), length = e->selLength();
+  const int anchor = e->anchor(), caret = e->caret();
   if (line_) {
-    const int shownStart = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
-    if (shownStart == start && line_->selectionLength() == length) return;
-    if (length > 0)
-      line_->setSelection(start, length);
+    if (shownSelection() == forms::TextSelection{anchor, caret}) return;
+    if (anchor != caret)
+      line_->setSelection(anchor, caret - anchor);  // the caret at its end
     else
-      line_->setCursorPosition(start);
+      line_->setCursorPosition(caret);
   } else if (plain_) {
     // The editor keeps each CR LF as one line break.
-    const int from = e->folded(start), to = length > 0 ? e->folded(start + length) : from;
+    const int from = e->folded(anchor), to = anchor != caret ? e->folded(caret) : from;
+    // After an edit the caret is placed anew even where it stands, so that Up and Down take
+    // its column from where it is now, not from where the last caret key left it.
     QTextCursor cursor = plain_->textCursor();
-    if (cursor.selectionStart() != from || cursor.selectionEnd() != to) {
+    if (edited || cursor.anchor() != from || cursor.position() != to) {
       cursor.setPosition(from);
       cursor.setPosition(to, QTextCursor::KeepAnchor);
       plain_->setTextCursor(cursor);
@@ -201,11 +209,25 @@ void TextView::applyText() {
   }
 }
 
+forms::TextSelection TextView::shownSelection() const {
+  if (line_) {
+    const int caret = line_->cursorPosition();
+    if (!line_->hasSelectedText()) return {caret, caret};
+    const int start = line_->selectionStart(), end = start + line_->selectionLength();
+    return {caret == start ? end : start, caret};
+  }
+  const forms::TextEdit* e = editState();
+  if (!plain_ || !e) return {};
+  const QTextCursor cursor = plain_->textCursor();
+  return {e->unfolded(cursor.anchor()), e->unfolded(cursor.position())};
+}
+
 bool TextView::showText(const forms::TextEdit& e) {
   const forms::TextEdit::Change& change = e.lastChange();
   if (shownRevision_ == change.revision) return false;
   const bool next = !change.whole && shownRevision_ + 1 == change.revision;
   shownRevision_ = change.revision;
+  const QScopedValueRollback<bool> showing(showing_, true);
   if (next) {
     const std::string_view inserted = std::string_view(e.text()).substr(change.byteStart, change.bytes);
     if (line_) {
@@ -259,22 +281,80 @@ void TextView::applyEditing() {
 }
 
 void TextView::selectionMovedByUser() {
-  if (updating_ || writingBack_ || !control_) return;
+  if (updating_ || writingBack_ || showing_ || !control_) return;
   const forms::TextEdit* e = editState();
-  int start = 0, length = 0;
-  if (line_) {
-    start = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
-    length = line_->selectionLength();
-  } else if (plain_) {
-    const QTextCursor cursor = plain_->textCursor();
-    start = e->unfolded(cursor.selectionStart());
-    length = e->unfolded(cursor.selectionEnd()) - start;
-  }
-  if (start == e->selStart() && length == e->selLength()) return;
+  if (!e || !showsModelText()) return;  // an edit of its own is taken first
+  const forms::TextSelection shown = shownSelection();
+  if (shown.anchor == e->anchor() && shown.caret == e->caret()) return;
   writingBack_ = true;  // the editor already shows this selection
-  writeProperty("SelStart", start);
-  if (length > 0) writeProperty("SelLength", length);
+  forms::Control* c = control_;
+  deliver([&] { au::placeCaret(*c, shown.anchor, shown.caret); });
   writingBack_ = false;
+}
+
+bool TextView::showsModelText() const {
+  const forms::TextEdit* e = editState();
+  if (!e) return false;
+  if (line_) return line_->text().size() == e->length();
+  return plain_ && plain_->document()->characterCount() - 1 == e->foldedLength();
+}
+
+// The editor changed its text by itself, with no key or input-method event that the model
+// took: a drag of its selection out of the box, or any other path of Qt's own. The model takes
+// the same edit at once, so that it keeps and writes what the box shows; what it makes of it
+// (MaxLength, a Change handler's rewrite) is shown once the editor has finished its edit.
+void TextView::editorEditedItself(int at, int removed, int added) {
+  if (updating_ || showing_ || forwardingIme_ || !control_) return;
+  // A combo box's own editor shows the item chosen from its list before the choice reaches the
+  // model (ComboView's activated), which then shows it as the model has it.
+  if (control_->type() == forms::ControlType::ComboBox) return;
+  const forms::TextEdit* e = editState();
+  if (!e) return;
+  int start = 0, count = 0;
+  QString inserted;
+  if (plain_) {
+    // A change may count the document's last paragraph end, which is no text.
+    const int last = plain_->document()->characterCount() - 1;
+    QTextCursor cursor(plain_->document());
+    cursor.setPosition(std::min(at, last));
+    cursor.setPosition(std::min(at + added, last), QTextCursor::KeepAnchor);
+    inserted = cursor.selectedText();
+    inserted.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    start = e->unfolded(at);
+    count = e->unfolded(at + removed) - start;
+  } else if (line_) {
+    // A one-line box is short: the edit is what lies between the ends the two texts share.
+    const QString was = qs(e->text()), now = line_->text();
+    qsizetype head = 0, tail = 0;
+    while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
+    while (tail < was.size() - head && tail < now.size() - head &&
+           was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+      ++tail;
+    start = static_cast<int>(head);
+    count = static_cast<int>(was.size() - head - tail);
+    inserted = now.mid(head, now.size() - head - tail);
+  }
+  const std::string text = utf8(inserted);
+  if (count == 0 && text.empty()) return;
+  if (plain_ && text::mid(e->text(), static_cast<std::size_t>(start) + 1, static_cast<std::size_t>(count)) == text)
+    return;  // laid out anew (an input method's formats), not edited
+  const std::uint64_t before = e->lastChange().revision;
+  forms::Control* c = control_;
+  {
+    const QScopedValueRollback<bool> mirroring(mirroring_, true);
+    deliver([&] { au::editText(*c, start, count, text); });
+  }
+  if (!control_) return;
+  // A removal the model took is the edit the editor shows; anything else is shown anew.
+  shownRevision_ = text.empty() && editState()->lastChange().revision > before ? before + 1 : UINT64_MAX;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!control_) return;
+        Updating updating(*this);
+        applyText();
+      },
+      Qt::QueuedConnection);
 }
 
 void TextView::paste(au::PasteKey key) {
@@ -297,64 +377,140 @@ void TextView::typeText(const QString& typed) {
 }
 
 bool TextView::keyPress(QKeyEvent* event) {
+  if (forwardingKey_) return false;  // a caret key the model hands the editor (caretKey)
   const Qt::KeyboardModifiers mods = event->modifiers();
   const int key = event->key();
-  const forms::TextEdit* e = editState();
-  if (!e) return true;
-  if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
-    switch (key) {
-      case Qt::Key_C:
-      case Qt::Key_X:
-        if (e->selLength() > 0) QGuiApplication::clipboard()->setText(toLf(e->selText()));
-        if (key == Qt::Key_X && e->selLength() > 0) {
-          forms::Control* c = control_;
-          deliver([&] { au::pressKey(*c, forms::keys::kDelete); });
-        }
-        return true;
-      case Qt::Key_V: paste(au::PasteKey::CtrlV); return true;
-      case Qt::Key_A:
-        writeProperty("SelStart", 0);
-        writeProperty("SelLength", e->length());
-        return true;
-      default: break;
-    }
+  if (!editState()) return true;
+  const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+  if (ctrl && key == Qt::Key_V && !(mods & Qt::ShiftModifier)) {
+    paste(au::PasteKey::CtrlV);
+    return true;
   }
   if (key == Qt::Key_Insert && (mods & Qt::ShiftModifier) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
     paste(au::PasteKey::ShiftInsert);
     return true;
   }
-  // Caret moves the model does not make itself (with Shift or Ctrl; up and down in a multi-line
-  // box): KeyDown and KeyUp fire, the editor moves the caret, and the result is written back.
-  const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-  const bool moves = vertical || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
-  if (moves && ((mods & (Qt::ShiftModifier | Qt::ControlModifier)) || (plain_ && vertical))) {
+  // The keys with Ctrl that a box takes (the caret keys, the word deletions, copy, cut, select
+  // all) are pressed as keys: KeyDown, the box's own effect, KeyUp; the others only go down and
+  // up.
+  static constexpr int kCtrlKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,      Qt::Key_Home,
+                                      Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Backspace, Qt::Key_Delete,
+                                      Qt::Key_Insert, Qt::Key_C,  Qt::Key_X,      Qt::Key_A};
+  if (ctrl && std::find(std::begin(kCtrlKeys), std::end(kCtrlKeys), key) != std::end(kCtrlKeys)) {
     const int code = keyCodeOf(key, mods), shift = shiftOf(mods);
     const std::string form = control_->form()->name(), id = control_->id();
     deliver([&] {
-      if (forms::Control* c = au::findControl(form, id)) au::keyDown(*c, code, shift);
-      if (forms::Control* c = au::findControl(form, id)) au::keyUp(*c, code, shift);
+      if (forms::Control* c = au::findControl(form, id)) au::pressKey(*c, code, shift);
     });
-    return !control_;
+    return true;
   }
   return ControlView::keyPress(event);
 }
 
+std::optional<forms::TextSelection> TextView::caretKey(int keyCode, int shift) {
+  QWidget* editor = line_ ? static_cast<QWidget*>(line_) : plain_;
+  const forms::TextEdit* e = editState();
+  const int qtKey = qtKeyOf(keyCode);
+  if (!editor || !e || !qtKey || !editor->isVisible() || !showsModelText()) return std::nullopt;
+  Updating updating(*this);
+  applyText();  // from the model's selection
+  QKeyEvent key(QEvent::KeyPress, qtKey, modifiersOf(shift));
+  {
+    const QScopedValueRollback<bool> forwarding(forwardingKey_, true);
+    QCoreApplication::sendEvent(editor, &key);
+  }
+  return shownSelection();
+}
+
 bool TextView::otherEvent(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::InputMethod && !forwardingIme_) {
-    auto* im = static_cast<QInputMethodEvent*>(event);
-    if (im->commitString().isEmpty()) return false;  // still composing: the editor shows it
-    // The composition ends: the editor drops its pre-edit text, the model gets the characters.
-    QInputMethodEvent rest(im->preeditString(), im->attributes());
-    forwardingIme_ = true;
-    QCoreApplication::sendEvent(watched, &rest);
-    forwardingIme_ = false;
-    typeText(im->commitString());
+  if (event->type() == QEvent::InputMethod && !forwardingIme_) return inputMethod(watched, static_cast<QInputMethodEvent*>(event));
+  // A drag of the selection that left the box upwards or sideways started the editor's scroll
+  // timer, and the button's release went to the drop: the timer would go on moving a pressed
+  // pointer and start the drag again and again. The editor gets the release it missed, its
+  // caret kept.
+  if (event->type() == QEvent::Timer && watched == plain_ && pressHeld_ &&
+      !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    pressHeld_ = false;
+    const QTextCursor kept = plain_->textCursor();
+    const QPointF at = plain_->viewport()->mapFromGlobal(QCursor::pos());
+    QMouseEvent release(QEvent::MouseButtonRelease, at, plain_->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    Updating updating(*this);
+    const QScopedValueRollback<bool> passing(passing_, true);
+    QCoreApplication::sendEvent(plain_->viewport(), &release);
+    plain_->setTextCursor(kept);
     return true;
   }
   return ControlView::otherEvent(watched, event);
 }
 
-bool TextView::consumesMouse(QWidget*, QMouseEvent* event) const {
+// The input method's events, as the desktop's boxes take them: any new input (a pre-edit
+// begun or changed, a commit, a replacement) first takes out the selection; a replacement
+// takes out the text it names around the caret; committed text is typed, key by key, through
+// KeyPress; the pre-edit and the caret the input method asks for are left to the editor.
+bool TextView::inputMethod(QObject* watched, QInputMethodEvent* im) {
+  const forms::TextEdit* e = editState();
+  if (!e || !control_ || !control_->form()) return true;
+  const bool input = !im->commitString().isEmpty() || im->preeditString() != preedit_ || im->replacementLength() > 0;
+  if (!input) {  // attributes only: the editor shows them
+    const QScopedValueRollback<bool> forwarding(forwardingIme_, true);
+    QCoreApplication::sendEvent(watched, im);
+    return true;
+  }
+  const std::string form = control_->form()->name(), id = control_->id();
+  const auto box = [&]() { return au::findControl(form, id); };
+  if (e->selLength() > 0) {
+    const int start = e->selStart(), count = e->selLength();
+    deliver([&] {
+      if (forms::Control* c = box()) au::editText(*c, start, count, "");
+    });
+    if (!control_) return true;
+  }
+  // A replacement is counted from the caret, in the editor's positions. The caret then stands
+  // where the editor puts it: a line editor after the commit, a multi-line one where it was,
+  // moved with the text before it.
+  std::optional<int> caretAfter;
+  int replacedAt = 0;
+  if (im->replacementLength() > 0 || im->replacementStart() != 0) {
+    const int caret = line_ ? line_->cursorPosition() : plain_->textCursor().position();
+    const int length = static_cast<int>(im->replacementLength());
+    replacedAt = std::max(0, caret + static_cast<int>(im->replacementStart()));
+    const int start = line_ ? replacedAt : e->unfolded(replacedAt);
+    const int stop = line_ ? replacedAt + length : e->unfolded(replacedAt + length);
+    deliver([&] {
+      forms::Control* c = box();
+      if (c && stop > start) au::editText(*c, start, stop - start, "");
+      else if (c) au::placeCaret(*c, start, start);
+    });
+    if (!control_) return true;
+    const int inserted = static_cast<int>(im->commitString().size());
+    if (plain_ && caret >= replacedAt)
+      caretAfter = (caret >= replacedAt + length ? caret - length : replacedAt) + inserted;
+    else if (plain_ || inserted == 0)
+      caretAfter = caret - (plain_ ? 0 : std::min(-std::min(0, static_cast<int>(im->replacementStart())), length));
+  }
+  // The editor shows the pre-edit and the caret the input method asks for; it has no text to
+  // take out now (the model took it) and no text to add (the model types it).
+  QInputMethodEvent rest(im->preeditString(), im->attributes());
+  preedit_ = im->preeditString();
+  {
+    const QScopedValueRollback<bool> forwarding(forwardingIme_, true);
+    QCoreApplication::sendEvent(watched, &rest);
+  }
+  if (!im->commitString().isEmpty()) typeText(im->commitString());
+  if (caretAfter && control_ && (e = editState())) {
+    const int at = line_ ? *caretAfter : e->unfolded(*caretAfter);
+    if (e->selLength() > 0 || e->caret() != at) {
+      forms::Control* c = control_;
+      deliver([&] { au::placeCaret(*c, at, at); });
+    }
+  }
+  return true;
+}
+
+bool TextView::consumesMouse(QWidget* from, QMouseEvent* event) const {
+  if (plain_ && from == plain_->viewport() && event->button() == Qt::LeftButton)
+    pressHeld_ = event->type() != QEvent::MouseButtonRelease;
   // The left button places the caret and selects; the others would open the editor's own menu
   // or paste the X selection past the model.
   return event->button() != Qt::LeftButton && event->type() != QEvent::MouseMove;

@@ -39,11 +39,9 @@ void frmInfo::bind() {
   on(Text1, Event::Change, &frmInfo::Text1_Change);
 }
 
+// Under the guard, which a close that fails (its handler throws) gives back too.
 void frmInfo::Command1_Click() {
-  if (g.gCommandBusy == 1) return;
-  g.gCommandBusy = 1;
-  unload();
-  g.gCommandBusy = 0;
+  runGuarded([this] { unload(); });
 }
 
 // The notice is read-only in effect: any edit is replaced by the notice at once, while

@@ -297,7 +297,16 @@ void frmMain::Form_QueryUnload(forms::EventArgs& e) {
 void frmMain::Form_Unload() { forms::endProgram(); }
 
 void frmMain::unloadOtherWindows() {
-  forms::unloadIfLoaded("frmMemo");
+  // A window whose close fails (a handler of its own throws, the memory running out) stays
+  // loaded for the end to take down; the others still close and the settings are still saved.
+  // No word of it: nothing is shown any more while the program ends.
+  const auto close = [](forms::Form& f) {
+    try {
+      f.unload();
+    } catch (...) {
+    }
+  };
+  if (forms::Form* memo = forms::findLoadedForm("frmMemo")) close(*memo);
   // The step windows refuse to close unless the program itself unloads them.
   struct StepWindow {
     const char* name;
@@ -309,16 +318,16 @@ void frmMain::unloadOtherWindows() {
   for (const StepWindow& w : kStepWindows) {
     if (forms::Form* f = forms::findLoadedForm(w.name)) {
       g.*w.allowClose = 1;
-      f->unload();
+      close(*f);
     }
   }
   for (const char* name : {"frmFav", "frmDmh", "frmMenu", "frmInfo", "frmSearch", "frmSdata", "frmJkn", "frmTk",
                            "frmEst", "frmAddData"})
-    forms::unloadIfLoaded(name);
+    if (forms::Form* f = forms::findLoadedForm(name)) close(*f);
   // Whatever else is still open closes too, so that its close handler can write its settings
   // back before they are saved.
   for (forms::Form* f : forms::loadedForms())
-    if (f != this && f->loaded() && !f->unloading()) f->unload();
+    if (f != this && f->loaded() && !f->unloading()) close(*f);
 }
 
 void frmMain::Command3_Click() {

@@ -2,6 +2,10 @@
 // their reset, the on-top box, the calculator and the data folder.
 #include "tool_windows/frm_memo.h"
 
+#include <new>
+#include <string>
+#include <string_view>
+
 #include "core/help_page.h"
 #include "core/messages.h"
 #include "core/small_files.h"
@@ -140,9 +144,18 @@ void frmMemo::prc2MdataOpen() {
 
 namespace {
 
-// A failed save asks whether to close all the same; only No keeps the window open.
-void askAfterFailedSave(std::string_view question) {
-  if (ask(question) == forms::MsgResult::No) g.gMemoCancelClose = 1;
+// A save that did not write its file asks whether to close all the same; only No keeps the
+// window open. Memory that runs out on the way (the text taken from a large memo, a pump) is a
+// save that could not be made, as a full disk's is: the question comes, and the close can go
+// on or be refused as after any other failure.
+template <class Save>
+void saveOrAsk(std::string_view question, Save save) {
+  bool saved = false;
+  try {
+    saved = save();
+  } catch (const std::bad_alloc&) {
+  }
+  if (!saved && ask(question) == forms::MsgResult::No) g.gMemoCancelClose = 1;
 }
 
 }  // namespace
@@ -150,20 +163,22 @@ void askAfterFailedSave(std::string_view question) {
 // The file keeps what CP932 can hold: a character it cannot ("é", "™", an emoji) is saved as
 // "?" without a word, and never costs the rest of the text.
 void frmMemo::prcMdataSave() {
-  const std::string text = Text1->text();
-  if (mTextUnread && text == mTextAtLoad) return;
-  forms::doEvents();
-  if (!files::writeText(memoPath(kMemoTextFileName), text))
-    askAfterFailedSave("「メモ」のテキストデータを保存出来ませんでした、このまま「メモ」を終了しますか？");
+  saveOrAsk("「メモ」のテキストデータを保存出来ませんでした、このまま「メモ」を終了しますか？", [this] {
+    const std::string text = Text1->text();
+    if (mTextUnread && text == mTextAtLoad) return true;
+    forms::doEvents();
+    return files::writeText(memoPath(kMemoTextFileName), text);
+  });
 }
 
 void frmMemo::prc2MdataSave() {
-  forms::doEvents();
-  const std::string text = memoMarksText(marks());
-  if (mMarksUnread && text == mMarksAtLoad) return;
-  forms::doEvents();
-  if (!files::writeText(memoPath(kMemoMarksFileName), text))
-    askAfterFailedSave("「メモ」の数値データを保存出来ませんでした、このまま「メモ」を終了しますか？");
+  saveOrAsk("「メモ」の数値データを保存出来ませんでした、このまま「メモ」を終了しますか？", [this] {
+    forms::doEvents();
+    const std::string text = memoMarksText(marks());
+    if (mMarksUnread && text == mMarksAtLoad) return true;
+    forms::doEvents();
+    return files::writeText(memoPath(kMemoMarksFileName), text);
+  });
 }
 
 // --- the marks ----------------------------------------------------------------------------------------

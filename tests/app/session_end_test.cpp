@@ -277,7 +277,10 @@ class RealProgram : public ::testing::Test {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     int deadPipe[2] = {-1, -1};
-    if (outputReaderGone_) {
+    if (standardStreamsClosed_) {
+      posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+      for (const int fd : {1, 2}) posix_spawn_file_actions_addclose(&actions, fd);
+    } else if (outputReaderGone_) {
       // Its standard output and error into a pipe whose reader has ended (`kazusora 2>&1 | tee
       // log` with tee gone, a terminal closed at logout): every write there fails.
       ASSERT_EQ(::pipe2(deadPipe, O_CLOEXEC), 0);
@@ -285,7 +288,7 @@ class RealProgram : public ::testing::Test {
     } else {
       posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (!standardStreamsClosed_) posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (!workingFolder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder_.c_str());
     char program[] = KZ_PROGRAM_PATH;
     char* argv[] = {program, nullptr};
@@ -408,6 +411,7 @@ class RealProgram : public ::testing::Test {
   std::string home_;
   std::string workingFolder_;  // the program's; the test's own when empty
   bool outputReaderGone_ = false;  // the next start writes into a pipe nobody reads
+  bool standardStreamsClosed_ = false;  // the next start has no standard output or error
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
@@ -518,6 +522,29 @@ TEST_F(ProgramWithFifosForItsFiles, WarnsAndGoesOnInsteadOfWaiting) {
     struct stat st {};
     EXPECT_TRUE(::lstat((home_ + name).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << name;
   }
+}
+
+using ProgramStartedWithoutStandardStreams = RealProgram;
+
+// Started with standard output and error closed (`kazusora >&- 2>&-`, as some launchers and
+// detached starts do) while Qt has a warning to print (a runtime folder that others may read):
+// the warning goes nowhere, and the program stays up with its main window shown until a signal
+// ends it through its shutdown.
+TEST_F(ProgramStartedWithoutStandardStreams, StaysUpAndShowsItsMainWindowThroughAWarning) {
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  PrivateDisplay display;
+  if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  const std::string runtime = home_ + "runtime";
+  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(runtime.c_str(), 0755), 0);
+  standardStreamsClosed_ = true;
+  std::string main;
+  ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main, {"XDG_RUNTIME_DIR=" + runtime}));
+  // A warning read as an end request ended it a few seconds after the start.
+  std::this_thread::sleep_for(4s);
+  ASSERT_TRUE(running()) << "the program ended on its own";
+  EXPECT_EQ(display.windowsTitled("Kazusora"), std::vector<std::string>{main});
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
 }
 
 using ProgramOnASlowDisk = RealProgram;
@@ -884,6 +911,83 @@ TEST_F(ProgramEndedAfterTypingIntoALargeMemo, WritesTheMemoWithEveryKeyTypedBefo
   EXPECT_TRUE(*saved == memoFile + "hello world")
       << saved->size() << " bytes, ending \"" << saved->substr(saved->size() - std::min<std::size_t>(saved->size(), 20))
       << "\"";
+}
+
+// Another program's text box on the display, which takes drops (kz-drop-target); what it comes
+// to hold is in its file.
+class DropTarget {
+ public:
+  DropTarget(const std::string& display, std::string file) : file_(std::move(file)) {
+    std::vector<std::string> env = environmentWith({"QT_QPA_PLATFORM=", "DISPLAY="}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display});
+    std::vector<std::string> argv = {KZ_DROP_TARGET_PATH, file_};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (::posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, pointersOf(argv).data(), pointersOf(env).data()) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~DropTarget() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  bool started() const { return pid_ > 0; }
+  std::string text() const { return files::readBytes(file_).value_or(""); }
+
+ private:
+  std::string file_;
+  pid_t pid_ = -1;
+};
+
+using ProgramWithTextDraggedOut = ProgramLosingItsDisplay;
+
+// The memo's first word selected and dragged out of it: up out of its box first, then into
+// another program's text box, whose drop takes it as a move. The memo's box shows it gone, and
+// the program keeps and writes what the box shows; the drag over, the memo takes keys and its
+// close button as before (the editor's scroll timer, started as the pointer left the box with
+// the button down, would otherwise start the drag again and again).
+TEST_F(ProgramWithTextDraggedOut, KeepsWhatTheMemoShowsAndGoesOnTakingInput) {
+  PrivateDisplay display;
+  ASSERT_NO_FATAL_FAILURE(startWithAMemo(display));  // "memo" typed, the save box ticked
+  const std::vector<std::string> memo = display.windowsTitled("Kazusora  メモ");
+  ASSERT_EQ(memo.size(), 1u);
+  ASSERT_TRUE(display.typeInto(memo[0], {"space", "d", "r", "a", "g", "Home", "shift+Right", "shift+Right",
+                                         "shift+Right", "shift+Right", "shift+Right"}));
+  DropTarget target(display.name(), home_ + "dropped.txt");
+  ASSERT_TRUE(target.started());
+  ASSERT_TRUE(waitUntil([&] { return !display.windowsTitled("drop target").empty(); }, 20s)) << "no drop target";
+  std::this_thread::sleep_for(500ms);
+
+  // The press on the selected "m": the memo's box stands 176 pixels in and 8 down, its text a
+  // frame and a margin further.
+  const auto place = display.placeOf(memo[0]);
+  ASSERT_TRUE(place);
+  ASSERT_TRUE(display.mouse({"mousemove", std::to_string(place->first + 182), std::to_string(place->second + 16),
+                             "mousedown", "1"}));
+  std::this_thread::sleep_for(200ms);
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(display.mouse({"mousemove_relative", "--", "10", "-8"}));
+    std::this_thread::sleep_for(60ms);
+  }
+  ASSERT_TRUE(display.mouse({"mousemove", "1000", "115"}));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(display.mouse({"mousemove", "1010", "118"}));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(display.mouse({"mouseup", "1"}));
+  ASSERT_TRUE(waitUntil([&] { return !target.text().empty(); }, 10s)) << "nothing was dropped";
+  EXPECT_EQ(target.text(), "memo ");
+  std::this_thread::sleep_for(1s);  // the editor's scroll timer would have started a drag again by now
+
+  ASSERT_TRUE(display.typeInto(memo[0], {"X"}));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(display.typeInto(memo[0], {"alt+a"}));  // 閉じる(&A)
+  EXPECT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora  メモ").empty(); }, 10s))
+      << "the memo did not close";
+  EXPECT_EQ(files::readText(home_ + "MemoData.dat"), std::optional<std::string>("Xdrag"));
+  ASSERT_TRUE(running());
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
 }
 
 using ProgramEndedDuringADrag = RealProgram;

@@ -85,6 +85,7 @@ class frmDemo : public Form {
   std::function<void()> onText1Change;
   std::function<void(EventArgs&)> onKeyPress;
   std::function<void(EventArgs&)> onQueryUnload;
+  std::function<void()> onUnload;
   std::function<void()> onLoad;
   std::function<void()> onList2MouseDown;
 
@@ -92,7 +93,10 @@ class frmDemo : public Form {
   void bind() override {
     on(Event::Load, &frmDemo::Form_Load);
     on(Event::QueryUnload, &frmDemo::Form_QueryUnload);
-    on(Event::Unload, [this] { log.push_back("Form.Unload"); });
+    on(Event::Unload, [this] {
+      log.push_back("Form.Unload");
+      if (onUnload) onUnload();
+    });
     on(Event::Resize, [this] { log.push_back("Form.Resize"); });
     on(Command1, Event::Click, &frmDemo::Command1_Click);
     on(Command2, Event::Click, [this] { log.push_back("Command2.Click"); });

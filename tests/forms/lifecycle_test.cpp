@@ -1,5 +1,6 @@
 // Form life cycle: Load inside Show, unload from inside a handler, design values after a
 // reload, implicit loading by reference, QueryUnload, and the one way the program ends.
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -174,6 +175,61 @@ TEST_F(FormsTest, TheSessionEndingWaitsForAnUnloadThatIsRunning) {
   f.onQueryUnload = nullptr;
   EXPECT_TRUE(endSession());
   EXPECT_TRUE(loadedForms().empty());
+}
+
+// A close handler that throws (the memory running out in a save) is a close that did not
+// happen: the exception goes to the caller and the form is loaded and usable as before, so a
+// later close goes through; once the program is ending (endProgram, then the throw) the form
+// is taken down all the same. Never an unload left running, which would refuse every later
+// close and hold the session's end up for good.
+TEST_F(FormsTest, ACloseHandlerThatThrowsLeavesNoUnloadRunning) {
+  const struct {
+    const char* name;
+    bool inQueryUnload;  // else in Unload
+    bool ending;         // the handler ends the program before it throws
+  } cases[] = {
+      {"QueryUnload", true, false},
+      {"Unload", false, false},
+      {"QueryUnload after endProgram", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetForms();
+    setFrontEnd(&ui);
+    frmDemo& f = shownDemo();
+    const auto fail = [&c] {
+      if (c.ending) endProgram();
+      throw std::bad_alloc();
+    };
+    if (c.inQueryUnload)
+      f.onQueryUnload = [fail](EventArgs&) { fail(); };
+    else
+      f.onUnload = fail;
+    EXPECT_THROW(f.unload(), std::bad_alloc);
+    f.onQueryUnload = nullptr;
+    f.onUnload = nullptr;
+    if (c.ending) {
+      EXPECT_FALSE(f.loaded());
+      EXPECT_TRUE(loadedForms().empty());
+      continue;
+    }
+    EXPECT_TRUE(f.isShown());
+    EXPECT_FALSE(f.unloading());
+    ASSERT_TRUE(ua::click(*f.Command1).done());
+    EXPECT_TRUE(f.unload());
+    EXPECT_FALSE(f.loaded());
+  }
+}
+
+// Nor does a close handler that throws hold the session's end up: its form counts as not
+// refusing, every form is unloaded, and the exception comes to the caller afterwards.
+TEST_F(FormsTest, TheSessionEndsThroughACloseHandlerThatThrows) {
+  frmDemo& f = shownDemo();
+  other().show();
+  f.onQueryUnload = [](EventArgs&) { throw std::bad_alloc(); };
+  EXPECT_THROW(endSession(), std::bad_alloc);
+  EXPECT_TRUE(loadedForms().empty());
+  EXPECT_THAT(f.log, ElementsAre("Form.QueryUnload:2", "Form.Unload"));
 }
 
 TEST_F(FormsTest, FormsAreFoundByName) {

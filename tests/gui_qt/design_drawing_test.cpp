@@ -6,21 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
 #include <QListView>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/automation.h"
@@ -481,6 +488,50 @@ long long heapInUse() {
   return static_cast<long long>(mallinfo2().uordblks);
 #endif
 }
+
+// Qt's raster engine fills long spans on a pool of threads (the global one in Qt 6.4, one the
+// application owns in later versions). The pool starts a thread whenever a fill comes while all
+// of its threads are busy, up to its maximum, and keeps it until it has idled for 30 s; each
+// holds some 14 KB of the heap (its QThread, event dispatcher, glib main context). How many it
+// has is up to the scheduler: under load its threads are slow to take the next fill, so more
+// are started, at any pass, and three are as much as the test allows for 40 passes. Filled to
+// its maximum, its threads kept, a pool adds nothing more. False if one could not be filled.
+class QtThreadPoolsFilled {
+ public:
+  QtThreadPoolsFilled() {
+    QList<QThreadPool*> pools = qApp->findChildren<QThreadPool*>();
+    pools.prepend(QThreadPool::globalInstance());
+    for (QThreadPool* pool : pools) {
+      kept_.push_back({pool, pool->expiryTimeout()});
+      pool->setExpiryTimeout(-1);
+      // As many tasks as it may have threads, each held until all have begun: one on every thread.
+      const int n = pool->maxThreadCount();
+      QSemaphore begun, go, ended;
+      for (int i = 0; i < n; ++i)
+        pool->start([&] {
+          begun.release();
+          go.acquire();
+          ended.release();
+        });
+      full_ = begun.tryAcquire(n, 30000) && full_;
+      go.release(n);
+      ended.acquire(n);
+      // Each thread deletes its task and goes idle.
+      const QDeadlineTimer idle(30000);
+      while (pool->activeThreadCount() > 0 && !idle.hasExpired()) QThread::msleep(1);
+    }
+  }
+  ~QtThreadPoolsFilled() {
+    for (const auto& [pool, expiry] : kept_)
+      if (pool) pool->setExpiryTimeout(expiry);
+  }
+  explicit operator bool() const { return full_; }
+
+ private:
+  std::vector<std::pair<QPointer<QThreadPool>, int>> kept_;
+  bool full_ = true;
+};
+
 bool heapCountsWhatIsKept() {
 #ifdef KZ_HEAP_OF_ASAN
   return true;
@@ -521,10 +572,19 @@ TEST_F(DesignDrawing, WindowsOpenedAgainAndAgainLeaveNothingOfTheirDrawingBehind
     QCoreApplication::processEvents();  // the windows are deleted
   };
   for (int i = 0; i < 5; ++i) openDrawAndClose();
-  const long long before = heapInUse();
+  // Now that the passes have made Qt's pools: their threads are no part of a window.
+  const QtThreadPoolsFilled pools;
+  ASSERT_TRUE(pools) << "a thread pool of Qt's did not start all its threads";
   constexpr int kTimes = 40;
-  for (int i = 0; i < kTimes; ++i) openDrawAndClose();
-  EXPECT_LT((heapInUse() - before) / kTimes, 1024) << "bytes kept per window opened";
+  std::array<long long, kTimes> kept{};  // after each pass
+  const long long before = heapInUse();
+  for (long long& k : kept) {
+    openDrawAndClose();
+    k = heapInUse() - before;
+  }
+  std::string figures;
+  for (const long long k : kept) figures += ' ' + std::to_string(k);
+  EXPECT_LT(kept.back() / kTimes, 1024) << "bytes kept per window opened; kept after each pass:" << figures;
 }
 
 TEST_F(DesignDrawing, AFramesInsideIsItsBackColor) {

@@ -1,8 +1,8 @@
 // Keys typed into a text box's editor, offscreen: the model takes each edit and hands the
 // editor that made it the edit alone, never its whole text again, so that a key costs the key
 // however long the text is. After every key the editor shows the model's text and caret, across
-// line breaks (CR LF in the model, one break in the editor, and a break that Backspace or
-// Delete splits), double-byte characters, input-method text and pastes; a multi-line box with a
+// line breaks (CR LF in the model, one break in the editor, which Backspace and Delete take
+// whole), double-byte characters, input-method text and pastes; a multi-line box with a
 // maximum length refuses what goes past it, as a one-line box does.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -112,17 +112,16 @@ TEST_F(TypingTest, EachKeyReachesTheEditorThatMadeItAsTheEditAlone) {
   } steps[] = {
       {"a letter", [&] { QTest::keyClick(memo, Qt::Key_A); }, "1行目のメモa\r\n2"},
       {"Enter", [&] { QTest::keyClick(memo, Qt::Key_Return); }, "メモa\r\n\r\n2"},
-      {"Backspace takes the LF of the break", [&] { QTest::keyClick(memo, Qt::Key_Backspace); }, "メモa\r\r\n2"},
-      {"and then its CR", [&] { QTest::keyClick(memo, Qt::Key_Backspace); }, "メモa\r\n2"},
-      {"Delete takes the CR of the next break", [&] { QTest::keyClick(memo, Qt::Key_Delete); }, "メモa\n2"},
+      {"Backspace takes the break whole", [&] { QTest::keyClick(memo, Qt::Key_Backspace); }, "メモa\r\n2"},
+      {"Delete takes the next break whole", [&] { QTest::keyClick(memo, Qt::Key_Delete); }, "メモa2"},
       {"input-method text",
        [&] {
          QInputMethodEvent commit;
          commit.setCommitString(QString::fromUtf8("漢字"));
          QApplication::sendEvent(memo, &commit);
        },
-       "メモa漢字\n2"},
-      {"a paste", [&] { QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier); }, "a漢字貼り\r\n付け\n2"},
+       "メモa漢字2"},
+      {"a paste", [&] { QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier); }, "a漢字貼り\r\n付け2"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);

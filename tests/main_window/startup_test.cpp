@@ -319,6 +319,25 @@ TEST_F(MainWindowTest, AcknowledgedNoticeIsLoggedAndNotShownAgain) {
   EXPECT_TRUE(main().isShown());
 }
 
+// The notices window's close that fails (the memory running out as the notice joins the log's
+// text) leaves the window as it was and gives the command guard back: the next click closes it
+// and shows the main window.
+TEST_F(MainWindowTest, ANoticesWindowWhoseCloseFailedClosesAtTheNextClick) {
+  servers.dataServer.setPage("/memocopy/", "Kazusoraお知らせ：保守のお知らせ\r\n");
+  start();
+  front.setPumpHook([] {
+    if (const forms::Form* notices = forms::findLoadedForm("frmInfo"); notices && notices->unloading())
+      throw std::bad_alloc();
+  });
+  EXPECT_THROW(click("frmInfo", "Command1"), std::bad_alloc);
+  front.setPumpHook({});
+  EXPECT_EQ(g.gCommandBusy, 0);
+  EXPECT_EQ(read("frmInfo", "", "visible"), "True");
+  ASSERT_TRUE(click("frmInfo", "Command1"));
+  EXPECT_FALSE(forms::isLoaded("frmInfo"));
+  EXPECT_TRUE(main().isShown());
+}
+
 // A notice is logged as CP932 keeps it: a UTF-8 page's "〜" and "¬" as their full-width
 // look-alikes ("～", "￢"), a character CP932 cannot hold ("♡", an emoji) as "?". At the next
 // start the notice is still found in the log, as the log holds it.
@@ -556,6 +575,43 @@ TEST_F(MainWindowTest, SessionEndClosesWithoutTheQuestionAndSaves) {
   EXPECT_THAT(boxes(), IsEmpty());
   EXPECT_TRUE(ended());
   EXPECT_TRUE(files::exists(file("AppData.dat")));
+}
+
+// A window whose close fails at the end (a handler of its own throws: the memory running out
+// in the memo's save) costs neither the other windows' closes nor the settings: the end goes
+// on, after the quit question, the quit command and at the session's end alike, and every
+// window is gone.
+TEST_F(MainWindowTest, AWindowWhoseCloseFailsStopsNeitherTheEndNorTheSettings) {
+  enum class End { CloseBox, QuitCommand, Session };
+  const struct {
+    const char* name;
+    End end;
+  } cases[] = {{"the close box", End::CloseBox}, {"the quit command", End::QuitCommand}, {"the session's end", End::Session}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file("AppData.dat"));
+    restart();
+    ua::setValue("frmMain", "UpDown2", "321");
+    auto& memo = forms::instance<StandInMemoWindow>();
+    memo.closeFails = true;
+    memo.show();
+    auto& sum = forms::instance<StandInSumWindow>();
+    sum.show();
+    answer(MsgResult::Yes);
+    switch (c.end) {
+      case End::CloseBox: ua::close("frmMain"); break;
+      case End::QuitCommand: click("frmMain", "Command3"); break;
+      // The failure is passed on to the front end, which reports it, once the end is done.
+      case End::Session: EXPECT_THROW(forms::endSession(), std::bad_alloc); break;
+    }
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(forms::loadedForms().empty());
+    EXPECT_EQ(sum.unloads, 1);
+    resetState();
+    g.gAppFolder = folder.path();
+    prcLoadSettings();
+    EXPECT_EQ(g.gRandomDegree, 321);
+  }
 }
 
 struct DigitsCase {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -282,11 +283,15 @@ class StandInMemoWindow : public forms::Form {
   }
   forms::CtlArray<forms::CommandButton> cmdD{this, "cmdD"};
   std::vector<int> savedMarks;  // the marks its load restores from its file
+  bool closeFails = false;      // its close throws, as a save that runs out of memory
 
  protected:
   void bind() override {
     on(forms::Event::Load, [this] { mark(savedMarks); });
-    on(forms::Event::QueryUnload, [] { g.gMemoAlwaysOnTop = 1; });
+    on(forms::Event::QueryUnload, [this] {
+      if (closeFails) throw std::bad_alloc();
+      g.gMemoAlwaysOnTop = 1;
+    });
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <optional>
 
 #include "core/help_page.h"
@@ -201,6 +202,71 @@ TEST_F(MemoWindow, AFailedSaveInPlaceKeepsTheOldFileWhole) {
   EXPECT_EQ(read("frmMemo", "Text1", "Text"), "古いメモ");
 }
 
+// The memory running out in a save (taking the text of a large memo, or in the save's pump)
+// is a save that could not be made, as on a failing disk: the file keeps its old content, the
+// save's question comes (the marks are saved after a failed text all the same), and the window
+// goes on as before: No keeps it open, and the next close saves again; Yes or Cancel closes it.
+// At the program's end nothing is asked and the window closes.
+TEST_F(MemoWindow, MemoryRunningOutInASaveAsksAsAFailedSaveDoes) {
+  const Box textQuestion{35, "「メモ」のテキストデータを保存出来ませんでした、このまま「メモ」を終了しますか？"};
+  const Box marksQuestion{35, "「メモ」の数値データを保存出来ませんでした、このまま「メモ」を終了しますか？"};
+  const std::string oldMarks = "1" + std::string(42, '0');
+  const std::string newMarks = "11" + std::string(41, '0');
+  const struct {
+    const char* name;
+    int failingPump;  // of the close: the text's save pumps once, then the marks' save twice
+    bool quitting;
+    MsgResult answer;
+    std::vector<Box> asked;
+    bool closes;
+    const char* textAfter;  // the files after that close
+    const std::string& marksAfter;
+  } cases[] = {
+      {"the text's save, answered No", 1, false, MsgResult::No, {textQuestion}, false, "old", newMarks},
+      {"the text's save, answered Yes", 1, false, MsgResult::Yes, {textQuestion}, true, "old", newMarks},
+      {"the marks' save, answered No", 2, false, MsgResult::No, {marksQuestion}, false, "new", oldMarks},
+      {"the marks' save, answered Cancel", 2, false, MsgResult::Cancel, {marksQuestion}, true, "new", oldMarks},
+      {"the text's save at the program's end", 1, true, MsgResult::No, {}, true, "old", newMarks},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    forms::unloadIfLoaded("frmMemo");
+    g.gQuitRequested = 0;
+    writeFile("MemoData.dat", "old");
+    writeFile("Memo2Data.dat", oldMarks);
+    openMemo();
+    ASSERT_TRUE(ua::setValue("frmMemo", "Text1", "new").done());
+    click("frmMemo", "cmdD(1)");
+    front.clearLogs();
+    int pumps = 0;
+    front.setPumpHook([&] {
+      if (memo().unloading() && ++pumps == c.failingPump) throw std::bad_alloc();
+    });
+    answer(c.answer);
+    if (c.quitting) {
+      g.gQuitRequested = 1;  // as the main window's end unloads the memo
+      forms::unloadIfLoaded("frmMemo");
+    } else {
+      closeMemo();
+    }
+    front.setPumpHook({});
+    EXPECT_EQ(boxes(), c.asked);
+    EXPECT_EQ(forms::isLoaded("frmMemo"), !c.closes);
+    EXPECT_EQ(fileText("MemoData.dat"), c.textAfter);
+    EXPECT_EQ(fileText("Memo2Data.dat"), c.marksAfter);
+    EXPECT_EQ(g.gCommandBusy, 0);
+    if (c.closes) continue;
+    // The window as before: it takes input, and with the memory back the next close saves.
+    EXPECT_TRUE(memo().isShown());
+    EXPECT_FALSE(memo().unloading());
+    click("frmMemo", "cmdD(2)");
+    closeMemo();
+    EXPECT_FALSE(forms::isLoaded("frmMemo"));
+    EXPECT_EQ(fileText("MemoData.dat"), "new");
+    EXPECT_EQ(fileText("Memo2Data.dat"), "111" + std::string(40, '0'));
+  }
+}
+
 // A memo file without write permission is read-only: the close asks as for any failed save.
 TEST_F(MemoWindow, AReadOnlyFileAsksAndIsKept) {
   writeFile("MemoData.dat", "old");
@@ -273,16 +339,17 @@ TEST_F(MemoWindow, APastePastWhatTheBoxHoldsIsCutAndWhatItHoldsIsReadBackWhole) 
 
 // Memo files up to what a full box writes: its worst case, 16 Mi double-byte characters in
 // 32 MiB, and a file written elsewhere with more characters than the box takes. Each opens
-// whole; a key typed at its end is refused with a beep, Backspace takes a character off, and
-// the close writes what the box then holds.
+// whole; a key typed at its end is refused with a beep, Backspace takes a character (or the
+// last line break, whole) off, and the close writes what the box then holds.
 TEST_F(MemoWindow, AFileUpToWhatAFullBoxWritesOpensWholeAndCanBeCutDown) {
   const struct {
     const char* name;
     std::string bytes;
     std::size_t lastCharacter;  // its bytes
+    int lastUnits;
   } cases[] = {
-      {"a full box of double-byte characters", text::repeat("\x82\xA0", tool_windows::kMemoTextUnits), 2},
-      {"more characters than the box holds", text::repeat("memo line\r\n", 20 * 1024 * 1024 / 11), 1},
+      {"a full box of double-byte characters", text::repeat("\x82\xA0", tool_windows::kMemoTextUnits), 2, 1},
+      {"more characters than the box holds", text::repeat("memo line\r\n", 20 * 1024 * 1024 / 11), 2, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,7 +364,7 @@ TEST_F(MemoWindow, AFileUpToWhatAFullBoxWritesOpensWholeAndCanBeCutDown) {
     EXPECT_EQ(memo().Text1->edit().length(), units);
     EXPECT_EQ(desktop->calls, std::vector<std::string>{"beep"});
     ASSERT_TRUE(ua::pressKey("frmMemo", "Text1", forms::keys::kBack).done());
-    EXPECT_EQ(memo().Text1->edit().length(), units - 1);
+    EXPECT_EQ(memo().Text1->edit().length(), units - c.lastUnits);
     closeMemo();
     const std::optional<std::string> saved = files::readBytes(file("MemoData.dat"));
     ASSERT_TRUE(saved);

@@ -1,0 +1,359 @@
+// Text boxes edit as Qt's own boxes do. Each sequence of real key and input-method events goes
+// to the program's box under Qt and to an untouched QPlainTextEdit or QLineEdit of the same size,
+// font and wrapping; after every step the two show the same text, selection and pre-edit, and
+// the model keeps what its box shows (its CR LF pairs folded into one break).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextLayout>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "gui_qt/qt_desktop.h"
+#include "gui_qt/qt_front_end.h"
+#include "platform/services.h"
+#include "platform/test_doubles.h"
+#include "platform/text.h"
+#include "shown_form.h"
+
+namespace kz::gui::test {
+namespace {
+
+using namespace kz::forms;
+using T = ControlType;
+
+class frmEditing : public Form {
+ public:
+  frmEditing() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{"frmEditing",
+                              "編集",
+                              0,
+                              0,
+                              9000,
+                              6000,
+                              {{"BorderStyle", 1}},
+                              {// As the memo: both scroll bars, no wrapping.
+                               {T::TextBox, "txtMemo", -1, "", 120, 120, 5000, 1500, "",
+                                {{"MultiLine", true}, {"ScrollBars", 3}}},
+                               // No horizontal scroll bar: long lines wrap.
+                               {T::TextBox, "txtWrap", -1, "", 120, 1800, 3000, 1500, "",
+                                {{"MultiLine", true}, {"ScrollBars", 2}}},
+                               {T::TextBox, "txtLine", -1, "", 120, 3500, 3000, 300, ""}}};
+    return d;
+  }
+  Ctl<TextBox> txtMemo{this, "txtMemo"};
+  Ctl<TextBox> txtWrap{this, "txtWrap"};
+  Ctl<TextBox> txtLine{this, "txtLine"};
+  std::vector<std::string> log;
+};
+
+// One step of a user: a key with its modifiers, characters typed on the keyboard, or an input
+// method's event (pre-edit, commit, and a replacement counted from the caret).
+struct Key {
+  Qt::Key key;
+  Qt::KeyboardModifiers mods = Qt::NoModifier;
+};
+struct Typed {
+  const char* text;
+};
+struct Ime {
+  const char* preedit;
+  const char* commit = "";
+  int replaceFrom = 0;
+  int replaceLength = 0;
+};
+// What a drag of the selection out of the box does to its editor when the drop takes it.
+struct DragOut {};
+using Step = std::variant<Key, Typed, Ime, DragOut>;
+
+enum class Box { Memo, Wrap, Line };
+
+struct Sequence {
+  const char* what;
+  Box box;
+  const char* text;  // as the editors hold it: "\n" for a line break
+  int anchor, caret;  // in the editors' positions
+  std::vector<Step> steps;
+};
+
+void PrintTo(const Sequence& s, std::ostream* os) { *os << s.what; }
+
+constexpr auto S = Qt::ShiftModifier;
+constexpr auto C = Qt::ControlModifier;
+
+std::string longLine() {
+  std::string s;
+  for (int i = 0; i < 12; ++i) s += "word" + std::to_string(i) + " のメモ ";
+  return s;
+}
+
+const std::string kLong = longLine();
+const std::string kLongText = kLong + "\n" + kLong;
+
+const Sequence kSequences[] = {
+    {"up keeps the line and its column", Box::Memo, "", 0, 0,
+     {Typed{"line1"}, Key{Qt::Key_Return}, Typed{"line2"}, Key{Qt::Key_Up}, Typed{"U"}, Key{Qt::Key_Down},
+      Typed{"D"}}},
+    {"up and down keep the column over a short line", Box::Memo, "abcdefgh\nab\nabcdefgh", 6, 6,
+     {Key{Qt::Key_Down}, Key{Qt::Key_Down}, Typed{"X"}, Key{Qt::Key_Up}, Key{Qt::Key_Up}, Typed{"Y"}}},
+    {"home and end stay on the caret's line", Box::Memo, "first\nsecond\nthird", 9, 9,
+     {Key{Qt::Key_Home}, Typed{"H"}, Key{Qt::Key_End}, Typed{"E"}, Key{Qt::Key_Home, C}, Typed{"S"},
+      Key{Qt::Key_End, C}, Typed{"Z"}}},
+    {"the arrows pass over a line break at once", Box::Memo, "ab\ncd", 2, 2,
+     {Key{Qt::Key_Right}, Typed{"X"}, Key{Qt::Key_Left}, Key{Qt::Key_Left}, Typed{"Y"}}},
+    {"the arrows pass over characters outside the BMP", Box::Memo, "a😀𠮷b", 6, 6,
+     {Key{Qt::Key_Left}, Key{Qt::Key_Left}, Typed{"X"}, Key{Qt::Key_Left}, Key{Qt::Key_Left}, Typed{"Y"}}},
+    {"backspace at a line's start joins the lines", Box::Memo, "ab\ncd\nef", 3, 3,
+     {Key{Qt::Key_Backspace}, Key{Qt::Key_End}, Key{Qt::Key_Delete}, Typed{"X"}}},
+    {"backspace and delete take a character outside the BMP whole", Box::Memo, "a😀b𠮷c", 3, 3,
+     {Key{Qt::Key_Backspace}, Key{Qt::Key_Right}, Key{Qt::Key_Delete}, Typed{"Z"}}},
+    {"delete takes a letter with its mark, backspace the mark alone", Box::Memo, "か\u3099きe\u0301", 0, 0,
+     {Key{Qt::Key_Delete}, Key{Qt::Key_End}, Key{Qt::Key_Backspace}, Typed{"X"}}},
+    {"shift with the arrows, home and end selects from where it began", Box::Memo, "hello world\nsecond line", 3, 3,
+     {Key{Qt::Key_Right, S}, Key{Qt::Key_Right, S}, Key{Qt::Key_Left, S}, Key{Qt::Key_Left, S}, Key{Qt::Key_Left, S},
+      Key{Qt::Key_Down, S}, Key{Qt::Key_End, S}, Key{Qt::Key_Home, S}, Typed{"Q"}}},
+    {"a selection collapses to the side the arrow points to", Box::Memo, "abcdef", 1, 4,
+     {Key{Qt::Key_Left}, Typed{"L"}, Key{Qt::Key_Right, S}, Key{Qt::Key_Right, S}, Key{Qt::Key_Right}, Typed{"R"}}},
+    {"ctrl with the arrows moves and selects by word", Box::Memo, "one two  three\nfour メモ帳です", 0, 0,
+     {Key{Qt::Key_Right, C}, Key{Qt::Key_Right, C}, Typed{"X"}, Key{Qt::Key_Right, C | S}, Key{Qt::Key_Right, C | S},
+      Key{Qt::Key_Left, C}, Typed{"Y"}, Key{Qt::Key_End, C}, Key{Qt::Key_Left, C}, Key{Qt::Key_Left, C}, Typed{"Z"}}},
+    {"ctrl with backspace and delete takes a word", Box::Memo, "alpha beta gamma", 8, 8,
+     {Key{Qt::Key_Backspace, C}, Key{Qt::Key_Delete, C}, Typed{"X"}}},
+    {"shift+delete cuts, ctrl+insert copies, shift+insert pastes", Box::Memo, "keep this\nline", 5, 14,
+     {Key{Qt::Key_Delete, S}, Key{Qt::Key_Home, C}, Key{Qt::Key_Insert, S}, Key{Qt::Key_Right, S},
+      Key{Qt::Key_Right, S}, Key{Qt::Key_Insert, C}, Key{Qt::Key_End, C}, Key{Qt::Key_Insert, S}}},
+    {"ctrl+x cuts and ctrl+v pastes across lines", Box::Memo, "ab\ncd\nef", 1, 7,
+     {Key{Qt::Key_X, C}, Typed{"-"}, Key{Qt::Key_V, C}, Key{Qt::Key_A, C}, Typed{"all"}}},
+    {"a composition over a selection takes it out and, cancelled, leaves it out", Box::Memo, "abcdef", 2, 4,
+     {Ime{""}, Ime{"k"}, Ime{"か"}, Ime{""}, Typed{"X"}}},
+    {"a composition over a selection, committed, replaces it", Box::Memo, "abcdef", 4, 2,
+     {Ime{""}, Ime{"か"}, Ime{"かん"}, Ime{"", "漢"}, Typed{"X"}}},
+    {"a composition over line breaks, committed, replaces them", Box::Memo, "ab\ncd\nef", 1, 7,
+     {Ime{"に"}, Ime{"", "二"}}},
+    {"the input method's undo takes back its commit", Box::Memo, "さくら\nsakura", 10, 10,
+     {Ime{"", "", -2, 2}, Key{Qt::Key_Up}, Ime{"", "桜", -3, 3}, Typed{"!"}}},
+    {"a replacement before the caret with a commit", Box::Memo, "abcd", 3, 3, {Ime{"", "X", -2, 1}, Typed{"Y"}}},
+    {"a drag of the selection out of the box takes it out", Box::Memo, "keep\ndrag this\nkeep", 2, 9,
+     {DragOut{}, Typed{"X"}}},
+    {"wrapped lines: home, end, up and down go by the line as shown", Box::Wrap, kLongText.c_str(), 40, 40,
+     {Key{Qt::Key_End}, Typed{"E"}, Key{Qt::Key_Down}, Typed{"D"}, Key{Qt::Key_Home}, Typed{"H"}, Key{Qt::Key_Up},
+      Key{Qt::Key_Up}, Typed{"U"}, Key{Qt::Key_End, S}, Key{Qt::Key_Backspace}}},
+    {"page down and page up in a long text", Box::Memo,
+     "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20", 0, 0,
+     {Key{Qt::Key_PageDown}, Typed{"D"}, Key{Qt::Key_PageDown, S}, Key{Qt::Key_PageUp}, Typed{"U"}}},
+    {"a one-line box: home, end, words and characters outside the BMP", Box::Line, "one 😀 two three", 5, 5,
+     {Key{Qt::Key_Home}, Key{Qt::Key_Right, C}, Key{Qt::Key_Right, C | S}, Typed{"W"}, Key{Qt::Key_End},
+      Key{Qt::Key_Left}, Key{Qt::Key_Backspace}, Key{Qt::Key_Left, C}, Key{Qt::Key_Left}, Key{Qt::Key_Left},
+      Key{Qt::Key_Backspace}, Key{Qt::Key_Home, S}, Key{Qt::Key_End, S}, Key{Qt::Key_Delete, S}, Key{Qt::Key_Insert, S},
+      Key{Qt::Key_Insert, S}}},
+    {"a one-line box: a composition over a selection and the input method's undo", Box::Line, "sakura", 1, 3,
+     {Ime{"x"}, Ime{""}, Key{Qt::Key_End}, Ime{"", "", -2, 2}, Ime{"ら"}, Ime{"", "ら"}}},
+};
+
+// The two editors under test: the program's and the reference.
+struct Editors {
+  QWidget* program = nullptr;
+  QWidget* reference = nullptr;
+};
+
+QString shownAs(const std::string& modelText) {
+  QString t = QString::fromStdString(modelText);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return t;
+}
+
+struct Shown {
+  QString text;
+  int anchor = 0, caret = 0;
+  QString preedit;
+};
+
+Shown shownBy(QWidget* w) {
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+    const QTextCursor c = plain->textCursor();
+    return {plain->toPlainText(), c.anchor(), c.position(), c.block().layout()->preeditAreaText()};
+  }
+  auto* line = qobject_cast<QLineEdit*>(w);
+  const int caret = line->cursorPosition();
+  int anchor = caret;
+  if (line->hasSelectedText())
+    anchor = caret == line->selectionStart() ? line->selectionStart() + line->selectionLength() : line->selectionStart();
+  return {line->text(), anchor, caret, {}};  // a line editor does not tell its pre-edit
+}
+
+Shown shownByModel(const TextBox& box) {
+  const TextEdit& e = box.edit();
+  return {shownAs(box.text()), e.folded(e.anchor()), e.folded(e.caret()), {}};
+}
+
+void send(QWidget* w, const Step& step) {
+  if (const Key* k = std::get_if<Key>(&step)) {
+    QTest::keyClick(w, k->key, k->mods);
+  } else if (const Typed* t = std::get_if<Typed>(&step)) {
+    QTest::keyClicks(w, QString::fromUtf8(t->text));
+  } else if (const Ime* im = std::get_if<Ime>(&step)) {
+    QList<QInputMethodEvent::Attribute> attributes;
+    const QString preedit = QString::fromUtf8(im->preedit);
+    // As an input method sends them: the pre-edit underlined, the caret after it.
+    if (!preedit.isEmpty()) {
+      QTextCharFormat underlined;
+      underlined.setFontUnderline(true);
+      attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, static_cast<int>(preedit.size()),
+                                                 underlined);
+    }
+    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, static_cast<int>(preedit.size()), 1);
+    QInputMethodEvent e(preedit, attributes);
+    e.setCommitString(QString::fromUtf8(im->commit), im->replaceFrom, im->replaceLength);
+    QApplication::sendEvent(w, &e);
+  } else {
+    // The editor's own end of a drag whose drop took the text as a move.
+    auto* plain = qobject_cast<QPlainTextEdit*>(w);
+    ASSERT_TRUE(plain);
+    QTextCursor c = plain->textCursor();
+    c.removeSelectedText();
+  }
+}
+
+std::string stepName(const Step& step) {
+  if (const Key* k = std::get_if<Key>(&step))
+    return QKeySequence(static_cast<int>(k->mods) | k->key).toString().toStdString();
+  if (const Typed* t = std::get_if<Typed>(&step)) return std::string("typed \"") + t->text + "\"";
+  if (const Ime* im = std::get_if<Ime>(&step))
+    return std::string("pre-edit \"") + im->preedit + "\" commit \"" + im->commit + "\" replacing (" +
+           std::to_string(im->replaceFrom) + ", " + std::to_string(im->replaceLength) + ")";
+  return "drag out";
+}
+
+class EditingTest : public ShownFormTest<frmEditing>, public ::testing::WithParamInterface<Sequence> {
+ protected:
+  TextBox& box(Box b) {
+    frmEditing& f = form();
+    return b == Box::Memo ? *f.txtMemo : b == Box::Wrap ? *f.txtWrap : *f.txtLine;
+  }
+
+  // An untouched editor of Qt's, as the program's is set up: size, font, frame, wrapping.
+  QWidget* referenceFor(QWidget* program) {
+    if (auto* p = qobject_cast<QPlainTextEdit*>(program)) {
+      auto* r = new QPlainTextEdit;
+      r->setFont(p->font());
+      r->document()->setDocumentMargin(p->document()->documentMargin());
+      r->setLineWrapMode(p->lineWrapMode());
+      r->setHorizontalScrollBarPolicy(p->horizontalScrollBarPolicy());
+      r->setVerticalScrollBarPolicy(p->verticalScrollBarPolicy());
+      r->setFrameShape(p->frameShape());
+      r->setTabChangesFocus(true);
+      reference_.reset(r);
+    } else {
+      auto* r = new QLineEdit;
+      r->setFont(program->font());
+      reference_.reset(r);
+    }
+    reference_->resize(program->size());
+    reference_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(reference_.get()));
+    return reference_.get();
+  }
+
+  std::unique_ptr<QWidget> reference_;
+};
+
+TEST_P(EditingTest, TheBoxShowsAndKeepsWhatQtsOwnBoxShows) {
+  const Sequence& seq = GetParam();
+  TextBox& b = box(seq.box);
+  QWidget* program = frontEnd->widget(b);
+  ASSERT_TRUE(program);
+  QWidget* reference = referenceFor(program);
+  const QString start = QString::fromUtf8(seq.text);
+  // The same text and selection in both, the model's with CR LF.
+  program->setFocus();
+  QString crlf = start;
+  crlf.replace(u'\n', QStringLiteral("\r\n"));
+  b.setText(crlf.toStdString());
+  // The selection as a user makes it in each editor (the program's is written back).
+  for (QWidget* w : {program, reference}) {
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+      if (w == reference) p->setPlainText(start);
+      QTextCursor c = p->textCursor();
+      c.setPosition(seq.anchor);
+      c.setPosition(seq.caret, QTextCursor::KeepAnchor);
+      p->setTextCursor(c);
+    } else {
+      auto* l = qobject_cast<QLineEdit*>(w);
+      if (w == reference) l->setText(start);
+      l->setSelection(seq.anchor, seq.caret - seq.anchor);
+    }
+  }
+  const auto same = [&](const std::string& after) {
+    const Shown want = shownBy(reference), got = shownBy(program), kept = shownByModel(b);
+    EXPECT_EQ(got.text, want.text) << after;
+    EXPECT_EQ(got.anchor, want.anchor) << after;
+    EXPECT_EQ(got.caret, want.caret) << after;
+    EXPECT_EQ(got.preedit, want.preedit) << after;
+    EXPECT_EQ(kept.text, got.text) << after << ": the text the program keeps";
+    EXPECT_EQ(kept.anchor, got.anchor) << after << ": the anchor the program keeps";
+    EXPECT_EQ(kept.caret, got.caret) << after << ": the caret the program keeps";
+  };
+  same("at the start");
+  // Each editor has a clipboard of its own: the desktop's, holding what that editor last put
+  // there, so that what one copies never stands in for what the other failed to copy.
+  // The program's clipboard is the desktop's, as in the program itself.
+  struct Restore {
+    std::shared_ptr<Desktop> was = services().desktop;
+    ~Restore() { services().desktop = was; }
+  } restore;
+  services().desktop = std::make_shared<QtDesktop>(std::make_shared<RecordingDesktop>());
+  QClipboard* const clipboard = QGuiApplication::clipboard();
+  QString programClipboard, referenceClipboard;
+  const auto sendWith = [&](QWidget* w, QString& own, const Step& step) {
+    clipboard->setText(own);
+    send(w, step);
+    own = clipboard->text();
+  };
+  for (const Step& step : seq.steps) {
+    const std::string name = stepName(step);
+    sendWith(reference, referenceClipboard, step);
+    sendWith(program, programClipboard, step);
+    frontEnd->flush();
+    QCoreApplication::processEvents();
+    same("after " + name);
+    EXPECT_EQ(programClipboard, referenceClipboard) << "the clipboard after " << name;
+    // Every line break the program keeps is a CR LF pair.
+    const std::string& t = b.text();
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == '\r') EXPECT_TRUE(i + 1 < t.size() && t[i + 1] == '\n') << "a CR alone after " << name;
+      if (t[i] == '\n') EXPECT_TRUE(i > 0 && t[i - 1] == '\r') << "an LF alone after " << name;
+    }
+    if (HasFailure()) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, EditingTest, ::testing::ValuesIn(kSequences),
+                         [](const ::testing::TestParamInfo<Sequence>& info) {
+                           std::string name;
+                           bool upper = true;
+                           for (const char* p = info.param.what; *p; ++p) {
+                             const char ch = *p;
+                             if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) {
+                               name += upper && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+                               upper = false;
+                             } else {
+                               upper = true;
+                             }
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace kz::gui::test

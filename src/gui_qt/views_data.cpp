@@ -414,10 +414,12 @@ std::optional<forms::TextSelection> TextView::caretKey(int keyCode, int shift) {
   if (!editor || !e || !qtKey || !editor->isVisible() || !showsModelText()) return std::nullopt;
   Updating updating(*this);
   applyText();  // from the model's selection
+  // To the editor alone: a key it does not take (Up in a one-line box) must not go on to the
+  // controls around it, as an event sent through the application would.
   QKeyEvent key(QEvent::KeyPress, qtKey, modifiersOf(shift));
   {
     const QScopedValueRollback<bool> forwarding(forwardingKey_, true);
-    QCoreApplication::sendEvent(editor, &key);
+    static_cast<QObject*>(editor)->event(&key);
   }
   return shownSelection();
 }

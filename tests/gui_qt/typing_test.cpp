@@ -46,16 +46,23 @@ class frmTyping : public Form {
                                {T::TextBox, "txtMemo", -1, "", 120, 600, 6000, 1800, "",
                                 {{"MultiLine", true}, {"ScrollBars", 3}}},
                                {T::TextBox, "txtShort", -1, "", 120, 2600, 3000, 900, "",
-                                {{"MultiLine", true}, {"MaxLength", 4}}}}};
+                                {{"MultiLine", true}, {"MaxLength", 4}}},
+                               {T::Frame, "fraBox", -1, "", 3300, 120, 3000, 900, "枠"},
+                               {T::TextBox, "txtInFrame", -1, "fraBox", 120, 300, 2000, 300, ""}}};
     return d;
   }
   Ctl<TextBox> txtLine{this, "txtLine"};
   Ctl<TextBox> txtMemo{this, "txtMemo"};
   Ctl<TextBox> txtShort{this, "txtShort"};
+  Ctl<Frame> fraBox{this, "fraBox"};
+  Ctl<TextBox> txtInFrame{this, "txtInFrame"};
   std::vector<std::string> log;
 
  protected:
   void bind() override {
+    on(fraBox, Event::KeyDown, [this](EventArgs& e) { log.push_back("fraBox.KeyDown:" + std::to_string(e.keyCode)); });
+    on(txtInFrame, Event::KeyDown,
+       [this](EventArgs& e) { log.push_back("txtInFrame.KeyDown:" + std::to_string(e.keyCode)); });
     // A rule as the word boxes have: "#" taken out of whatever came.
     on(txtLine, Event::Change, [this] {
       log.push_back("Change:" + txtLine->text());
@@ -184,6 +191,28 @@ TEST_F(TypingTest, AMultiLineBoxRefusesWhatGoesPastItsMaximumLength) {
   QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(f.txtShort->text(), "abxy");  // cut to the room left
   EXPECT_EQ(box->toPlainText(), QStringLiteral("abxy"));
+}
+
+}  // namespace
+}  // namespace kz::gui::test
+
+namespace kz::gui::test {
+namespace {
+
+// A caret key the one-line editor does not take (Up, Down, a page) ends with the box: it is not
+// handed on to the frame around it as a key of the frame's.
+TEST_F(TypingTest, ACaretKeyAOneLineBoxDoesNotTakeGoesNoFurther) {
+  frmTyping& f = form();
+  auto* line = editorOf<QLineEdit>(*f.txtInFrame);
+  ASSERT_TRUE(line);
+  line->setFocus();
+  QTest::keyClicks(line, "ab");
+  f.log.clear();
+  for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) QTest::keyClick(line, key);
+  EXPECT_THAT(f.log, ElementsAre("txtInFrame.KeyDown:38", "txtInFrame.KeyDown:40", "txtInFrame.KeyDown:33",
+                                 "txtInFrame.KeyDown:34"));
+  EXPECT_EQ(f.txtInFrame->text(), "ab");
+  EXPECT_EQ(line->cursorPosition(), 2);
 }
 
 }  // namespace

@@ -386,10 +386,8 @@ TextSelection caretTarget(Control& c, int key, int shift) {
 
 void copySelection(const TextEdit& e) {
   if (e.selLength() == 0) return;
-  std::string t = e.selText();
   // Other programs end their lines with LF; a paste here brings CR LF back.
-  for (std::size_t at = t.find("\r\n"); at != std::string::npos; at = t.find("\r\n", at)) t.erase(at, 1);
-  if (const auto& desktop = services().desktop) desktop->clipboardSetText(t);
+  if (const auto& desktop = services().desktop) desktop->clipboardSetText(text::replaceAll(e.selText(), "\r\n", "\n"));
 }
 
 // What a key does in a text or combo box after its KeyDown, the characters it types aside:

@@ -162,15 +162,16 @@ void TextEdit::selectFrom(int anchor, int caret) {
 
 namespace {
 
+constexpr char32_t kJoinerChar = 0x200D;
+
 // A code point that goes with the character before it: combining marks (the kana's voiced
 // marks among them), variation selectors, skin tones, tags and the joiner.
 bool goesWithPrevious(char32_t c) {
   return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
          (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0x3099 || c == 0x309A ||
          (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
-         (c >= 0xE0020 && c <= 0xE007F) || c == 0x200D;
+         (c >= 0xE0020 && c <= 0xE007F) || c == kJoinerChar;
 }
-constexpr char32_t kJoinerChar = 0x200D;
 bool isFlagLetter(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 
 enum WordKind { kBlank, kBreak, kLetters, kHiragana, kKatakana, kKanji, kSign };
@@ -200,10 +201,7 @@ char32_t TextEdit::codePointAt(const Spot& s) const {
   const auto b0 = static_cast<unsigned char>(text_[s.byte]);
   if (b0 < 0x80) return b0;
   const text::CharAt c = text::charAt(text_, s.byte);
-  if (!c.valid) return b0;
-  char32_t cp = b0 & (c.bytes == 2 ? 0x1F : c.bytes == 3 ? 0x0F : 0x07);
-  for (unsigned k = 1; k < c.bytes; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text_[s.byte + k]) & 0x3F);
-  return cp;
+  return c.valid ? c.cp : b0;
 }
 
 TextEdit::Spot TextEdit::stopAt(int pos) const {

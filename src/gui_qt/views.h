@@ -252,7 +252,6 @@ class TextView : public ControlView {
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* plain_ = nullptr;
   bool forwardingIme_ = false;
-  bool forwardingKey_ = false;
   bool writingBack_ = false;  // the editor's own caret is being written to the model
   bool showing_ = false;      // the model's text is being shown
   bool mirroring_ = false;    // an edit the editor made is being given to the model

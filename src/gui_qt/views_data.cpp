@@ -377,7 +377,6 @@ void TextView::typeText(const QString& typed) {
 }
 
 bool TextView::keyPress(QKeyEvent* event) {
-  if (forwardingKey_) return false;  // a caret key the model hands the editor (caretKey)
   const Qt::KeyboardModifiers mods = event->modifiers();
   const int key = event->key();
   if (!editState()) return true;
@@ -417,10 +416,7 @@ std::optional<forms::TextSelection> TextView::caretKey(int keyCode, int shift) {
   // To the editor alone: a key it does not take (Up in a one-line box) must not go on to the
   // controls around it, as an event sent through the application would.
   QKeyEvent key(QEvent::KeyPress, qtKey, modifiersOf(shift));
-  {
-    const QScopedValueRollback<bool> forwarding(forwardingKey_, true);
-    static_cast<QObject*>(editor)->event(&key);
-  }
+  static_cast<QObject*>(editor)->event(&key);
   return shownSelection();
 }
 
@@ -472,11 +468,10 @@ bool TextView::inputMethod(QObject* watched, QInputMethodEvent* im) {
   // where the editor puts it: a line editor after the commit, a multi-line one where it was,
   // moved with the text before it.
   std::optional<int> caretAfter;
-  int replacedAt = 0;
   if (im->replacementLength() > 0 || im->replacementStart() != 0) {
     const int caret = line_ ? line_->cursorPosition() : plain_->textCursor().position();
     const int length = static_cast<int>(im->replacementLength());
-    replacedAt = std::max(0, caret + static_cast<int>(im->replacementStart()));
+    const int replacedAt = std::max(0, caret + static_cast<int>(im->replacementStart()));
     const int start = line_ ? replacedAt : e->unfolded(replacedAt);
     const int stop = line_ ? replacedAt + length : e->unfolded(replacedAt + length);
     deliver([&] {
@@ -486,10 +481,10 @@ bool TextView::inputMethod(QObject* watched, QInputMethodEvent* im) {
     });
     if (!control_) return true;
     const int inserted = static_cast<int>(im->commitString().size());
-    if (plain_ && caret >= replacedAt)
-      caretAfter = (caret >= replacedAt + length ? caret - length : replacedAt) + inserted;
-    else if (plain_ || inserted == 0)
-      caretAfter = caret - (plain_ ? 0 : std::min(-std::min(0, static_cast<int>(im->replacementStart())), length));
+    if (plain_)  // moved with the text before it
+      caretAfter = caret < replacedAt ? caret : (caret >= replacedAt + length ? caret - length : replacedAt) + inserted;
+    else if (inserted == 0)  // less what it took before the caret; after a commit, after the commit
+      caretAfter = caret - std::min(std::max(0, -static_cast<int>(im->replacementStart())), length);
   }
   // The editor shows the pre-edit and the caret the input method asks for; it has no text to
   // take out now (the model took it) and no text to add (the model types it).

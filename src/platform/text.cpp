@@ -395,7 +395,7 @@ std::size_t len(std::string_view s) {
 CharAt charAt(std::string_view s, std::size_t i) {
   const CodePoint c = decodeAt(s, i);
   const bool invalid = c.cp == kReplacement && c.bytes == 1 && static_cast<unsigned char>(s[i]) >= 0x80;
-  return {c.bytes, unitsOf(c.cp), !invalid};
+  return {c.bytes, unitsOf(c.cp), !invalid, c.cp};
 }
 
 std::string left(std::string_view s, std::size_t n) { return sliceUnits(s, 0, n); }

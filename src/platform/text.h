@@ -49,6 +49,7 @@ struct CharAt {
   unsigned bytes;
   unsigned units;
   bool valid;
+  char32_t cp;  // U+FFFD for an invalid byte
 };
 CharAt charAt(std::string_view s, std::size_t i);
 std::string left(std::string_view s, std::size_t n);

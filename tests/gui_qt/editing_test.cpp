@@ -332,8 +332,12 @@ TEST_P(EditingTest, TheBoxShowsAndKeepsWhatQtsOwnBoxShows) {
     // Every line break the program keeps is a CR LF pair.
     const std::string& t = b.text();
     for (std::size_t i = 0; i < t.size(); ++i) {
-      if (t[i] == '\r') EXPECT_TRUE(i + 1 < t.size() && t[i + 1] == '\n') << "a CR alone after " << name;
-      if (t[i] == '\n') EXPECT_TRUE(i > 0 && t[i - 1] == '\r') << "an LF alone after " << name;
+      if (t[i] == '\r') {
+        EXPECT_TRUE(i + 1 < t.size() && t[i + 1] == '\n') << "a CR alone after " << name;
+      }
+      if (t[i] == '\n') {
+        EXPECT_TRUE(i > 0 && t[i - 1] == '\r') << "an LF alone after " << name;
+      }
     }
     if (HasFailure()) break;
   }

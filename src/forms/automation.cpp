@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "forms/focus_order.h"
 #include "forms/form.h"
 #include "forms/frontend.h"
 #include "forms/runtime.h"
@@ -83,20 +84,6 @@ bool pointerTarget(const Control& c) {
   for (const Control* k = &c; k; k = k->container())
     if (k->mouseTransparent()) return false;
   return true;
-}
-
-bool focusable(const Control& c) {
-  switch (c.type()) {
-    case ControlType::CommandButton:
-    case ControlType::CheckBox:
-    case ControlType::OptionButton:
-    case ControlType::ListBox:
-    case ControlType::TextBox:
-    case ControlType::ComboBox:
-    case ControlType::Grid:
-    case ControlType::TabControl: return true;
-    default: return false;
-  }
 }
 
 bool isList(const Control& c) { return c.type() == ControlType::ListBox || c.type() == ControlType::ComboBox; }
@@ -424,6 +411,56 @@ void textKeyEffect(Control& c, int key, int shift) {
 }
 
 // The effect of a key after KeyDown, by control type.
+// The focus arriving by Tab: a one-line box shows its whole text selected, as the desktop's
+// boxes do, unless the user left a selection in it.
+void focusByTab(Control& c) {
+  InputAccess::focus(c);
+  const bool oneLine = (c.type() == ControlType::TextBox && !static_cast<TextBox&>(c).multiLine()) ||
+                       (c.type() == ControlType::ComboBox && static_cast<ComboBox&>(c).style() != 2);
+  if (oneLine && editOf(c).selLength() == 0) InputAccess::selectFrom(c, 0, editOf(c).length());
+}
+
+// Ctrl+Tab (with Shift: backwards) shows the next page, wrapping, of the tab control the focus
+// is in; the focus goes to the tab control when its control went with the old page.
+void switchPage(Control& from, bool backwards) {
+  TabControl* tabs = enclosingTabControl(from);
+  if (!tabs || !tabs->interactive() || tabs->tabs() < 2) return;
+  const int n = tabs->tabs();
+  for (int k = 1; k < n; ++k) {
+    const int page = ((tabs->tab() + (backwards ? -k : k)) % n + n) % n;
+    if (!tabs->tabVisible(page) || !tabs->tabEnabled(page)) continue;
+    tabs->setTab(page);
+    if (!from.interactive() && tabs->interactive()) InputAccess::focus(*tabs);
+    return;
+  }
+}
+
+// Tab, Shift+Tab, Ctrl+Tab and Ctrl+Shift+Tab, with the focus on `from` (nullptr: none).
+void tabKey(Form& form, Control* from, int shift) {
+  const bool backwards = (shift & kShiftKey) != 0;
+  if (shift & kCtrlKey) {
+    if (from) switchPage(*from, backwards);
+  } else if (Control* next = nextTabStop(form, from, backwards)) {
+    focusByTab(*next);
+  }
+}
+
+// An arrow key on an option button moves the focus to the group's next button that way, and
+// chooses it when the one it left was chosen; at the group's ends it does nothing.
+void moveInOptionGroup(OptionButton& b, int key) {
+  const int step = key == keys::kDown || key == keys::kRight ? 1 : key == keys::kUp || key == keys::kLeft ? -1 : 0;
+  if (step == 0) return;
+  const std::vector<Control*> group = optionGroup(b);
+  const auto at = std::find(group.begin(), group.end(), &b);
+  if (at == group.end()) return;
+  const std::ptrdiff_t to = (at - group.begin()) + step;
+  if (to < 0 || to >= static_cast<std::ptrdiff_t>(group.size())) return;
+  auto& target = static_cast<OptionButton&>(*group[static_cast<std::size_t>(to)]);
+  const bool chosen = b.value();
+  InputAccess::focus(target);
+  if (chosen && target.interactive()) target.setValue(true);
+}
+
 void keyEffect(Control& c, int key, int shift) {
   switch (c.type()) {
     case ControlType::ListBox:
@@ -454,6 +491,7 @@ void keyEffect(Control& c, int key, int shift) {
       return;
     case ControlType::OptionButton:
       if (key == keys::kSpace) static_cast<OptionButton&>(c).setValue(true);
+      else moveInOptionGroup(static_cast<OptionButton&>(c), key);
       return;
     case ControlType::UpDown:
       if (key == keys::kUp || key == keys::kRight) static_cast<UpDown&>(c).spin(1);
@@ -516,7 +554,7 @@ Result mouseDown(Control& c, const Pointer& pointer) {
       if (p.row >= g.fixedRows() && p.col >= g.fixedCols()) g.setRow(p.row), g.setCol(p.col);
     }
   }
-  if (focusable(c)) InputAccess::focus(c);
+  if (takesFocus(c)) InputAccess::focus(c);
   if (!c.interactive()) return inert(c);
   EventArgs a = mouseArgs(p);
   a.press = ++g_pressCount;
@@ -788,6 +826,16 @@ Result keyEdge(Control& c, Event event, int keyCode, int shift) {
 }
 }  // namespace
 
+Result pressKey(Form& form, int keyCode, int shift) {
+  if (!form.interactive()) return ignored(form.name() + ": hidden, disabled or not loaded");
+  Control* active = form.activeControl();
+  if (active && active->interactive()) return pressKey(*active, keyCode, shift);
+  if (keyCode != keys::kTab || (shift & kAltKey)) return ignored(form.name() + ": no control has the focus");
+  detail::DispatchScope scope;
+  tabKey(form, active, shift);
+  return ok();
+}
+
 Result keyDown(Control& c, int keyCode, int shift) { return keyEdge(c, Event::KeyDown, keyCode, shift); }
 
 Result keyUp(Control& c, int keyCode, int shift) { return keyEdge(c, Event::KeyUp, keyCode, shift); }
@@ -812,7 +860,13 @@ Result editText(Control& c, int start, int count, std::string_view insert) {
 Result pressKey(Control& c, int keyCode, int shift) {
   if (!c.interactive()) return inert(c);
   detail::DispatchScope scope;
-  if (focusable(c)) InputAccess::focus(c);
+  if (takesFocus(c)) InputAccess::focus(c);
+  // Tab belongs to the form, not to the control: it fires no key events, and a multi-line box
+  // types no tab character either.
+  if (keyCode == keys::kTab && !(shift & kAltKey)) {
+    tabKey(*c.form(), &c, shift);
+    return ok();
+  }
   const int key = fireKey(c, Event::KeyDown, keyCode, shift).keyCode;  // a handler may take it (0)
   if (!c.interactive()) return ok();
   if (key != 0) keyEffect(c, key, shift);
@@ -869,16 +923,10 @@ Result accessKey(Form& form, std::string_view key) {
         static_cast<OptionButton&>(c).setValue(true);
         return ok();
       case ControlType::Label:
-      case ControlType::Frame: {
-        // A label's key moves the focus to the next control in tab order.
-        Control* next = nullptr;
-        for (Control* other : controls)
-          if (focusable(*other) && other->interactive() && other->tabIndex() > c.tabIndex() &&
-              (!next || other->tabIndex() < next->tabIndex()))
-            next = other;
-        if (next) InputAccess::focus(*next);
+      case ControlType::Frame:
+        // A label's key moves the focus to the stop after it, as Tab would.
+        if (Control* next = nextTabStop(form, &c, false)) focusByTab(*next);
         return ok();
-      }
       default: break;
     }
   }
@@ -890,7 +938,7 @@ Result accessKey(Form& form, std::string_view key) {
 Result setValue(Control& c, std::string_view value) {
   if (!c.interactive()) return inert(c);
   detail::DispatchScope scope;
-  if (focusable(c)) InputAccess::focus(c);
+  if (takesFocus(c)) InputAccess::focus(c);
   const std::optional<int> number = toInt(value);
   switch (c.type()) {
     case ControlType::CheckBox:
@@ -965,7 +1013,7 @@ Result scrollAcross(Control& c, int first) {
 }
 
 Result focus(Control& c) {
-  if (!focusable(c)) return failed(where(c) + ": takes no focus");
+  if (!takesFocus(c)) return failed(where(c) + ": takes no focus");
   if (!c.interactive()) return inert(c);
   detail::DispatchScope scope;
   InputAccess::focus(c);

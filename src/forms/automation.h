@@ -116,7 +116,15 @@ Result paste(Control& control, std::string_view text, PasteKey key = PasteKey::C
 // Space toggles a check box, Delete/Backspace/arrows edit a text box, Up/Down spin, the
 // navigation keys move a grid's current cell and scroll it into view), a KeyPress for keys
 // that type a character, then KeyUp.
+//
+// Tab (keys::kTab) fires no key events: it moves the focus to the next stop of the form's tab
+// order (forms/focus_order.h), Shift+Tab to the one before, and a one-line box reached so
+// shows its text selected; Ctrl+Tab and Ctrl+Shift+Tab show the next or previous page of the
+// tab control the focus is in. The arrow keys move the focus within an option group.
 Result pressKey(Control& control, int keyCode, int shift = 0);
+// A key pressed in the form's window: on the control that has the focus; with none, only Tab
+// and Shift+Tab do anything (they go to the first or last stop).
+Result pressKey(Form& form, int keyCode, int shift = 0);
 Result keyDown(Control& control, int keyCode, int shift = 0);
 // The selection a user makes in a text or combo box with the pointer or the input method, by
 // its ends (the caret is the end that moves); no event fires.

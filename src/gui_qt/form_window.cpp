@@ -1,5 +1,7 @@
 #include "gui_qt/form_window.h"
 
+#include "forms/focus_order.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
@@ -10,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "forms/focus_order.h"
 #include "gui_qt/control_view.h"
 #include "gui_qt/qt_front_end.h"
 
@@ -133,6 +136,7 @@ void FormWindow::controlChanged(forms::Control& control, Prop prop) {
       // The controls of the page shown appear, the others go.
       for (ControlView* child : views_)
         if (child->control() && child->control()->container() == &control) child->applyVisible();
+      reorderTabs();
       break;
     default: break;
   }
@@ -292,12 +296,11 @@ void FormWindow::restack(const forms::Control* container) {
 }
 
 void FormWindow::reorderTabs() {
+  // The model moves the focus on Tab; Qt's own chain only decides where the focus goes when
+  // the window is activated or the focused widget goes, so it follows the model's order.
   std::vector<ControlView*> order;
-  for (ControlView* v : views_)
-    if (v->control() && v->widget() && v->widget()->focusPolicy() != Qt::NoFocus) order.push_back(v);
-  std::stable_sort(order.begin(), order.end(), [](const ControlView* a, const ControlView* b) {
-    return a->control()->tabIndex() < b->control()->tabIndex();
-  });
+  for (forms::Control* c : forms::readingOrder(*form_))
+    if (ControlView* v = view(c); v && v->widget() && v->widget()->focusPolicy() != Qt::NoFocus) order.push_back(v);
   for (std::size_t i = 0; i < order.size(); ++i) {
     const forms::Control& c = *order[i]->control();
     order[i]->widget()->setFocusPolicy(c.tabStop() ? Qt::StrongFocus : Qt::ClickFocus);
@@ -387,6 +390,12 @@ void FormWindow::accessKey(const QString& key) {
       menuBar_->setActiveAction(action);
       return;
     }
+}
+
+void FormWindow::tabKey(int shift) {
+  if (!form_) return;
+  forms::Form* f = form_;
+  frontEnd_.deliver([&] { au::pressKey(*f, forms::keys::kTab, shift); });
 }
 
 // --- window -> model ---------------------------------------------------------------------------------

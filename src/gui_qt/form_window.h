@@ -56,6 +56,9 @@ class FormWindow : public QWidget {
   bool acceptsInput() const;
   // Alt+key on this window: the control with that access key, else the menu bar's menu.
   void accessKey(const QString& key);
+  // Tab, Shift+Tab, Ctrl+Tab on this window (`shift`: the model's modifier bits): the model
+  // moves the focus or the page, and the window follows its focus.
+  void tabKey(int shift);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -755,6 +755,12 @@ bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
         w->accessKey(QString(QChar(key)));
         return true;
       }
+      // Tab moves the focus by the model's order, whichever widget has it (a multi-line editor
+      // would type it, a table would move its cell). Qt reports Shift+Tab as Backtab.
+      if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(k->modifiers() & Qt::AltModifier)) {
+        w->tabKey(shiftOf(k->modifiers()) | (key == Qt::Key_Backtab ? forms::kShiftKey : 0));
+        return true;
+      }
       return false;
     }
     case QEvent::MouseButtonPress:

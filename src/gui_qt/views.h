@@ -164,6 +164,7 @@ class SpinView : public ControlView {
   void spin(int steps);
   QToolButton* up_;
   QToolButton* down_;
+  QWidget* focusMark_;  // the dotted frame over both arrows while the control has the focus
 };
 
 // The tab control: a tab bar over a panel. The controls of every page are children of the

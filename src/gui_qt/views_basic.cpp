@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTabBar>
 #include <QToolButton>
@@ -326,9 +327,49 @@ void ShapeView::applyOwn(Prop p) {
 
 // --- spin controls ----------------------------------------------------------------------------------------
 
+namespace {
+
+// A spin control takes the focus as a whole (Tab stops at it, the arrow keys spin it); its
+// arrows cover it, so the focus is drawn over them.
+class SpinBox : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QWidget* mark = nullptr;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    QWidget::focusInEvent(e);
+    if (mark) mark->update();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QWidget::focusOutEvent(e);
+    if (mark) mark->update();
+  }
+};
+
+class FocusMark : public QWidget {
+ public:
+  explicit FocusMark(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!parentWidget()->hasFocus()) return;
+    QStylePainter p(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(1, 1, -1, -1);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+  }
+};
+
+}  // namespace
+
 SpinView::SpinView(FormWindow& window, forms::UpDown& spin, QWidget* parent) : ControlView(window, spin) {
-  auto* box = new QWidget(parent);
-  box->setFocusPolicy(Qt::NoFocus);
+  auto* box = new SpinBox(parent);
+  box->setFocusPolicy(Qt::StrongFocus);
   up_ = new QToolButton(box);
   down_ = new QToolButton(box);
   for (QToolButton* b : {up_, down_}) {
@@ -341,6 +382,8 @@ SpinView::SpinView(FormWindow& window, forms::UpDown& spin, QWidget* parent) : C
   // The value moves as the arrow goes down (and again at each repeat), before MouseUp.
   connect(up_, &QToolButton::pressed, this, [this] { this->spin(1); });
   connect(down_, &QToolButton::pressed, this, [this] { this->spin(-1); });
+  focusMark_ = new FocusMark(box);
+  box->mark = focusMark_;
   setWidget(box);
 }
 
@@ -363,6 +406,8 @@ void SpinView::applyGeometry() {
     up_->setGeometry(0, 0, w, h / 2);
     down_->setGeometry(0, h / 2, w, h - h / 2);
   }
+  focusMark_->setGeometry(0, 0, w, h);
+  focusMark_->raise();
 }
 
 void SpinView::applyOwn(Prop p) {
@@ -408,7 +453,9 @@ TabView::TabView(FormWindow& window, forms::TabControl& tabs, QWidget* parent) :
       " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
       " QTabBar::tab:selected { background: palette(window); }"
       " QTabBar::tab:!selected { margin-top: 2px; }");
-  bar_->setFocusPolicy(Qt::NoFocus);
+  // The tab control's focus is its bar's, which draws it on the page's tab.
+  bar_->setFocusPolicy(Qt::StrongFocus);
+  box->setFocusProxy(bar_);
   panel_ = new QFrame(box);
   panel_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
   panel_->setAutoFillBackground(true);

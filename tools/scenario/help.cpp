@@ -77,6 +77,8 @@ Actions
                                      cell, with no button held (MouseMove: hover colours)
   key FORM CONTROL TEXT              types the characters one by one (KeyPress, then the text)
   keycode FORM CONTROL CODE          presses a key by code or name: Enter, Escape, Back, Down...
+  press FORM KEY                     presses a key where the form's focus is: a name, letter or
+                                     digit after modifiers (Tab, Shift+Tab, Ctrl+Tab, Down, 7)
   alt FORM LETTER                    Alt and the letter: the control with that access key acts
   set FORM CONTROL VALUE             changes the value as the user would: check box 0/1, option
                                      True, spin value, text, list index, combo text, tab index
@@ -114,6 +116,7 @@ Expectations and output
   expect state VARIABLE VALUE        a process-wide variable reads VALUE
   expect ended / expect running      whether the program has ended
   expect clipboard TEXT              what the program put on the clipboard
+  expect focus FORM CONTROL          the control that has the form's focus ("" for none)
   expect whole FORM                  the shown form draws every visible caption, text, list
                                      row and grid cell whole: none is cut by its control or
                                      column (headless: the model's text measure and margins;

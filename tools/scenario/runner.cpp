@@ -1,6 +1,7 @@
 #include "runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -312,6 +313,7 @@ class Scenario {
   void mouseup(Args a);
   void key(Args a);
   void keycode(Args a);
+  void press(Args a);
   void set(Args a);
   void cell(Args a);
   void rcell(Args a);
@@ -345,6 +347,7 @@ class Scenario {
   void expectEnded(Args a);
   void expectRunning(Args a);
   void expectClipboard(Args a);
+  void expectFocus(Args a);
   void expectFileDialog(Args a);
   void expectRequests(Args a);
   void expectWhole(Args a);
@@ -425,6 +428,7 @@ const std::vector<CommandEntry>& Scenario::commandTable() {
       {"mouseup", 3, 3, &Scenario::mouseup},
       {"key", 3, 3, &Scenario::key},
       {"keycode", 3, 3, &Scenario::keycode},
+      {"press", 2, 2, &Scenario::press},
       {"set", 3, 3, &Scenario::set},
       {"cell", 4, 4, &Scenario::cell},
       {"rcell", 4, 4, &Scenario::rcell},
@@ -453,6 +457,7 @@ const std::vector<CommandEntry>& Scenario::commandTable() {
       {"expect ended", 0, 0, &Scenario::expectEnded},
       {"expect running", 0, 0, &Scenario::expectRunning},
       {"expect clipboard", 1, 1, &Scenario::expectClipboard},
+      {"expect focus", 2, 2, &Scenario::expectFocus},
       {"expect file-dialog", 2, 2, &Scenario::expectFileDialog},
       {"expect server requests", 2, 2, &Scenario::expectRequests},
       {"expect whole", 1, 1, &Scenario::expectWhole},
@@ -949,6 +954,28 @@ void Scenario::key(Args a) { act(ua::typeText(a[0], a[1], a[2])); }
 
 void Scenario::keycode(Args a) { act(ua::pressKey(a[0], a[1], keyCodeArg(a[2]))); }
 
+void Scenario::press(Args a) {
+  forms::Form* form = ua::findForm(a[0]);
+  if (!form) throw Abort{command_ + " to run", a[0] + " is not loaded"};
+  // "Ctrl+Shift+Tab": the modifiers, then a key name, a letter or a digit.
+  int shift = 0;
+  std::string_view rest = a[1];
+  for (std::size_t plus; (plus = rest.find('+')) != std::string_view::npos && plus + 1 < rest.size();
+       rest.remove_prefix(plus + 1)) {
+    const std::string modifier = lower(rest.substr(0, plus));
+    if (modifier == "shift") shift |= forms::kShiftKey;
+    else if (modifier == "ctrl") shift |= forms::kCtrlKey;
+    else if (modifier == "alt") shift |= forms::kAltKey;
+    else throw Abort{"a modifier Shift, Ctrl or Alt", quote(a[1])};
+  }
+  int code = 0;
+  if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
+    code = std::toupper(static_cast<unsigned char>(rest[0]));
+  else
+    code = keyCodeArg(rest);
+  act(ua::pressKey(*form, code, shift));
+}
+
 void Scenario::set(Args a) { act(ua::setValue(a[0], a[1], a[2])); }
 
 void Scenario::cellGesture(Args a, ua::Gesture::Kind kind, int button) {
@@ -1157,6 +1184,14 @@ void Scenario::expectClipboard(Args a) {
   auto desktop = std::dynamic_pointer_cast<RecordingDesktop>(services().desktop);
   const std::string got = desktop ? desktop->clipboard : std::string();
   if (got != a[0]) fail("the clipboard " + quote(a[0]), quote(got));
+}
+
+void Scenario::expectFocus(Args a) {
+  forms::Form* form = ua::findForm(a[0]);
+  if (!form) throw Abort{command_ + " to run", a[0] + " is not loaded"};
+  const forms::Control* active = form->activeControl();
+  const std::string got = active ? active->id() : std::string();
+  if (got != a[1]) fail("the focus on " + a[0] + " " + quote(a[1]), active ? got : "no control");
 }
 
 void Scenario::expectFileDialog(Args a) {

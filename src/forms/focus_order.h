@@ -1,0 +1,36 @@
+// The keyboard focus's way through a form. Tab visits the controls as a user reads the window:
+// rows from the top, each row from the left, and a frame's, a picture box's or a tab page's
+// controls together at their container's place (a tab control first, then the shown page's
+// controls). Controls share a row when their tops lie less than half the lower one's height
+// apart. The order follows the controls wherever the program moves them; TabIndex plays no part.
+//
+// A stop is a control that can hold the focus (a button, check box, option button, text box,
+// combo box, list box, grid, spin control or tab control) with TabStop on, that the user can
+// reach now (shown on the page shown, enabled with its containers). A group of option buttons
+// (one container, one page) is one stop: its chosen button, or its first when none is chosen.
+#pragma once
+#include <vector>
+
+#include "forms/control.h"
+#include "forms/form.h"
+
+namespace kz::forms {
+
+// Whether a control of this type can hold the keyboard focus at all.
+bool takesFocus(const Control& c);
+// Every control the form places (menus and file dialogs are not placed), in reading order;
+// only the shown page of a tab control.
+std::vector<Control*> readingOrder(const Form& form);
+// The stops in reading order.
+std::vector<Control*> tabStops(const Form& form);
+// The stop Tab (`backwards`: Shift+Tab) moves to from `from`, wrapping at the ends; from
+// nullptr (nothing has the focus), the first or the last stop. From a control that is not on
+// the way (on a page no longer shown), the way goes on from its container. A control's own
+// option group is passed over. nullptr when the form has no stop.
+Control* nextTabStop(const Form& form, const Control* from, bool backwards);
+// The option buttons that take input in c's group (same container and page), in reading order.
+std::vector<Control*> optionGroup(const Control& c);
+// The tab control whose page holds `c` (or `c` itself when it is one); nullptr when none.
+TabControl* enclosingTabControl(Control& c);
+
+}  // namespace kz::forms

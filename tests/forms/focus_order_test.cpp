@@ -1,0 +1,146 @@
+// The keyboard focus's way through a form: the order Tab visits the controls in, what it passes
+// over, the option groups, the tab control's pages, and that Tab moves the focus without any
+// key event or typed character.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "demo_forms.h"
+#include "forms/focus_order.h"
+
+namespace kz::forms::test {
+namespace {
+
+namespace ua = automation;
+
+std::vector<std::string> ids(const std::vector<Control*>& controls) {
+  std::vector<std::string> out;
+  for (const Control* c : controls) out.push_back(c->id());
+  return out;
+}
+
+std::string focusOf(const Form& f) { return f.activeControl() ? f.activeControl()->id() : "(none)"; }
+
+// Presses the key where the form's focus is, as the window system delivers it.
+std::string pressed(Form& f, int key, int shift = 0) {
+  EXPECT_TRUE(ua::pressKey(f, key, shift).done());
+  return focusOf(f);
+}
+
+// The demo form's stops as a user reads it: the top row (the lists at the right stand as high
+// as the heading), the buttons, the box, the two frames' groups (each one stop at its chosen
+// button), then the rows below, the tab control last.
+const std::vector<std::string> kDemoStops = {"List1",     "List2", "Command1", "Command2", "Check1",  "Option1(0)",
+                                             "Option2(0)", "Combo1", "Text1",    "UpDown1",  "Grid1", "SSTab1"};
+
+TEST_F(FormsTest, TabVisitsEveryStopOnceInReadingOrderAndShiftTabGoesBack) {
+  frmDemo& f = shownDemo();
+  EXPECT_EQ(ids(tabStops(f)), kDemoStops);
+  EXPECT_EQ(pressed(f, keys::kTab), kDemoStops.front());  // nothing had the focus
+  for (std::size_t i = 1; i <= kDemoStops.size(); ++i)
+    EXPECT_EQ(pressed(f, keys::kTab), kDemoStops[i % kDemoStops.size()]) << "Tab number " << i;
+  for (std::size_t i = kDemoStops.size(); i-- > 0;)
+    EXPECT_EQ(pressed(f, keys::kTab, kShiftKey), kDemoStops[i]) << "Shift+Tab back to " << kDemoStops[i];
+  EXPECT_TRUE(f.log.empty()) << "Tab fired " << f.log.front();
+}
+
+TEST_F(FormsTest, TheWayPassesOverWhatTheUserCannotReachAndFollowsTheShownPage) {
+  frmDemo& f = shownDemo();
+  f.Command2->setEnabled(false);
+  f.List2->setVisible(false);
+  f.Check1->setTabStop(false);
+  f.SSTab1->setTab(1);  // its page's box now follows it
+  f.Option1(0)->setValue(false);
+  f.Option1(2)->setValue(true);  // the group's stop is its chosen button
+  EXPECT_EQ(ids(tabStops(f)), (std::vector<std::string>{"List1", "Command1", "Option1(2)", "Option2(0)", "Combo1",
+                                                         "Text1", "UpDown1", "Grid1", "SSTab1", "Check2"}));
+  // A control off the way (its page went) goes on from its container.
+  f.SSTab1->setTab(0);
+  EXPECT_EQ(nextTabStop(f, f.Check2.peek(), false)->id(), "List1");
+  EXPECT_EQ(nextTabStop(f, f.Check2.peek(), true)->id(), "SSTab1");
+}
+
+TEST_F(FormsTest, ControlsShareARowWhenTheirTopsLieWithinHalfTheLowerOnesHeight) {
+  frmDemo& f = shownDemo();
+  // Text1 is 285 high at 2640: a button 139 below it shares its row and comes first, being
+  // further left; one 143 below (half of 285, rounded up) starts a row of its own.
+  f.Command1->move(0, 2640 + 139, 100, 375);
+  f.Command2->move(0, 2640 + 143, 100, 375);
+  const std::vector<std::string> stops = ids(tabStops(f));
+  const auto at = [&](const std::string& id) { return std::find(stops.begin(), stops.end(), id) - stops.begin(); };
+  EXPECT_LT(at("Command1"), at("Text1"));
+  EXPECT_GT(at("Command2"), at("Grid1"));
+}
+
+TEST_F(FormsTest, TheArrowKeysMoveWithinAnOptionGroupAndChooseAsTheyGo) {
+  frmDemo& f = shownDemo();
+  ASSERT_TRUE(ua::pressKey(*f.Option1(0), keys::kDown).done());
+  EXPECT_EQ(focusOf(f), "Option1(1)");
+  EXPECT_TRUE(f.Option1(1)->value());
+  ASSERT_TRUE(ua::pressKey(*f.Option1(1), keys::kRight).done());
+  ASSERT_TRUE(ua::pressKey(*f.Option1(2), keys::kDown).done());  // the group's end: nothing
+  EXPECT_EQ(focusOf(f), "Option1(2)");
+  ASSERT_TRUE(ua::pressKey(*f.Option1(2), keys::kUp).done());
+  EXPECT_EQ(focusOf(f), "Option1(1)");
+  EXPECT_EQ(f.log, (std::vector<std::string>{"Option1.Click(1)", "Option1.Click(2)", "Option1.Click(1)"}));
+  EXPECT_TRUE(f.Option2(0)->value()) << "another frame's group moved";
+  // The group is one stop: Tab leaves it for the next group, at that group's chosen button.
+  EXPECT_EQ(pressed(f, keys::kTab), "Option2(0)");
+  EXPECT_EQ(pressed(f, keys::kTab, kShiftKey), "Option1(1)");
+}
+
+TEST_F(FormsTest, CtrlTabShowsTheNextPageOfTheTabControlTheFocusIsIn) {
+  frmDemo& f = shownDemo();
+  f.SSTab1->setTabEnabled(2, false);
+  ASSERT_TRUE(ua::focus(*f.SSTab1).done());
+  EXPECT_EQ(pressed(f, keys::kTab, kCtrlKey), "SSTab1");
+  EXPECT_EQ(f.SSTab1->tab(), 1);
+  EXPECT_EQ(pressed(f, keys::kTab), "Check2");  // the page's controls follow the tab control
+  EXPECT_EQ(pressed(f, keys::kTab, kCtrlKey), "SSTab1") << "the box went with its page";
+  EXPECT_EQ(f.SSTab1->tab(), 0) << "the disabled page is passed over, the way wraps";
+  EXPECT_EQ(pressed(f, keys::kTab, kCtrlKey | kShiftKey), "SSTab1");
+  EXPECT_EQ(f.SSTab1->tab(), 1);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"SSTab1.Click:0>1", "SSTab1.Click:1>0", "SSTab1.Click:0>1"}));
+  // Outside a tab control Ctrl+Tab does nothing.
+  ASSERT_TRUE(ua::focus(*f.Command1).done());
+  EXPECT_EQ(pressed(f, keys::kTab, kCtrlKey), "Command1");
+  EXPECT_EQ(f.SSTab1->tab(), 1);
+}
+
+TEST_F(FormsTest, TabIntoAOneLineBoxSelectsItsTextAndTypesNothingAnywhere) {
+  frmDemo& f = shownDemo();
+  ASSERT_TRUE(ua::typeText(*f.Text1, "abc").done());
+  ASSERT_TRUE(ua::pressKey(*f.Text1, keys::kTab).done());
+  EXPECT_EQ(focusOf(f), "UpDown1");
+  EXPECT_EQ(pressed(f, keys::kTab, kShiftKey), "Text1");
+  EXPECT_EQ(f.Text1->selStart(), 0);
+  EXPECT_EQ(f.Text1->selLength(), 3);
+  // A selection the user left is kept.
+  f.Text1->setSelStart(1);
+  f.Text1->setSelLength(1);
+  ASSERT_TRUE(ua::pressKey(*f.Text1, keys::kTab).done());
+  EXPECT_EQ(pressed(f, keys::kTab, kShiftKey), "Text1");
+  EXPECT_EQ(f.Text1->selStart(), 1);
+  EXPECT_EQ(f.Text1->selLength(), 1);
+  EXPECT_EQ(f.Text1->text(), "abc");
+  EXPECT_EQ(f.log, (std::vector<std::string>{"Text1.KeyPress:97", "Text1.Change:a", "Text1.KeyPress:98",
+                                             "Text1.Change:ab", "Text1.KeyPress:99", "Text1.Change:abc"}));
+}
+
+TEST_F(FormsTest, ALabelsAccessKeyGoesToTheStopAfterIt) {
+  frmDemo& f = shownDemo();
+  ASSERT_TRUE(ua::accessKey(f, "L").done());
+  EXPECT_EQ(focusOf(f), "List1");
+}
+
+TEST_F(FormsTest, ASpinControlTakesAStopAndItsArrowKeys) {
+  frmDemo& f = shownDemo();
+  ASSERT_TRUE(ua::focus(*f.Text1).done());
+  EXPECT_EQ(pressed(f, keys::kTab), "UpDown1");
+  EXPECT_EQ(pressed(f, keys::kUp), "UpDown1");
+  EXPECT_EQ(f.UpDown1->value(), 6);
+}
+
+}  // namespace
+}  // namespace kz::forms::test

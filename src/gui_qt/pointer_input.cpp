@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTableView>
+#include <QKeyEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <optional>
 
@@ -194,18 +195,56 @@ void send(QWidget* receiver, QEvent::Type type, const FormWindow& window, QPoint
 
 }  // namespace
 
+au::Result deliverKey(QtFrontEnd& frontEnd, const forms::Form& form, int keyCode, int shift) {
+  if (!form.interactive()) return {au::Outcome::Ignored, form.name() + ": hidden, disabled or not loaded"};
+  frontEnd.flush();
+  FormWindow* window = frontEnd.formWindow(form);
+  if (!window || !window->isVisible()) return {au::Outcome::Failed, form.name() + " is not on screen"};
+  const bool backtab = keyCode == forms::keys::kTab && (shift & forms::kShiftKey);
+  const int qtKey = backtab ? Qt::Key_Backtab : qtKeyOf(keyCode);
+  if (qtKey == 0) return {au::Outcome::Failed, "no key has the code " + std::to_string(keyCode)};
+  const int typed = (shift & (forms::kCtrlKey | forms::kAltKey)) ? 0 : typedByKey(keyCode, shift);
+  const QString text = typed > 0 ? QString(QChar(typed)) : QString();
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QPointer<QWidget> receiver = window->focusWidget() ? window->focusWidget() : window;
+    QKeyEvent e(type, qtKey, modifiersOf(shift), text);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::sendEvent(receiver, &e);
+    frontEnd.flush();
+    QCoreApplication::processEvents();
+    if (!window->isVisible()) break;  // the key closed the window
+  }
+  return {};
+}
+
+namespace {
+
+// The control whose widget is `w` or holds it; nullptr for the form's own widgets.
+const forms::Control* controlOfWidget(const FormWindow& window, const QWidget* w) {
+  for (const QWidget* k = w; k && k != &window; k = k->parentWidget())
+    for (const ControlView* v : window.views())
+      if (v->widget() == k && v->control()) return v->control();
+  return nullptr;
+}
+
+}  // namespace
+
+const forms::Control* focusedControl(QtFrontEnd& frontEnd, const forms::Form& form) {
+  frontEnd.flush();
+  const FormWindow* window = frontEnd.formWindow(form);
+  return window ? controlOfWidget(*window, window->focusWidget()) : nullptr;
+}
+
 const forms::Control* controlAt(const FormWindow& window, QPoint at, std::string* name) {
   std::string ignored;
   std::string& out = name ? *name : ignored;
   out.clear();
   if (!window.rect().contains(at)) return nullptr;
   const QWidget* w = window.childAt(at);
-  for (const QWidget* k = w; k && k != &window; k = k->parentWidget())
-    for (const ControlView* v : window.views())
-      if (v->widget() == k && v->control()) {
-        out = v->control()->id();
-        return v->control();
-      }
+  if (const forms::Control* c = controlOfWidget(window, w)) {
+    out = c->id();
+    return c;
+  }
   const bool onSurface = w && (w == window.surface() || window.surface()->isAncestorOf(w));
   out = onSurface ? "the form's surface" : "the menu bar";
   return nullptr;

@@ -27,6 +27,17 @@ class FormWindow;
 // ("frmDmh msfg1 cell(5,5) is covered by lineX") or not on screen, else Done.
 forms::automation::Result deliverGesture(QtFrontEnd& frontEnd, const forms::automation::Gesture& gesture);
 
+// A key pressed and released on the form's window, as the window system delivers it: to the
+// widget that has the window's focus (the window itself when none has), through the
+// application's event filters, spontaneous. keyCode and shift as the automation surface's
+// (Tab with Shift arrives as Qt's Backtab). Ignored when the form takes no input; Failed when
+// its window is not on screen or no Qt key answers the code.
+forms::automation::Result deliverKey(QtFrontEnd& frontEnd, const forms::Form& form, int keyCode, int shift);
+
+// The control whose widget has Qt's focus in the form's window (the one keys go to), nullptr
+// when none has.
+const forms::Control* focusedControl(QtFrontEnd& frontEnd, const forms::Form& form);
+
 // Who takes a pointer at `at` (the window's coordinates): the control whose widget Qt finds
 // there, or nullptr for the form's own surface. Its name for a report goes to *name ("lineX",
 // "the form's surface", "the menu bar"; "" when `at` is outside the window).

@@ -45,6 +45,13 @@ DrawingFrontEnd QtDrawing::frontEnd() {
   d.gesture = [](forms::FrontEnd& drawing, const forms::automation::Gesture& gesture) {
     return gui::deliverGesture(static_cast<gui::QtFrontEnd&>(drawing), gesture);
   };
+  // A key goes where the window's focus is, through the windows' own key handling.
+  d.key = [](forms::FrontEnd& drawing, const forms::Form& form, int keyCode, int shift) {
+    return gui::deliverKey(static_cast<gui::QtFrontEnd&>(drawing), form, keyCode, shift);
+  };
+  d.focused = [](forms::FrontEnd& drawing, const forms::Form& form) {
+    return gui::focusedControl(static_cast<gui::QtFrontEnd&>(drawing), form);
+  };
   d.settle = [](forms::FrontEnd& drawing) {
     static_cast<gui::QtFrontEnd&>(drawing).flush();
     // The windows of forms unloaded meanwhile go in this pass, as they would once the loop

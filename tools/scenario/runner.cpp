@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <span>
 #include <sstream>
 #include <stdexcept>
@@ -314,6 +315,7 @@ class Scenario {
   void key(Args a);
   void keycode(Args a);
   void press(Args a);
+  ua::Result pressOn(const forms::Form& form, int code, int shift);
   void set(Args a);
   void cell(Args a);
   void rcell(Args a);
@@ -348,6 +350,7 @@ class Scenario {
   void expectRunning(Args a);
   void expectClipboard(Args a);
   void expectFocus(Args a);
+  void expectTabWalk(Args a);
   void expectFileDialog(Args a);
   void expectRequests(Args a);
   void expectWhole(Args a);
@@ -458,6 +461,7 @@ const std::vector<CommandEntry>& Scenario::commandTable() {
       {"expect running", 0, 0, &Scenario::expectRunning},
       {"expect clipboard", 1, 1, &Scenario::expectClipboard},
       {"expect focus", 2, 2, &Scenario::expectFocus},
+      {"expect tab-walk", 1, 1, &Scenario::expectTabWalk},
       {"expect file-dialog", 2, 2, &Scenario::expectFileDialog},
       {"expect server requests", 2, 2, &Scenario::expectRequests},
       {"expect whole", 1, 1, &Scenario::expectWhole},
@@ -973,7 +977,13 @@ void Scenario::press(Args a) {
     code = std::toupper(static_cast<unsigned char>(rest[0]));
   else
     code = keyCodeArg(rest);
-  act(ua::pressKey(*form, code, shift));
+  act(pressOn(*form, code, shift));
+}
+
+ua::Result Scenario::pressOn(const forms::Form& form, int code, int shift) {
+  if (drawing_ && options_.drawing.key) return options_.drawing.key(*drawing_, form, code, shift);
+  forms::Form* f = ua::findForm(form.name());
+  return f ? ua::pressKey(*f, code, shift) : ua::Result{ua::Outcome::Ignored, form.name() + " is not loaded"};
 }
 
 void Scenario::set(Args a) { act(ua::setValue(a[0], a[1], a[2])); }
@@ -1192,6 +1202,78 @@ void Scenario::expectFocus(Args a) {
   const forms::Control* active = form->activeControl();
   const std::string got = active ? active->id() : std::string();
   if (got != a[1]) fail("the focus on " + a[0] + " " + quote(a[1]), active ? got : "no control");
+}
+
+void Scenario::expectTabWalk(Args a) {
+  forms::Form* form = ua::findForm(a[0]);
+  if (!form) throw Abort{command_ + " to run", a[0] + " is not loaded"};
+  // The stops by their plain rule, in no order: each control of a kind that holds the focus,
+  // TabStop on, taking input now; a group of option buttons (one container, one page) once.
+  const auto stopKey = [](const forms::Control& c) {
+    if (c.type() != forms::ControlType::OptionButton) return c.id();
+    return "the option group in " + (c.container() ? c.container()->id() : std::string("the form")) + " page " +
+           std::to_string(c.containerPage());
+  };
+  std::set<std::string> stops;
+  for (const forms::Control* c : form->controls()) {
+    switch (c->type()) {
+      case forms::ControlType::CommandButton:
+      case forms::ControlType::CheckBox:
+      case forms::ControlType::OptionButton:
+      case forms::ControlType::ListBox:
+      case forms::ControlType::TextBox:
+      case forms::ControlType::ComboBox:
+      case forms::ControlType::Grid:
+      case forms::ControlType::UpDown:
+      case forms::ControlType::TabControl:
+        if (c->tabStop() && c->interactive()) stops.insert(stopKey(*c));
+        break;
+      default: break;
+    }
+  }
+  // One key where the focus is, the model's focus and (drawn) the window's the same after it.
+  const auto step = [&](int shift) -> const forms::Control* {
+    act(pressOn(*form, forms::keys::kTab, shift));
+    form = ua::findForm(a[0]);
+    if (!form) throw Abort{command_ + " to run", a[0] + " went during the walk"};
+    const forms::Control* active = form->activeControl();
+    if (drawing_ && options_.drawing.focused) {
+      const forms::Control* shown = options_.drawing.focused(*drawing_, *form);
+      if (shown != active)
+        throw Abort{"the window's focus on " + (active ? active->id() : std::string("no control")),
+                    "on " + (shown ? shown->id() : std::string("no control"))};
+    }
+    return active;
+  };
+  const auto names = [](const std::vector<const forms::Control*>& way) {
+    std::string out;
+    for (const forms::Control* c : way) out += (out.empty() ? "" : " ") + (c ? c->id() : std::string("(none)"));
+    return out;
+  };
+  std::vector<const forms::Control*> way{step(0)};
+  if (!way.front()) {
+    if (!stops.empty()) fail("Tab onto a stop of " + a[0], "no control has the focus");
+    return;
+  }
+  while (way.size() <= stops.size() + 1) {
+    const forms::Control* next = step(0);
+    if (next == way.front()) break;
+    way.push_back(next);
+  }
+  std::set<std::string> visited;
+  for (const forms::Control* c : way) visited.insert(c ? stopKey(*c) : "(none)");
+  if (visited.size() != way.size() || visited != stops || form->activeControl() != way.front()) {
+    std::string all;
+    for (const std::string& k : stops) all += (all.empty() ? "" : ", ") + k;
+    fail("Tab round " + a[0] + " visiting each of " + all + " once, back at the start",
+         names(way) + (form->activeControl() == way.front() ? ", back at the start" : ", not back"));
+    return;
+  }
+  std::vector<const forms::Control*> back{way.front()};
+  for (std::size_t i = 0; i < way.size(); ++i) back.push_back(step(forms::kShiftKey));
+  std::vector<const forms::Control*> wanted{way.front()};
+  wanted.insert(wanted.end(), way.rbegin(), way.rend());
+  if (back != wanted) fail("Shift+Tab round " + a[0] + " " + names(wanted), names(back));
 }
 
 void Scenario::expectFileDialog(Args a) {

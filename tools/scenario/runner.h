@@ -47,6 +47,13 @@ struct DrawingFrontEnd {
   // covers that place) fails the command; Ignored does nothing. Unset: the automation surface.
   std::function<forms::automation::Result(forms::FrontEnd& drawing, const forms::automation::Gesture& gesture)>
       gesture;
+  // Optional: a key pressed on the form's window as the front end's own keyboard input, to
+  // whatever has the window's focus there. Unset: the automation surface.
+  std::function<forms::automation::Result(forms::FrontEnd& drawing, const forms::Form& form, int keyCode, int shift)>
+      key;
+  // Optional: the control that has the window's own focus (where its keys go), to check it
+  // against the model's.
+  std::function<const forms::Control*(forms::FrontEnd& drawing, const forms::Form& form)> focused;
   explicit operator bool() const { return static_cast<bool>(make); }
 };
 

@@ -177,8 +177,9 @@ bool ControlView::keyPress(QKeyEvent* e) {
   if (!control_->form()) return true;
   // Steps of one key find the control again by name: a handler may unload its form.
   const std::string form = control_->form()->name(), id = control_->id();
+  // A focus a key moves (the arrows in an option group) is the keyboard's.
   const auto step = [&](const std::function<void(forms::Control&)>& fn) {
-    if (forms::Control* c = au::findControl(form, id)) fn(*c);
+    if (forms::Control* c = au::findControl(form, id)) window_.byKeyboard(Qt::TabFocusReason, [&] { fn(*c); });
   };
   if (mods & (Qt::ControlModifier | Qt::AltModifier)) {
     // No character is typed with Ctrl or Alt held: the key is only pressed and released.

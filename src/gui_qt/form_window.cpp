@@ -1,18 +1,16 @@
 #include "gui_qt/form_window.h"
 
-#include "forms/focus_order.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
-#include "forms/focus_order.h"
 #include "gui_qt/control_view.h"
 #include "gui_qt/qt_front_end.h"
 
@@ -136,7 +134,6 @@ void FormWindow::controlChanged(forms::Control& control, Prop prop) {
       // The controls of the page shown appear, the others go.
       for (ControlView* child : views_)
         if (child->control() && child->control()->container() == &control) child->applyVisible();
-      reorderTabs();
       break;
     default: break;
   }
@@ -276,8 +273,11 @@ void FormWindow::applyWindowState() {
 
 void FormWindow::focusActiveControl() {
   ControlView* v = view(form_->activeControl());
-  if (v && v->widget() && v->widget()->focusPolicy() != Qt::NoFocus)
-    v->widget()->setFocus(Qt::OtherFocusReason);
+  if (v && v->widget() && v->widget()->focusPolicy() != Qt::NoFocus) {
+    // Moved by a key: the styles draw the focus only after the keyboard moved it.
+    if (focusReason_ != Qt::OtherFocusReason) setAttribute(Qt::WA_KeyboardFocusChange);
+    v->widget()->setFocus(focusReason_);
+  }
   else if (isVisible())
     activateWindow();  // the form itself takes the focus
 }
@@ -296,11 +296,15 @@ void FormWindow::restack(const forms::Control* container) {
 }
 
 void FormWindow::reorderTabs() {
-  // The model moves the focus on Tab; Qt's own chain only decides where the focus goes when
-  // the window is activated or the focused widget goes, so it follows the model's order.
+  // The model moves the focus on Tab (forms/focus_order.h). Qt's own chain only decides where
+  // the focus goes when the window opens or the focused widget goes: the first control of the
+  // design that takes it (TabIndex, creation order), as the windows have always opened.
   std::vector<ControlView*> order;
-  for (forms::Control* c : forms::readingOrder(*form_))
-    if (ControlView* v = view(c); v && v->widget() && v->widget()->focusPolicy() != Qt::NoFocus) order.push_back(v);
+  for (ControlView* v : views_)
+    if (v->control() && v->widget() && v->widget()->focusPolicy() != Qt::NoFocus) order.push_back(v);
+  std::stable_sort(order.begin(), order.end(), [](const ControlView* a, const ControlView* b) {
+    return a->control()->tabIndex() < b->control()->tabIndex();
+  });
   for (std::size_t i = 0; i < order.size(); ++i) {
     const forms::Control& c = *order[i]->control();
     order[i]->widget()->setFocusPolicy(c.tabStop() ? Qt::StrongFocus : Qt::ClickFocus);
@@ -382,7 +386,7 @@ void FormWindow::accessKey(const QString& key) {
   forms::Form* f = form_;
   const std::string k = utf8(key);
   au::Result result;
-  frontEnd_.deliver([&] { result = au::accessKey(*f, k); });
+  byKeyboard(Qt::ShortcutFocusReason, [&] { frontEnd_.deliver([&] { result = au::accessKey(*f, k); }); });
   if (result.outcome != au::Outcome::Ignored || !menuBar_ || !form_) return;
   // No control answers: a menu of the menu bar may.
   for (QAction* action : menuBar_->actions())
@@ -395,7 +399,16 @@ void FormWindow::accessKey(const QString& key) {
 void FormWindow::tabKey(int shift) {
   if (!form_) return;
   forms::Form* f = form_;
-  frontEnd_.deliver([&] { au::pressKey(*f, forms::keys::kTab, shift); });
+  byKeyboard((shift & forms::kShiftKey) ? Qt::BacktabFocusReason : Qt::TabFocusReason,
+             [&] { frontEnd_.deliver([&] { au::pressKey(*f, forms::keys::kTab, shift); }); });
+}
+
+void FormWindow::byKeyboard(Qt::FocusReason reason, const std::function<void()>& fn) {
+  QPointer<FormWindow> self(this);
+  const Qt::FocusReason was = focusReason_;
+  focusReason_ = reason;
+  fn();
+  if (self) focusReason_ = was;  // the key may have closed the window
 }
 
 // --- window -> model ---------------------------------------------------------------------------------

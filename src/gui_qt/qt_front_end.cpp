@@ -384,7 +384,9 @@ void QtFrontEnd::loseDisplay() {
 }
 
 void QtFrontEnd::finishWithoutDisplay() {
-  // Nothing of the model is on the stack any more, so nothing holds the end up.
+  // No handler of the model is left half-way below: run() calls this from the top, the
+  // teardown after the end, and a session's end asks the display only once its shutdown has
+  // written the files. So the shutdown runs here unless it has.
   endWithoutDisplay();
   if (!forms::programEnding()) {
     try {

@@ -55,10 +55,10 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // Shows the first form and runs the event loop until the program ends or no form is loaded
   // any more; then ends the program (forms::endProgram) unless that already happened, and
   // deletes every window. When the display has gone meanwhile, it does not return: the process
-  // ends with status 0 once the shutdown has run (see displayLost()). The front end must
-  // outlive the QApplication, whose teardown still talks to the display (the clipboard handed
-  // to the desktop's clipboard manager, Xlib's connection closed): a loss found there ends the
-  // process the same way, the shutdown having run.
+  // ends with status 0 once the shutdown has run (see displayLost()). The program destroys its
+  // QApplication before the front end, since Qt's teardown still talks to the display (the
+  // clipboard handed to the desktop's clipboard manager, Xlib's connection closed): a loss
+  // found there ends the process the same way, the shutdown having run.
   int run(forms::Form& first);
 
   // Runs model work for one piece of user input. An exception stops there (it must not cross

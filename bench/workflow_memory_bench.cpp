@@ -102,7 +102,9 @@ double residentMb() {
 int lineCount(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 void BM_WorkflowMemory(benchmark::State& state) {
-  static kz::scenario::QtDrawing qt("kz-bench-workflow_memory");
+  // Its QApplication goes with it, at the end of the run: one left to the exit handlers would
+  // be destroyed after Qt's own globals, and crash.
+  kz::scenario::QtDrawing qt("kz-bench-workflow_memory");
   kz::scenario::RunnerOptions options;
   options.program = {&kz::program::registerAllWindows, "frmMain"};
   options.dataDir = KZ_SCENARIO_DATA_DIR;

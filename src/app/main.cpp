@@ -3,8 +3,6 @@
 // the desktop session's end or the loss of the display takes it through its shutdown too, so
 // that nothing is lost.
 #include <QApplication>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "core/random_stirring.h"
@@ -26,7 +24,7 @@ int main(int argc, char** argv) {
   // the process at once.
   const int endSignals = kz::catchEndSignals();
   // Before anything is written: a start without its display ends with a plain message.
-  const std::unique_ptr<QApplication> app = kz::gui::openApplication(argc, argv);
+  std::unique_ptr<QApplication> app = kz::gui::openApplication(argc, argv);
   if (!app) return 1;
   kz::gui::setUpApplication();
 
@@ -47,12 +45,11 @@ int main(int argc, char** argv) {
   kz::gui::QtFrontEnd frontEnd;
   frontEnd.followSessionEnd(endSignals);
   frontEnd.followDisplay();
+  // Without its display run() does not return: the process ends there, the shutdown run.
   const int status = frontEnd.run(kz::main_window::mainForm());
-  if (frontEnd.displayLost()) {
-    // The shutdown has written every file, each closed as it was written; what Qt would do
-    // on its way out talks to a display that is not there (and exits with 1).
-    std::fflush(nullptr);
-    std::_Exit(status);
-  }
+  // Qt's teardown still talks to the display (the clipboard handed to the desktop's clipboard
+  // manager, Xlib's connection closed), so it runs while the front end takes the display's
+  // loss: a display gone by now ends the process with status 0, as the shutdown has run.
+  app.reset();
   return status;
 }

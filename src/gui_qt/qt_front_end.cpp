@@ -159,8 +159,9 @@ QtFrontEnd::~QtFrontEnd() {
     gOnDisplay = nullptr;
   }
   if (forms::frontEnd() == this || forms::frontEnd() == withoutDisplay_.get()) forms::setFrontEnd(nullptr);
-  if (displayLost_) return;  // a window deleted now would talk to the display
-  if (qApp) qApp->removeEventFilter(this);
+  // A window deleted now would talk to a display that is gone, or outlive the application.
+  if (displayLost_ || !qApp) return;
+  qApp->removeEventFilter(this);
   for (auto& [form, window] : windows_) {
     window->detach();
     delete window;
@@ -180,19 +181,13 @@ int QtFrontEnd::run(forms::Form& first) {
     runQtLoop([] { QApplication::exec(); });
     looping_ = false;
   }
-  if (displayLost_) {
-    // Nothing of the model is on the stack any more, so nothing holds the end up.
-    endWithoutDisplay();
-    try {
-      forms::endProgram();
-    } catch (...) {
-      reportHandlerException();
-    }
-    return 0;
-  }
-  if (!forms::programEnding()) deliver([] { forms::endProgram(); });
+  // The last window went some other way than the program's end.
+  if (!forms::programEnding()) runQtLoop([this] { deliver([] { forms::endProgram(); }); });
+  if (displayLost_) finishWithoutDisplay();
   deleteUnloadedWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // It watches Qt's connection, which the application's teardown closes.
+  displayWatch_.reset();
   return 0;
 }
 
@@ -370,16 +365,40 @@ void QtFrontEnd::onQtMessage(QtMsgType type, const QMessageLogContext& context, 
   // Qt's xcb platform says so just before its exit(1): "The X11 connection broke (error %d).
   // Did the X11 server die?" from a pass over the queue, "The X11 connection broke: %s (code
   // %d)" from Xlib's I/O error handler.
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (frontEnd && type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")) && app &&
-      QThread::currentThread() == app->thread())
+  // On the UI thread, the front end's; also in the application's teardown, when Qt closes its
+  // connection after the application instance has gone.
+  if (frontEnd && type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")) &&
+      QThread::currentThread() == frontEnd->thread())
     frontEnd->loseDisplay();
 }
 
 void QtFrontEnd::loseDisplay() {
   markDisplayLost();
-  // Out of Qt's frames before its exit, down to the loop of ours they run in.
+  // Out of Qt's frames before its exit, down to the loop of ours they run in: the model goes
+  // on there without the display, its end writes the files, and run() ends the process.
   if (qtLoops_ > 0) throw DisplayLost{};
+  // No loop of ours below (Qt's own teardown after run(), a pass over the queue or an Xlib
+  // call outside our loops): Qt's exit(1) follows as soon as this returns, so the end is
+  // finished here.
+  finishWithoutDisplay();
+}
+
+void QtFrontEnd::finishWithoutDisplay() {
+  // No handler of the model is left half-way below: run() calls this from the top, the
+  // teardown after the end, and a session's end asks the display only once its shutdown has
+  // written the files. So the shutdown runs here unless it has.
+  endWithoutDisplay();
+  if (!forms::programEnding()) {
+    try {
+      forms::endProgram();
+    } catch (...) {
+      reportHandlerException();
+    }
+  }
+  // Every file the shutdown wrote is closed; what Qt would do on its way out talks to a
+  // display that is not there.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 void QtFrontEnd::markDisplayLost() {

@@ -53,7 +53,12 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   QtFrontEnd& operator=(const QtFrontEnd&) = delete;
 
   // Shows the first form and runs the event loop until the program ends or no form is loaded
-  // any more; then ends the program (forms::endProgram) unless that already happened.
+  // any more; then ends the program (forms::endProgram) unless that already happened, and
+  // deletes every window. When the display has gone meanwhile, it does not return: the process
+  // ends with status 0 once the shutdown has run (see displayLost()). The program destroys its
+  // QApplication before the front end, since Qt's teardown still talks to the display (the
+  // clipboard handed to the desktop's clipboard manager, Xlib's connection closed): a loss
+  // found there ends the process the same way, the shutdown having run.
   int run(forms::Form& first);
 
   // Runs model work for one piece of user input. An exception stops there (it must not cross
@@ -85,12 +90,14 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   void followDisplay();
 
   // The display went away (the X server died, the connection broke), which Qt reports with a
-  // warning and follows with exit(1) from inside whatever pass over its queue noticed it. The
-  // front end takes that warning: the loop it came from is left at once, the model talks to the
-  // runtime's HeadlessFrontEnd (no box, no pick, every dialog cancelled), whose pump hook
-  // tries the end, and the shutdown runs with the session-end reason as for a hang-up signal.
-  // No window is touched afterwards; run() returns once the program has ended, and the
-  // caller must then end the process without destroying anything of Qt's (std::_Exit).
+  // warning and follows with exit(1) from inside whatever pass over its queue or Xlib call
+  // noticed it. The front end takes that warning: the loop of ours it came from is left at
+  // once, the model talks to the runtime's HeadlessFrontEnd (no box, no pick, every dialog
+  // cancelled), whose pump hook tries the end, and the shutdown runs with the session-end
+  // reason as for a hang-up signal. Outside every loop of ours (Qt's teardown after run(), a
+  // call of Qt's outside the loops) the shutdown runs there and then, unless it has run. No
+  // window is touched afterwards, and the process ends with status 0 without destroying
+  // anything of Qt's (finishWithoutDisplay), as any other end does.
   bool displayLost() const { return displayLost_; }
 
   // Mirrors every pending list and grid now. The front end does this on its own when control
@@ -161,6 +168,9 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // warning that the display is gone (loseDisplay).
   static void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);
   void loseDisplay();
+  // The one way out once the display is gone: the shutdown unless it has run, then the
+  // process ends with status 0, nothing of Qt's destroyed.
+  [[noreturn]] void finishWithoutDisplay();
   // The display is gone: the model talks to the headless front end from now on, and the end
   // is requested as a hang-up.
   void markDisplayLost();

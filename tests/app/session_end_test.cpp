@@ -182,6 +182,8 @@ class PrivateDisplay {
     return false;
   }
   const std::string& name() const { return name_; }
+  pid_t pid() const { return pid_; }
+  bool started() const { return pid_ > 0; }
 
   // The visible top-level windows titled exactly so.
   std::vector<std::string> windowsTitled(const std::string& title) const {
@@ -578,7 +580,7 @@ class ProgramLosingItsDisplay : public RealProgram {
   // as the settings of an earlier run left it.
   void startWithAMemo(PrivateDisplay& display, const std::vector<std::string>& extraEnv = {}) {
     if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-    if (!display.start()) GTEST_SKIP() << "no X server could be started";
+    if (!display.started() && !display.start()) GTEST_SKIP() << "no X server could be started";
     ASSERT_NO_FATAL_FAILURE(writeSettingsThatSaveTheMemo());
     std::string main;
     ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main, extraEnv));
@@ -731,6 +733,57 @@ TEST_F(ProgramLosingItsDisplay, ThatStopsAnsweringTheShutdownStillWritesItsFiles
   EXPECT_TRUE(settingsWritten());
   EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
 }
+
+struct DisplayEnd {
+  const char* name;
+  const char* at;                   // where tests/app/display_end.cpp kills the X server; or
+  std::chrono::milliseconds after;  // when the test stops it, after the signal
+};
+void PrintTo(const DisplayEnd& e, std::ostream* os) { *os << e.name; }
+
+class ProgramLosingItsDisplayAsItEnds : public ProgramLosingItsDisplay,
+                                        public ::testing::WithParamInterface<DisplayEnd> {};
+
+// The session ends (SIGTERM at a logout) and the X server goes while the program ends, with the
+// memo open and its line typed: at a chosen point (as the shutdown puts the settings in place,
+// or once the shutdown is over and Qt closes its connection to the server, where Xlib's fatal
+// I/O error would end the process with status 1) or some milliseconds after the signal. Each
+// time, the shutdown writes the memo and the settings, and the program ends with status 0.
+TEST_P(ProgramLosingItsDisplayAsItEnds, WritesItsFilesAndEndsWithStatusZero) {
+  const DisplayEnd& end = GetParam();
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  PrivateDisplay display;
+  if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  std::vector<std::string> env;
+  if (end.at) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env = {"LD_PRELOAD=" KZ_DISPLAY_END_PATH, std::string("KZ_DISPLAY_END=") + end.at,
+           "KZ_DISPLAY_END_PID=" + std::to_string(display.pid()),
+           std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
+  }
+  ASSERT_NO_FATAL_FAILURE(startWithAMemo(display, env));
+  if (IsSkipped()) return;
+  const auto sent = Clock::now();
+  ::kill(pid_, SIGTERM);
+  if (!end.at) {
+    std::this_thread::sleep_for(end.after);
+    display.stop();
+  }
+  waitUntil([this] { return !running(); }, 30s);
+  expectEndedThroughTheShutdown(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent));
+  EXPECT_TRUE(settingsWritten());
+  EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
+  if (HasFailure()) std::fprintf(stderr, "%s\n", files::readBytes(home_ + "program.log").value_or("").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ProgramLosingItsDisplayAsItEnds,
+    ::testing::Values(DisplayEnd{"AsTheSettingsAreSaved", "settings", {}},
+                      DisplayEnd{"AsQtClosesItsConnection", "teardown", {}},
+                      DisplayEnd{"At0msAfterTheSignal", nullptr, 0ms}, DisplayEnd{"At15msAfterTheSignal", nullptr, 15ms},
+                      DisplayEnd{"At30msAfterTheSignal", nullptr, 30ms}, DisplayEnd{"At45msAfterTheSignal", nullptr, 45ms},
+                      DisplayEnd{"At60msAfterTheSignal", nullptr, 60ms}, DisplayEnd{"At90msAfterTheSignal", nullptr, 90ms}),
+    [](const ::testing::TestParamInfo<DisplayEnd>& info) { return std::string(info.param.name); });
 
 struct Stall {
   const char* name;

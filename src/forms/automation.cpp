@@ -377,37 +377,131 @@ void copySelection(const TextEdit& e) {
   if (const auto& desktop = services().desktop) desktop->clipboardSetText(text::replaceAll(e.selText(), "\r\n", "\n"));
 }
 
+// What a key does to a text or combo box besides the characters it types, the caret keys and
+// the paste keys: the standard keys of the desktop's own boxes (Qt's on Linux/X11), one row a
+// binding.
+enum class TextKeyAction {
+  Copy,
+  Cut,
+  SelectAll,
+  DeleteNext,        // the selection, else what Right passes over
+  DeleteWordBefore,  // the selection, else back to the word's start
+  DeleteWordAfter,   // the selection, else on to the next word's start
+  DeleteToLineEnd,   // to the end of the caret's line
+  DeleteLine,        // a one-line box's whole text
+  ToLineEnd,         // as End
+};
+struct TextKey {
+  int keyCode;
+  int shift;
+  TextKeyAction action;
+};
+constexpr TextKey kTextKeys[] = {
+    {'C', kCtrlKey, TextKeyAction::Copy},
+    {keys::kInsert, kCtrlKey, TextKeyAction::Copy},
+    {keys::kF1 + 15, 0, TextKeyAction::Copy},  // F16, a Sun keyboard's Copy
+    {'X', kCtrlKey, TextKeyAction::Cut},
+    {keys::kDelete, kShiftKey, TextKeyAction::Cut},
+    {keys::kF1 + 19, 0, TextKeyAction::Cut},  // F20, Cut
+    {'A', kCtrlKey, TextKeyAction::SelectAll},
+    {keys::kDelete, 0, TextKeyAction::DeleteNext},
+    {'D', kCtrlKey, TextKeyAction::DeleteNext},
+    {keys::kBack, kCtrlKey, TextKeyAction::DeleteWordBefore},
+    {keys::kDelete, kCtrlKey, TextKeyAction::DeleteWordAfter},
+    {'K', kCtrlKey, TextKeyAction::DeleteToLineEnd},
+    {'U', kCtrlKey, TextKeyAction::DeleteLine},
+    {'E', kCtrlKey, TextKeyAction::ToLineEnd},
+};
+
+struct PasteBinding {
+  PasteKey key;
+  int keyCode;
+  int shift;
+};
+constexpr PasteBinding kPasteKeys[] = {
+    {PasteKey::CtrlV, 'V', kCtrlKey},
+    {PasteKey::ShiftInsert, keys::kInsert, kShiftKey},
+    {PasteKey::CtrlShiftInsert, keys::kInsert, kCtrlKey | kShiftKey},
+    {PasteKey::F18, keys::kF1 + 17, 0},
+};
+
+const PasteBinding& bindingOf(PasteKey key) {
+  for (const PasteBinding& b : kPasteKeys)
+    if (b.key == key) return b;
+  return kPasteKeys[0];
+}
+
+const TextKey* textKeyOf(int keyCode, int shift) {
+  for (const TextKey& k : kTextKeys)
+    if (k.keyCode == keyCode && k.shift == shift) return &k;
+  return nullptr;
+}
+
+// Takes out from..to (either way round); an empty range leaves the caret at `to`.
+void removeRange(Control& c, int from, int to) {
+  if (from == to) return InputAccess::selectFrom(c, to, to);
+  InputAccess::replace(c, std::min(from, to), std::abs(to - from), "");
+}
+
+// Delete takes the selection, else what Right passes over. The word keys: a multi-line box
+// takes a selection alone, else what the caret key would select; a one-line box extends its
+// selection by the caret key and takes what it then selects, as Qt's line editor does, and
+// when that is nothing, Ctrl+Delete the character after the caret, Ctrl+Backspace nothing.
+void deleteBy(Control& c, int caretKey, bool word) {
+  const TextEdit& e = editOf(c);
+  if ((multiLine(c) || !word) && e.selLength() > 0) return InputAccess::replace(c, e.selStart(), e.selLength(), "");
+  TextSelection over = caretTarget(c, caretKey, kShiftKey | (word ? kCtrlKey : 0));
+  if (!c.live()) return;
+  if (word && caretKey == keys::kRight && !multiLine(c) && over.anchor == over.caret) {
+    InputAccess::selectFrom(c, over.caret, over.caret);
+    over = caretTarget(c, keys::kRight, kShiftKey);
+    if (!c.live()) return;
+  }
+  removeRange(c, over.anchor, over.caret);
+}
+
 // What a key does in a text or combo box after its KeyDown, the characters it types aside:
-// the caret keys, Delete, the clipboard's keys and the word deletions.
+// the caret keys and the rows of kTextKeys.
 void textKeyEffect(Control& c, int key, int shift) {
   const TextEdit& e = editOf(c);
-  const bool shiftHeld = (shift & kShiftKey) != 0, ctrl = (shift & kCtrlKey) != 0;
   if (shift & kAltKey) return;
   if (isCaretKey(key)) {
     const TextSelection to = caretTarget(c, key, shift);
     if (c.live()) InputAccess::selectFrom(c, to.anchor, to.caret);
     return;
   }
-  if (ctrl && !shiftHeld) {
-    if (key == 'C' || key == keys::kInsert) return copySelection(e);
-    if (key == 'A') return InputAccess::selectFrom(c, 0, e.length());
+  const TextKey* k = textKeyOf(key, shift);
+  if (!k) return;
+  switch (k->action) {
+    case TextKeyAction::Copy: return copySelection(e);
+    case TextKeyAction::SelectAll: return InputAccess::selectFrom(c, 0, e.length());
+    case TextKeyAction::ToLineEnd: return textKeyEffect(c, keys::kEnd, 0);
+    default: break;
   }
-  const bool cut = (ctrl && !shiftHeld && key == 'X') || (shiftHeld && !ctrl && key == keys::kDelete);
-  if (cut) {
-    if (e.selLength() == 0 || !editable(c)) return;
-    copySelection(e);
-    return InputAccess::replace(c, e.selStart(), e.selLength(), "");
+  if (!editable(c)) return;
+  switch (k->action) {
+    case TextKeyAction::Cut:
+      if (e.selLength() == 0) return;
+      copySelection(e);
+      return InputAccess::replace(c, e.selStart(), e.selLength(), "");
+    case TextKeyAction::DeleteNext: return deleteBy(c, keys::kRight, false);
+    case TextKeyAction::DeleteWordBefore: return deleteBy(c, keys::kLeft, true);
+    case TextKeyAction::DeleteWordAfter: return deleteBy(c, keys::kRight, true);
+    case TextKeyAction::DeleteToLineEnd:
+      // A multi-line box takes from the anchor to the end of the caret's line (a wrapped line's
+      // end is no end); a one-line box the rest of its text after the caret, which also goes
+      // to the clipboard, as the desktop's line editor has it.
+      if (multiLine(c)) return removeRange(c, e.anchor(), e.lineEnd(e.caret()));
+      [[fallthrough]];
+    case TextKeyAction::DeleteLine: {
+      if (multiLine(c)) return;  // the desktop's multi-line box has no such key
+      const int from = k->action == TextKeyAction::DeleteLine ? 0 : e.caret();
+      InputAccess::selectFrom(c, from, e.length());
+      copySelection(e);
+      return removeRange(c, from, e.length());
+    }
+    default: return;
   }
-  if (!editable(c) || shiftHeld || (key != keys::kDelete && !(ctrl && key == keys::kBack))) return;
-  if (e.selLength() > 0) return InputAccess::replace(c, e.selStart(), e.selLength(), "");
-  // Delete takes what the caret would pass over to the right; with Ctrl the rest of the word,
-  // and Ctrl+Backspace the word before the caret, as the box's own word keys go.
-  const int caretKey = key == keys::kBack ? keys::kLeft : keys::kRight;
-  const TextSelection over = caretTarget(c, caretKey, kShiftKey | (ctrl ? kCtrlKey : 0));
-  if (!c.live()) return;
-  const int from = std::min(over.anchor, over.caret), to = std::max(over.anchor, over.caret);
-  if (to > from) InputAccess::replace(c, from, to - from, "");
-  else InputAccess::selectFrom(c, from, from);
 }
 
 // The effect of a key after KeyDown, by control type.
@@ -525,6 +619,19 @@ std::optional<int> toInt(std::string_view s) {
 }
 
 }  // namespace
+
+// --- the keys of text boxes ---------------------------------------------------------------------
+
+bool isTextBoxKey(int keyCode, int shift) {
+  if (shift & kAltKey) return false;
+  return isCaretKey(keyCode) || textKeyOf(keyCode, shift) != nullptr;
+}
+
+std::optional<PasteKey> pasteKeyOf(int keyCode, int shift) {
+  for (const PasteBinding& b : kPasteKeys)
+    if (b.keyCode == keyCode && b.shift == shift) return b.key;
+  return std::nullopt;
+}
 
 // --- finding ---------------------------------------------------------------------------------------
 
@@ -791,8 +898,7 @@ Result paste(Control& c, std::string_view pasted, PasteKey key) {
   if (!c.interactive()) return inert(c);
   detail::DispatchScope scope;
   focusForTyping(c);
-  const int keyCode = key == PasteKey::CtrlV ? 'V' : keys::kInsert;
-  const int shift = key == PasteKey::CtrlV ? kCtrlKey : kShiftKey;
+  const int keyCode = bindingOf(key).keyCode, shift = bindingOf(key).shift;
   const EventArgs down = fireKey(c, Event::KeyDown, keyCode, shift);
   if (!c.interactive()) return ok();
   if (down.keyCode != 0) {  // a KeyDown handler may have taken the key

@@ -108,8 +108,9 @@ Result typeText(Control& control, std::string_view text);
 // text replaces the selection in one edit, cut to the room MaxLength leaves, line breaks kept,
 // and Change fires once, so that the control's own rule judges the whole text; KeyUp last.
 // A locked or full box keeps its text. The text is given as the windows hold text: line ends
-// CR LF.
-enum class PasteKey { CtrlV, ShiftInsert };
+// CR LF. The keys are the desktop's: Ctrl+V, Shift+Insert, Ctrl+Shift+Insert (which pastes the
+// X selection) and F18 (a Sun keyboard's Paste).
+enum class PasteKey { CtrlV, ShiftInsert, CtrlShiftInsert, F18 };
 inline constexpr int kPasteKey = 22;
 Result paste(Control& control, std::string_view text, PasteKey key = PasteKey::CtrlV);
 // KeyDown, the key's own effect (arrows move a list's selection, Space/Enter press a button,
@@ -125,6 +126,15 @@ Result pressKey(Control& control, int keyCode, int shift = 0);
 // A key pressed in the form's window: on the control that has the focus; with none, only Tab
 // and Shift+Tab do anything (they go to the first or last stop).
 Result pressKey(Form& form, int keyCode, int shift = 0);
+
+// The keys a text or combo box acts on after their KeyDown besides the characters they type,
+// as the desktop's own boxes do (Linux/X11): the caret keys with Shift and Ctrl, Ctrl+E (End),
+// Delete and Ctrl+D, the word deletions Ctrl+Backspace and Ctrl+Delete, Ctrl+K (to the line's
+// end; a one-line box copies what it takes), Ctrl+U (a one-line box's whole text, copied),
+// copy (Ctrl+C, Ctrl+Insert, F16), cut (Ctrl+X, Shift+Delete, F20) and Ctrl+A. A front end
+// presses these with pressKey; the paste keys (pasteKeyOf) go to paste() with the text.
+bool isTextBoxKey(int keyCode, int shift);
+std::optional<PasteKey> pasteKeyOf(int keyCode, int shift);
 Result keyDown(Control& control, int keyCode, int shift = 0);
 // The selection a user makes in a text or combo box with the pointer or the input method, by
 // its ends (the caret is the end that moves); no event fires.

@@ -88,6 +88,7 @@ namespace keys {
 inline constexpr int kBack = 8, kTab = 9, kReturn = 13, kEscape = 27, kSpace = 32;
 inline constexpr int kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36;
 inline constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kInsert = 45, kDelete = 46;
+inline constexpr int kF1 = 112;  // F2 to F24 follow
 }  // namespace keys
 
 enum class WindowState : int { Normal = 0, Minimized = 1, Maximized = 2 };

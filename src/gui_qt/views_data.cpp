@@ -40,8 +40,8 @@ constexpr int kFrameSide = 2;                      // pixels of a grid's current
 
 // The clipboard's text as the windows hold text: programs here end lines with LF (rarely CR),
 // the windows' text with CR LF; and a clipboard text ends at its first NUL.
-std::string clipboardText() {
-  QString t = QGuiApplication::clipboard()->text();
+std::string clipboardText(QClipboard::Mode mode) {
+  QString t = QGuiApplication::clipboard()->text(mode);
   if (const qsizetype nul = t.indexOf(QChar(0)); nul >= 0) t.truncate(nul);
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(u'\r', u'\n');
@@ -359,7 +359,12 @@ void TextView::editorEditedItself(int at, int removed, int added) {
 
 void TextView::paste(au::PasteKey key) {
   if (!control_ || !control_->form()) return;
-  const std::string form = control_->form()->name(), id = control_->id(), text = clipboardText();
+  // Ctrl+Shift+Insert pastes the X selection, as Qt's boxes take it on X11: the line editor
+  // always, the multi-line one where the desktop keeps a selection, else the clipboard.
+  const bool selection =
+      key == au::PasteKey::CtrlShiftInsert && (line_ || QGuiApplication::clipboard()->supportsSelection());
+  const std::string form = control_->form()->name(), id = control_->id(),
+                    text = clipboardText(selection ? QClipboard::Selection : QClipboard::Clipboard);
   // One edit, whatever the text's length: the box's own Change judges it whole.
   deliver([&] {
     if (forms::Control* c = au::findControl(form, id)) au::paste(*c, text, key);
@@ -378,25 +383,15 @@ void TextView::typeText(const QString& typed) {
 
 bool TextView::keyPress(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers();
-  const int key = event->key();
   if (!editState()) return true;
-  const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-  if (ctrl && key == Qt::Key_V && !(mods & Qt::ShiftModifier)) {
-    paste(au::PasteKey::CtrlV);
+  const int code = keyCodeOf(event->key(), mods), shift = shiftOf(mods);
+  if (const std::optional<au::PasteKey> key = au::pasteKeyOf(code, shift)) {
+    paste(*key);
     return true;
   }
-  if (key == Qt::Key_Insert && (mods & Qt::ShiftModifier) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-    paste(au::PasteKey::ShiftInsert);
-    return true;
-  }
-  // The keys with Ctrl that a box takes (the caret keys, the word deletions, copy, cut, select
-  // all) are pressed as keys: KeyDown, the box's own effect, KeyUp; the others only go down and
-  // up.
-  static constexpr int kCtrlKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,      Qt::Key_Home,
-                                      Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Backspace, Qt::Key_Delete,
-                                      Qt::Key_Insert, Qt::Key_C,  Qt::Key_X,      Qt::Key_A};
-  if (ctrl && std::find(std::begin(kCtrlKeys), std::end(kCtrlKeys), key) != std::end(kCtrlKeys)) {
-    const int code = keyCodeOf(key, mods), shift = shiftOf(mods);
+  // The keys with Ctrl that a box takes (the caret keys, the deletions, copy, cut, select all)
+  // are pressed as keys: KeyDown, the box's own effect, KeyUp; the others only go down and up.
+  if ((mods & Qt::ControlModifier) && au::isTextBoxKey(code, shift)) {
     const std::string form = control_->form()->name(), id = control_->id();
     deliver([&] {
       if (forms::Control* c = au::findControl(form, id)) au::pressKey(*c, code, shift);

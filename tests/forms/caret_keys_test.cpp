@@ -1,6 +1,7 @@
 // Where the caret stops and what the editing keys take when no front end draws the box (the
 // scenario runner, the headless tests): whole line breaks and whole characters, lines, words,
-// Shift selecting from the anchor, and the clipboard's keys. Under Qt the editor's own moves
+// Shift selecting from the anchor, the clipboard's keys and every other standard key of the
+// desktop's boxes (Ctrl+D, Ctrl+E, Ctrl+K, Ctrl+U, F16, F20) in both kinds of box. Under Qt the editor's own moves
 // answer instead (tests/gui_qt/editing_test.cpp compares them with Qt's boxes).
 #include <gtest/gtest.h>
 
@@ -84,6 +85,9 @@ struct Press {
   int shift = 0;
 };
 
+constexpr int kF16 = keys::kF1 + 15, kF20 = keys::kF1 + 19;
+constexpr bool kOneLine = false, kMultiLine = true;
+
 TEST_F(FormsTest, TheEditingKeysMoveSelectAndTakeAsTheDesktopsBoxesDo) {
   const struct {
     const char* what;
@@ -93,6 +97,7 @@ TEST_F(FormsTest, TheEditingKeysMoveSelectAndTakeAsTheDesktopsBoxesDo) {
     const char* after;
     int afterAnchor, afterCaret;
     const char* clipboard;
+    bool multiLine = true;
   } cases[] = {
       {"Up keeps the column", "line1\r\nline2", 12, 12, {{keys::kUp}}, "line1\r\nline2", 5, 5, ""},
       {"Down to a short line stops at its end", "abcdef\r\nab\r\nx", 5, 5, {{keys::kDown}}, "abcdef\r\nab\r\nx", 10,
@@ -116,6 +121,41 @@ TEST_F(FormsTest, TheEditingKeysMoveSelectAndTakeAsTheDesktopsBoxesDo) {
       {"Ctrl+Insert copies", "abc", 0, 2, {{keys::kInsert, kCtrlKey}}, "abc", 0, 2, "ab"},
       {"Ctrl+X cuts and Ctrl+C copies, typing nothing", "abc", 2, 3, {{'X', kCtrlKey}, {'C', kCtrlKey}}, "ab", 2, 2,
        "c"},
+      // The other standard keys of the desktop's boxes, each binding.
+      {"F20 cuts and F16 copies", "abc", 0, 1, {{kF20}, {keys::kRight, kShiftKey}, {kF16}}, "bc", 0, 1, "b"},
+      {"Ctrl+A selects all", "ab\r\ncd", 3, 3, {{'A', kCtrlKey}}, "ab\r\ncd", 0, 6, ""},
+      {"Ctrl+D takes what Delete takes", "ab\r\ncd", 2, 2, {{'D', kCtrlKey}, {'D', kCtrlKey}}, "abd", 2, 2, ""},
+      {"Ctrl+D takes a selection", "abcd", 3, 1, {{'D', kCtrlKey}}, "ad", 1, 1, ""},
+      {"Ctrl+E goes to the line's end as End", "ab\r\ncd\r\nef", 1, 1, {{keys::kDown}, {'E', kCtrlKey}},
+       "ab\r\ncd\r\nef", 6, 6, ""},
+      {"Ctrl+K takes the rest of the line, and nothing at its end", "one two\r\nthree", 4, 4,
+       {{'K', kCtrlKey}, {'K', kCtrlKey}}, "one \r\nthree", 4, 4, ""},
+      {"Ctrl+K over a selection takes from its anchor to the caret's line end", "one two\r\nthree", 6, 2,
+       {{'K', kCtrlKey}}, "one tw\r\nthree", 6, 6, ""},
+      {"Ctrl+K with the anchor on a later line takes back to the caret's line end", "ab\r\ncd", 5, 1,
+       {{'K', kCtrlKey}}, "abd", 2, 2, ""},
+      {"Ctrl+U leaves a multi-line box alone", "ab\r\ncd", 1, 1, {{'U', kCtrlKey}}, "ab\r\ncd", 1, 1, ""},
+      {"Enter and Shift+Enter break the line with CR LF", "ab", 1, 1, {{keys::kReturn}, {keys::kReturn, kShiftKey}},
+       "a\r\n\r\nb", 5, 5, ""},
+      {"Shift+Backspace takes what Backspace takes", "ab😀", 4, 4, {{keys::kBack, kShiftKey}}, "ab", 2, 2, ""},
+      {"Ctrl+Backspace over a selection takes it alone", "one two", 7, 5, {{keys::kBack, kCtrlKey}}, "one t", 5, 5,
+       ""},
+      {"a one-line box: Home and End go to the text's ends", "one two", 3, 3, {{keys::kEnd}, {keys::kHome, kShiftKey}},
+       "one two", 7, 0, "", kOneLine},
+      {"a one-line box: Ctrl+K takes the rest after the caret to the clipboard", "one two", 1, 4, {{'K', kCtrlKey}},
+       "one ", 4, 4, "two", kOneLine},
+      {"a one-line box: Ctrl+K at the end takes nothing, the clipboard kept", "one", 1, 3, {{'K', kCtrlKey}}, "one", 3,
+       3, "", kOneLine},
+      {"a one-line box: Ctrl+U takes the whole text to the clipboard", "one two", 2, 2, {{'U', kCtrlKey}}, "", 0, 0,
+       "one two", kOneLine},
+      {"a one-line box: Ctrl+Backspace extends the selection and takes it", "one two three", 10, 6,
+       {{keys::kBack, kCtrlKey}}, "one ree", 4, 4, "", kOneLine},
+      {"a one-line box: Ctrl+Backspace that empties the selection takes nothing", "one two", 4, 6,
+       {{keys::kBack, kCtrlKey}}, "one two", 4, 4, "", kOneLine},
+      {"a one-line box: Ctrl+Delete that empties the selection takes the character after", "one two three", 8,
+       4, {{keys::kDelete, kCtrlKey}}, "one two hree", 8, 8, "", kOneLine},
+      {"a one-line box: Enter breaks nothing", "ab", 1, 1, {{keys::kReturn}, {keys::kReturn, kShiftKey}}, "ab", 1, 1,
+       "", kOneLine},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,7 +164,7 @@ TEST_F(FormsTest, TheEditingKeysMoveSelectAndTakeAsTheDesktopsBoxesDo) {
     services().desktop = desktop;
     frmDemo& f = shownDemo();
     f.Text1->setMaxLength(0);
-    f.Text1->setMultiLine(true);
+    f.Text1->setMultiLine(c.multiLine);
     f.Text1->setHeight(2000);
     f.Text1->setText(c.text);
     ASSERT_TRUE(ua::placeCaret(*f.Text1, c.anchor, c.caret).done());

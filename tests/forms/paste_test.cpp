@@ -60,6 +60,8 @@ TEST_F(FormsTest, APasteIsOneEditJudgedWholeByTheBoxsOwnChange) {
       {"the key filter types another key instead", "ab", 2, 0, "xyz", turnIntoZ, K::CtrlV, "abz", 3, false,
        {kPasteKeyPress, "Text1.Change:abz"}},
       {"Shift+Insert types no key", "", 0, 0, "12", {}, K::ShiftInsert, "12", 2, false, {"Text1.Change:12"}},
+      {"Ctrl+Shift+Insert types no key", "ab", 0, 2, "12", {}, K::CtrlShiftInsert, "12", 2, false, {"Text1.Change:12"}},
+      {"F18 types no key", "ab", 1, 0, "12", {}, K::F18, "a12b", 3, false, {"Text1.Change:a12b"}},
       {"a locked box keeps its text", "ab", 2, 0, "xyz", lock, K::CtrlV, "ab", 2, false, {kPasteKeyPress}},
   };
   for (const auto& c : cases) {

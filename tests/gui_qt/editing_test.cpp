@@ -7,13 +7,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextLayout>
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -76,7 +81,14 @@ struct Ime {
 };
 // What a drag of the selection out of the box does to its editor when the drop takes it.
 struct DragOut {};
-using Step = std::variant<Key, Typed, Ime, DragOut>;
+// One of Qt's standard keys, by the binding this platform gives it: a sequence with such steps
+// runs once for each binding of its key with the most (in run r, binding r of a key that has
+// more than r, else its last), so that every binding is sent. A key this platform binds to
+// nothing is no step.
+struct Std {
+  QKeySequence::StandardKey key;
+};
+using Step = std::variant<Key, Typed, Ime, DragOut, Std>;
 
 enum class Box { Memo, Wrap, Line };
 
@@ -99,6 +111,7 @@ std::string longLine() {
   return s;
 }
 
+const char* const kThree = "one two\nthree four\nfive";
 const std::string kLong = longLine();
 const std::string kLongText = kLong + "\n" + kLong;
 
@@ -160,6 +173,98 @@ const Sequence kSequences[] = {
       Key{Qt::Key_Insert, S}}},
     {"a one-line box: a composition over a selection and the input method's undo", Box::Line, "sakura", 1, 3,
      {Ime{"x"}, Ime{""}, Key{Qt::Key_End}, Ime{"", "", -2, 2}, Ime{"ら"}, Ime{"", "ら"}}},
+    // Every standard key that edits or moves, by each of its bindings here.
+    {"the standard keys move the caret", Box::Memo, kThree, 9, 9,
+     {Std{QKeySequence::MoveToNextChar}, Std{QKeySequence::MoveToNextWord}, Std{QKeySequence::MoveToPreviousChar},
+      Std{QKeySequence::MoveToPreviousWord}, Std{QKeySequence::MoveToNextLine}, Std{QKeySequence::MoveToEndOfLine},
+      Std{QKeySequence::MoveToPreviousLine}, Std{QKeySequence::MoveToStartOfLine}, Std{QKeySequence::MoveToEndOfBlock},
+      Std{QKeySequence::MoveToStartOfBlock}, Std{QKeySequence::MoveToNextPage}, Std{QKeySequence::MoveToPreviousPage},
+      Std{QKeySequence::MoveToEndOfDocument}, Std{QKeySequence::MoveToStartOfDocument}, Typed{"X"}}},
+    {"the standard keys select", Box::Memo, kThree, 9, 9,
+     {Std{QKeySequence::SelectNextChar}, Std{QKeySequence::SelectNextWord}, Std{QKeySequence::SelectNextLine},
+      Std{QKeySequence::SelectEndOfLine}, Std{QKeySequence::SelectPreviousChar}, Std{QKeySequence::SelectPreviousWord},
+      Std{QKeySequence::SelectPreviousLine}, Std{QKeySequence::SelectStartOfLine}, Std{QKeySequence::SelectEndOfBlock},
+      Std{QKeySequence::SelectStartOfBlock}, Std{QKeySequence::SelectNextPage}, Std{QKeySequence::SelectPreviousPage},
+      Std{QKeySequence::SelectEndOfDocument}, Std{QKeySequence::SelectStartOfDocument}, Std{QKeySequence::Deselect},
+      Std{QKeySequence::SelectAll}, Std{QKeySequence::Deselect}, Typed{"X"}}},
+    {"the end-of-line keys go to the end of the wrapped line shown", Box::Wrap, kLongText.c_str(), 40, 40,
+     {Std{QKeySequence::MoveToEndOfLine}, Typed{"E"}, Key{Qt::Key_Home}, Std{QKeySequence::SelectEndOfLine},
+      Std{QKeySequence::Copy}, Std{QKeySequence::MoveToEndOfLine}, Std{QKeySequence::Paste}}},
+    {"delete takes the next character or the selection", Box::Memo, "ab😀\ncd", 1, 1,
+     {Std{QKeySequence::Delete}, Std{QKeySequence::Delete}, Std{QKeySequence::Delete}, Key{Qt::Key_Right, S},
+      Std{QKeySequence::Delete}, Std{QKeySequence::MoveToEndOfDocument}, Std{QKeySequence::Delete}, Typed{"X"}}},
+    {"the word deletions: a selection alone, else to the word's edge", Box::Memo, "one two three\nfour", 10, 6,
+     {Std{QKeySequence::DeleteStartOfWord}, Std{QKeySequence::DeleteEndOfWord}, Std{QKeySequence::DeleteStartOfWord},
+      Key{Qt::Key_Right, S}, Std{QKeySequence::DeleteEndOfWord}, Key{Qt::Key_End, C}, Std{QKeySequence::DeleteEndOfWord},
+      Key{Qt::Key_Backspace, S}, Typed{"X"}}},
+    {"delete to the end of the line takes the rest of the caret's line, at its end nothing", Box::Memo, kThree, 9, 9,
+     {Std{QKeySequence::DeleteEndOfLine}, Std{QKeySequence::DeleteEndOfLine}, Typed{"X"}, Key{Qt::Key_Up},
+      Std{QKeySequence::DeleteEndOfLine}, Std{QKeySequence::MoveToEndOfDocument}, Std{QKeySequence::DeleteEndOfLine},
+      Std{QKeySequence::Paste}}},
+    {"delete to the end of the line over a selection takes from its anchor", Box::Memo, kThree, 14, 10,
+     {Std{QKeySequence::DeleteEndOfLine}, Key{Qt::Key_Left, S}, Key{Qt::Key_Up, S}, Std{QKeySequence::DeleteEndOfLine},
+      Key{Qt::Key_Down}, Key{Qt::Key_Left}, Key{Qt::Key_Right, S}, Key{Qt::Key_Right, S}, Key{Qt::Key_Up, S},
+      Std{QKeySequence::DeleteEndOfLine}}},
+    {"delete to the end of the line in a wrapped line takes the rest of its paragraph", Box::Wrap, kLongText.c_str(),
+     40, 40, {Std{QKeySequence::DeleteEndOfLine}, Typed{"E"}}},
+    {"delete the complete line leaves a multi-line box as it is", Box::Memo, kThree, 10, 12,
+     {Std{QKeySequence::DeleteCompleteLine}, Typed{"X"}, Std{QKeySequence::DeleteCompleteLine}}},
+    {"cut, copy and paste by every binding", Box::Memo, "keep this\nline", 5, 14,
+     {Std{QKeySequence::Cut}, Std{QKeySequence::MoveToStartOfDocument}, Std{QKeySequence::Paste},
+      Std{QKeySequence::SelectNextWord}, Std{QKeySequence::Copy}, Std{QKeySequence::MoveToEndOfDocument},
+      Std{QKeySequence::Paste}, Std{QKeySequence::SelectAll}, Std{QKeySequence::Cut}, Std{QKeySequence::Paste}}},
+    {"enter and shift+enter break the line", Box::Memo, "ab", 1, 1,
+     {Std{QKeySequence::InsertParagraphSeparator}, Std{QKeySequence::InsertLineSeparator}, Typed{"X"},
+      Key{Qt::Key_Up}, Typed{"Y"}}},
+    {"a one-line box: the standard keys move the caret", Box::Line, "one two three", 5, 5,
+     {Std{QKeySequence::MoveToNextChar}, Std{QKeySequence::MoveToNextWord}, Std{QKeySequence::MoveToPreviousChar},
+      Std{QKeySequence::MoveToPreviousWord}, Std{QKeySequence::MoveToNextLine}, Std{QKeySequence::MoveToEndOfLine},
+      Std{QKeySequence::MoveToPreviousLine}, Std{QKeySequence::MoveToStartOfLine}, Std{QKeySequence::MoveToEndOfBlock},
+      Std{QKeySequence::MoveToStartOfBlock}, Std{QKeySequence::MoveToNextPage}, Std{QKeySequence::MoveToPreviousPage},
+      Std{QKeySequence::MoveToEndOfDocument}, Std{QKeySequence::MoveToStartOfDocument}, Typed{"X"}}},
+    {"a one-line box: the standard keys select", Box::Line, "one two three", 5, 5,
+     {Std{QKeySequence::SelectNextChar}, Std{QKeySequence::SelectNextWord}, Std{QKeySequence::SelectNextLine},
+      Std{QKeySequence::SelectEndOfLine}, Std{QKeySequence::SelectPreviousChar}, Std{QKeySequence::SelectPreviousWord},
+      Std{QKeySequence::SelectPreviousLine}, Std{QKeySequence::SelectStartOfLine}, Std{QKeySequence::SelectEndOfBlock},
+      Std{QKeySequence::SelectStartOfBlock}, Std{QKeySequence::SelectNextPage}, Std{QKeySequence::SelectPreviousPage},
+      Std{QKeySequence::SelectEndOfDocument}, Std{QKeySequence::SelectStartOfDocument}, Std{QKeySequence::Deselect},
+      Std{QKeySequence::SelectAll}, Std{QKeySequence::Deselect}, Typed{"X"}}},
+    {"a one-line box: delete takes the next character or the selection", Box::Line, "ab😀cd", 1, 1,
+     {Std{QKeySequence::Delete}, Std{QKeySequence::Delete}, Key{Qt::Key_Right, S}, Std{QKeySequence::Delete},
+      Std{QKeySequence::MoveToEndOfLine}, Std{QKeySequence::Delete}, Key{Qt::Key_Backspace, S}, Typed{"X"}}},
+    {"a one-line box: the word deletions extend a selection", Box::Line, "one two three four five", 14, 10,
+     {Std{QKeySequence::DeleteStartOfWord}, Key{Qt::Key_Right, S}, Key{Qt::Key_Right, S},
+      Std{QKeySequence::DeleteEndOfWord}, Key{Qt::Key_End}, Key{Qt::Key_Left, C}, Key{Qt::Key_Right, S},
+      Std{QKeySequence::DeleteStartOfWord}, Std{QKeySequence::DeleteEndOfWord}}},
+    {"a one-line box: the word deletions take the character after a selection they empty", Box::Line, "one two",
+     4, 6, {Std{QKeySequence::DeleteStartOfWord}, Key{Qt::Key_End}, Key{Qt::Key_Left, C | S}, Key{Qt::Key_Left, S},
+            Std{QKeySequence::DeleteEndOfWord}}},
+    {"a one-line box: delete to the end of the line takes the rest to the clipboard", Box::Line, "one two three", 4, 4,
+     {Std{QKeySequence::DeleteEndOfLine}, Std{QKeySequence::DeleteEndOfLine}, Key{Qt::Key_Home},
+      Std{QKeySequence::Paste}, Key{Qt::Key_Left, S}, Key{Qt::Key_Left, S}, Std{QKeySequence::DeleteEndOfLine}}},
+    {"a one-line box: delete the complete line takes the whole text to the clipboard", Box::Line, "one two", 2, 5,
+     {Std{QKeySequence::DeleteCompleteLine}, Std{QKeySequence::DeleteCompleteLine}, Typed{"new"},
+      Std{QKeySequence::Paste}, Std{QKeySequence::DeleteCompleteLine}, Std{QKeySequence::Paste}}},
+    {"a one-line box: cut, copy and paste by every binding", Box::Line, "keep this line", 5, 9,
+     {Std{QKeySequence::Cut}, Std{QKeySequence::MoveToStartOfLine}, Std{QKeySequence::Paste},
+      Std{QKeySequence::SelectNextWord}, Std{QKeySequence::Copy}, Std{QKeySequence::MoveToEndOfLine},
+      Std{QKeySequence::Paste}, Std{QKeySequence::SelectAll}, Std{QKeySequence::Cut}, Std{QKeySequence::Paste}}},
+    {"a one-line box: enter and shift+enter break nothing", Box::Line, "ab", 1, 1,
+     {Std{QKeySequence::InsertParagraphSeparator}, Std{QKeySequence::InsertLineSeparator}, Typed{"X"}}},
+};
+
+// Qt's standard keys that neither edit nor move in Qt's boxes: the application's commands, and
+// the keys that move the focus between windows. Undo and Redo edit in Qt's boxes; the
+// program's boxes have no undo yet.
+const std::set<QKeySequence::StandardKey> kNotCompared = {
+    QKeySequence::HelpContents, QKeySequence::WhatsThis, QKeySequence::Open,       QKeySequence::Close,
+    QKeySequence::Save,         QKeySequence::New,       QKeySequence::Back,       QKeySequence::Forward,
+    QKeySequence::Refresh,      QKeySequence::ZoomIn,    QKeySequence::ZoomOut,    QKeySequence::Print,
+    QKeySequence::AddTab,       QKeySequence::NextChild, QKeySequence::PreviousChild, QKeySequence::Find,
+    QKeySequence::FindNext,     QKeySequence::FindPrevious, QKeySequence::Replace, QKeySequence::Bold,
+    QKeySequence::Italic,       QKeySequence::Underline, QKeySequence::SaveAs,     QKeySequence::Preferences,
+    QKeySequence::Quit,         QKeySequence::FullScreen, QKeySequence::Cancel,    QKeySequence::Undo,
+    QKeySequence::Redo,
 };
 
 // The two editors under test: the program's and the reference.
@@ -198,9 +303,30 @@ Shown shownByModel(const TextBox& box) {
   return {shownAs(box.text()), e.folded(e.anchor()), e.folded(e.caret()), {}};
 }
 
-void send(QWidget* w, const Step& step) {
-  if (const Key* k = std::get_if<Key>(&step)) {
-    QTest::keyClick(w, k->key, k->mods);
+QList<QKeySequence> bindingsOf(QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); }
+
+// The runs a sequence takes to send every binding of its standard keys.
+int runsOf(const Sequence& seq) {
+  qsizetype runs = 1;
+  for (const Step& step : seq.steps)
+    if (const Std* k = std::get_if<Std>(&step)) runs = std::max(runs, bindingsOf(k->key).size());
+  return static_cast<int>(runs);
+}
+
+// The key a step sends in a run; nullopt for a standard key with no binding here.
+std::optional<Key> keyOf(const Step& step, int run) {
+  if (const Key* k = std::get_if<Key>(&step)) return *k;
+  const Std* k = std::get_if<Std>(&step);
+  if (!k) return std::nullopt;
+  const QList<QKeySequence> bindings = bindingsOf(k->key);
+  if (bindings.isEmpty()) return std::nullopt;
+  const QKeyCombination combination = bindings[std::min<qsizetype>(run, bindings.size() - 1)][0];
+  return Key{combination.key(), combination.keyboardModifiers()};
+}
+
+void send(QWidget* w, const Step& step, int run) {
+  if (std::holds_alternative<Key>(step) || std::holds_alternative<Std>(step)) {
+    if (const std::optional<Key> k = keyOf(step, run)) QTest::keyClick(w, k->key, k->mods);
   } else if (const Typed* t = std::get_if<Typed>(&step)) {
     QTest::keyClicks(w, QString::fromUtf8(t->text));
   } else if (const Ime* im = std::get_if<Ime>(&step)) {
@@ -226,7 +352,12 @@ void send(QWidget* w, const Step& step) {
   }
 }
 
-std::string stepName(const Step& step) {
+std::string stepName(const Step& step, int run) {
+  if (const Std* k = std::get_if<Std>(&step)) {
+    const std::optional<Key> key = keyOf(step, run);
+    return std::string(QMetaEnum::fromType<QKeySequence::StandardKey>().valueToKey(k->key)) + " (" +
+           (key ? QKeySequence(key->mods | key->key).toString().toStdString() : "no binding") + ")";
+  }
   if (const Key* k = std::get_if<Key>(&step))
     return QKeySequence(static_cast<int>(k->mods) | k->key).toString().toStdString();
   if (const Typed* t = std::get_if<Typed>(&step)) return std::string("typed \"") + t->text + "\"";
@@ -263,14 +394,26 @@ class EditingTest : public ShownFormTest<frmEditing>, public ::testing::WithPara
     reference_->resize(program->size());
     reference_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(reference_.get()));
+    // Its window's activation over, whose focus events would take a selection made before them.
+    QCoreApplication::processEvents();
     return reference_.get();
   }
+
+  // One run of the sequence from its start, its standard keys by the bindings of that run.
+  void runSequence(const Sequence& seq, int run);
 
   std::unique_ptr<QWidget> reference_;
 };
 
 TEST_P(EditingTest, TheBoxShowsAndKeepsWhatQtsOwnBoxShows) {
   const Sequence& seq = GetParam();
+  for (int run = 0; run < runsOf(seq) && !HasFailure(); ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    runSequence(seq, run);
+  }
+}
+
+void EditingTest::runSequence(const Sequence& seq, int run) {
   TextBox& b = box(seq.box);
   QWidget* program = frontEnd->widget(b);
   ASSERT_TRUE(program);
@@ -305,6 +448,9 @@ TEST_P(EditingTest, TheBoxShowsAndKeepsWhatQtsOwnBoxShows) {
     EXPECT_EQ(kept.anchor, got.anchor) << after << ": the anchor the program keeps";
     EXPECT_EQ(kept.caret, got.caret) << after << ": the caret the program keeps";
   };
+  // As a user meets them: laid out, with the scroll bars their text needs.
+  frontEnd->flush();
+  QCoreApplication::processEvents();
   same("at the start");
   // Each editor has a clipboard of its own: the desktop's, holding what that editor last put
   // there, so that what one copies never stands in for what the other failed to copy.
@@ -318,11 +464,11 @@ TEST_P(EditingTest, TheBoxShowsAndKeepsWhatQtsOwnBoxShows) {
   QString programClipboard, referenceClipboard;
   const auto sendWith = [&](QWidget* w, QString& own, const Step& step) {
     clipboard->setText(own);
-    send(w, step);
+    send(w, step, run);
     own = clipboard->text();
   };
   for (const Step& step : seq.steps) {
-    const std::string name = stepName(step);
+    const std::string name = stepName(step, run);
     sendWith(reference, referenceClipboard, step);
     sendWith(program, programClipboard, step);
     frontEnd->flush();
@@ -340,6 +486,22 @@ TEST_P(EditingTest, TheBoxShowsAndKeepsWhatQtsOwnBoxShows) {
       }
     }
     if (HasFailure()) break;
+  }
+}
+
+// Every standard key that has a binding here is compared in both kinds of box, or is one of
+// those that neither edit nor move.
+TEST(EditingKeys, EveryStandardKeyThatEditsOrMovesIsComparedInBothKindsOfBox) {
+  std::set<QKeySequence::StandardKey> multiLine, oneLine;
+  for (const Sequence& seq : kSequences)
+    for (const Step& step : seq.steps)
+      if (const Std* k = std::get_if<Std>(&step)) (seq.box == Box::Line ? oneLine : multiLine).insert(k->key);
+  const QMetaEnum keys = QMetaEnum::fromType<QKeySequence::StandardKey>();
+  for (int i = 0; i < keys.keyCount(); ++i) {
+    const auto key = static_cast<QKeySequence::StandardKey>(keys.value(i));
+    if (bindingsOf(key).isEmpty() || kNotCompared.count(key)) continue;
+    EXPECT_TRUE(multiLine.count(key)) << keys.key(i) << " in a multi-line box";
+    EXPECT_TRUE(oneLine.count(key)) << keys.key(i) << " in a one-line box";
   }
 }
 

@@ -11,6 +11,7 @@
 #include "gui_qt/design_font.h"
 #include "gui_qt/qt_front_end.h"
 #include "child_modes.h"
+#include "x11_keys.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   const QTemporaryDir config;
   if (config.isValid()) qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);
+  // Qt's own boxes that a test compares the program's with take the keys as where it runs.
+  kz::gui::test::useX11KeyBindings();
   kz::gui::setUpApplication();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

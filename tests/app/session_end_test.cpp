@@ -1221,5 +1221,59 @@ TEST_F(ProgramStartingOnASilentDisplay, EndsAtTheSignal) {
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
+using ProgramWalkedWithTheKeyboard = ProgramLosingItsDisplay;
+
+// The notices window with a new notice, as a user answers it from the keyboard: its access key
+// ticks the box and puts the focus there; three Tabs go round its three stops (the notice's
+// text, the box, "閉じる(&B)") back to the box, where Space unticks and ticks it again; one more
+// Tab and Space close the window, the notice acknowledged and logged.
+TEST_F(ProgramWalkedWithTheKeyboard, TheNoticesWindowFromItsBoxRoundToItAndOnToItsButton) {
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  PrivateDisplay display;
+  if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  ASSERT_TRUE(server_.setPage("/memocopy/", "Kazusora データサーバー\r\nKazusoraお知らせ：キーで確認します\r\n"));
+  startProgram(display.name());
+  std::vector<std::string> notices;
+  ASSERT_TRUE(waitUntil(
+      [&] { return !(notices = display.windowsTitled("Kazusora  お知らせ")).empty() || !running(); }, kStartLimit))
+      << "no notices window";
+  ASSERT_TRUE(running()) << "the program ended on its own";
+  ASSERT_TRUE(display.typeInto(notices[0], {"alt+a", "Tab", "Tab", "Tab", "space", "space", "Tab", "space"}));
+  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora  お知らせ").empty() || !running(); }, 30s))
+      << "the notices window is still up";
+  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 1 || !running(); }, 30s))
+      << "the main window did not come up";
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  EXPECT_EQ(files::readText(home_ + "InfoLog.txt"), std::optional<std::string>("キーで確認します\r\n\r\n"));
+}
+
+// The memo window, its text typed into: Tab leaves the text for the next stop, where a letter
+// does nothing, and Shift+Tab comes back; as many Tabs as the window has stops (its shortcut
+// button, the text, 43 number buttons, the reset, the save box, four buttons of the bottom
+// row, the on-top box and the help button: 53, a prime, so each is passed once) come round to
+// the text and one fewer does not, and the same backwards. The memo written at the end holds
+// what went into its text alone.
+TEST_F(ProgramWalkedWithTheKeyboard, TheMemoRoundItsFiftyThreeStopsBothWays) {
+  PrivateDisplay display;
+  ASSERT_NO_FATAL_FAILURE(startWithAMemo(display));
+  if (IsSkipped()) return;
+  const std::vector<std::string> memo = display.windowsTitled("Kazusora  メモ");
+  ASSERT_EQ(memo.size(), 1u);
+  const auto times = [](int n, const std::string& key) { return std::vector<std::string>(n, key); };
+  std::vector<std::string> keys = {"a", "Tab", "b", "shift+Tab", "c"};
+  for (const char* way : {"Tab", "shift+Tab"}) {
+    std::vector<std::string> round = times(52, way);
+    round.push_back("z");  // on the stop before the text: no letter lands
+    round.push_back(way);
+    round.push_back(std::string(way) == "Tab" ? "x" : "y");
+    keys.insert(keys.end(), round.begin(), round.end());
+  }
+  ASSERT_TRUE(display.typeInto(memo[0], keys));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(running());
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  EXPECT_EQ(files::readText(home_ + "MemoData.dat"), std::optional<std::string>("memoacxy"));
+}
+
 }  // namespace
 }  // namespace kz

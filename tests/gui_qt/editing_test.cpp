@@ -112,6 +112,19 @@ std::string longLine() {
 }
 
 const char* const kThree = "one two\nthree four\nfive";
+// Every standard key that moves the caret, then one that selects, each by all its bindings
+// here, and a letter typed where they leave it; the same for both kinds of box.
+const std::vector<Step> kStandardMoves = {Std{QKeySequence::MoveToNextChar}, Std{QKeySequence::MoveToNextWord}, Std{QKeySequence::MoveToPreviousChar},
+    Std{QKeySequence::MoveToPreviousWord}, Std{QKeySequence::MoveToNextLine}, Std{QKeySequence::MoveToEndOfLine},
+    Std{QKeySequence::MoveToPreviousLine}, Std{QKeySequence::MoveToStartOfLine}, Std{QKeySequence::MoveToEndOfBlock},
+    Std{QKeySequence::MoveToStartOfBlock}, Std{QKeySequence::MoveToNextPage}, Std{QKeySequence::MoveToPreviousPage},
+    Std{QKeySequence::MoveToEndOfDocument}, Std{QKeySequence::MoveToStartOfDocument}, Typed{"X"}};
+const std::vector<Step> kStandardSelections = {Std{QKeySequence::SelectNextChar}, Std{QKeySequence::SelectNextWord}, Std{QKeySequence::SelectNextLine},
+    Std{QKeySequence::SelectEndOfLine}, Std{QKeySequence::SelectPreviousChar}, Std{QKeySequence::SelectPreviousWord},
+    Std{QKeySequence::SelectPreviousLine}, Std{QKeySequence::SelectStartOfLine}, Std{QKeySequence::SelectEndOfBlock},
+    Std{QKeySequence::SelectStartOfBlock}, Std{QKeySequence::SelectNextPage}, Std{QKeySequence::SelectPreviousPage},
+    Std{QKeySequence::SelectEndOfDocument}, Std{QKeySequence::SelectStartOfDocument}, Std{QKeySequence::Deselect},
+    Std{QKeySequence::SelectAll}, Std{QKeySequence::Deselect}, Typed{"X"}};
 const std::string kLong = longLine();
 const std::string kLongText = kLong + "\n" + kLong;
 
@@ -175,18 +188,9 @@ const Sequence kSequences[] = {
      {Ime{"x"}, Ime{""}, Key{Qt::Key_End}, Ime{"", "", -2, 2}, Ime{"ら"}, Ime{"", "ら"}}},
     // Every standard key that edits or moves, by each of its bindings here.
     {"the standard keys move the caret", Box::Memo, kThree, 9, 9,
-     {Std{QKeySequence::MoveToNextChar}, Std{QKeySequence::MoveToNextWord}, Std{QKeySequence::MoveToPreviousChar},
-      Std{QKeySequence::MoveToPreviousWord}, Std{QKeySequence::MoveToNextLine}, Std{QKeySequence::MoveToEndOfLine},
-      Std{QKeySequence::MoveToPreviousLine}, Std{QKeySequence::MoveToStartOfLine}, Std{QKeySequence::MoveToEndOfBlock},
-      Std{QKeySequence::MoveToStartOfBlock}, Std{QKeySequence::MoveToNextPage}, Std{QKeySequence::MoveToPreviousPage},
-      Std{QKeySequence::MoveToEndOfDocument}, Std{QKeySequence::MoveToStartOfDocument}, Typed{"X"}}},
+     kStandardMoves},
     {"the standard keys select", Box::Memo, kThree, 9, 9,
-     {Std{QKeySequence::SelectNextChar}, Std{QKeySequence::SelectNextWord}, Std{QKeySequence::SelectNextLine},
-      Std{QKeySequence::SelectEndOfLine}, Std{QKeySequence::SelectPreviousChar}, Std{QKeySequence::SelectPreviousWord},
-      Std{QKeySequence::SelectPreviousLine}, Std{QKeySequence::SelectStartOfLine}, Std{QKeySequence::SelectEndOfBlock},
-      Std{QKeySequence::SelectStartOfBlock}, Std{QKeySequence::SelectNextPage}, Std{QKeySequence::SelectPreviousPage},
-      Std{QKeySequence::SelectEndOfDocument}, Std{QKeySequence::SelectStartOfDocument}, Std{QKeySequence::Deselect},
-      Std{QKeySequence::SelectAll}, Std{QKeySequence::Deselect}, Typed{"X"}}},
+     kStandardSelections},
     {"the end-of-line keys go to the end of the wrapped line shown", Box::Wrap, kLongText.c_str(), 40, 40,
      {Std{QKeySequence::MoveToEndOfLine}, Typed{"E"}, Key{Qt::Key_Home}, Std{QKeySequence::SelectEndOfLine},
       Std{QKeySequence::Copy}, Std{QKeySequence::MoveToEndOfLine}, Std{QKeySequence::Paste}}},
@@ -217,18 +221,9 @@ const Sequence kSequences[] = {
      {Std{QKeySequence::InsertParagraphSeparator}, Std{QKeySequence::InsertLineSeparator}, Typed{"X"},
       Key{Qt::Key_Up}, Typed{"Y"}}},
     {"a one-line box: the standard keys move the caret", Box::Line, "one two three", 5, 5,
-     {Std{QKeySequence::MoveToNextChar}, Std{QKeySequence::MoveToNextWord}, Std{QKeySequence::MoveToPreviousChar},
-      Std{QKeySequence::MoveToPreviousWord}, Std{QKeySequence::MoveToNextLine}, Std{QKeySequence::MoveToEndOfLine},
-      Std{QKeySequence::MoveToPreviousLine}, Std{QKeySequence::MoveToStartOfLine}, Std{QKeySequence::MoveToEndOfBlock},
-      Std{QKeySequence::MoveToStartOfBlock}, Std{QKeySequence::MoveToNextPage}, Std{QKeySequence::MoveToPreviousPage},
-      Std{QKeySequence::MoveToEndOfDocument}, Std{QKeySequence::MoveToStartOfDocument}, Typed{"X"}}},
+     kStandardMoves},
     {"a one-line box: the standard keys select", Box::Line, "one two three", 5, 5,
-     {Std{QKeySequence::SelectNextChar}, Std{QKeySequence::SelectNextWord}, Std{QKeySequence::SelectNextLine},
-      Std{QKeySequence::SelectEndOfLine}, Std{QKeySequence::SelectPreviousChar}, Std{QKeySequence::SelectPreviousWord},
-      Std{QKeySequence::SelectPreviousLine}, Std{QKeySequence::SelectStartOfLine}, Std{QKeySequence::SelectEndOfBlock},
-      Std{QKeySequence::SelectStartOfBlock}, Std{QKeySequence::SelectNextPage}, Std{QKeySequence::SelectPreviousPage},
-      Std{QKeySequence::SelectEndOfDocument}, Std{QKeySequence::SelectStartOfDocument}, Std{QKeySequence::Deselect},
-      Std{QKeySequence::SelectAll}, Std{QKeySequence::Deselect}, Typed{"X"}}},
+     kStandardSelections},
     {"a one-line box: delete takes the next character or the selection", Box::Line, "ab😀cd", 1, 1,
      {Std{QKeySequence::Delete}, Std{QKeySequence::Delete}, Key{Qt::Key_Right, S}, Std{QKeySequence::Delete},
       Std{QKeySequence::MoveToEndOfLine}, Std{QKeySequence::Delete}, Key{Qt::Key_Backspace, S}, Typed{"X"}}},

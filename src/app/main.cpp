@@ -3,6 +3,7 @@
 // the desktop session's end or the loss of the display takes it through its shutdown too, so
 // that nothing is lost.
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,11 @@
 #include "platform/services.h"
 #include "platform/standard_streams.h"
 #include "program/program.h"
+
+namespace {
+// How long the end waits for the sound cue's close (a few milliseconds where sound works).
+constexpr std::chrono::milliseconds kSoundCloseWait{500};
+}  // namespace
 
 int main(int argc, char** argv) {
   // Before any descriptor is made: closed standard streams would be taken by the signals' pipe,
@@ -48,9 +54,12 @@ int main(int argc, char** argv) {
   frontEnd.followSessionEnd(endSignals);
   frontEnd.followDisplay();
   const int status = frontEnd.run(kz::main_window::mainForm());
-  if (frontEnd.displayLost()) {
+  // The shutdown closed the sound cue on the sound thread; a sound system that hangs keeps that
+  // thread inside the sound library, so the end waits for it only a moment.
+  if (frontEnd.displayLost() || !s.desktop->soundSettled(kSoundCloseWait)) {
     // The shutdown has written every file, each closed as it was written; what Qt would do
-    // on its way out talks to a display that is not there (and exits with 1).
+    // on its way out talks to a display that is not there (and exits with 1), and the
+    // destructors would pull the sound library away from under a thread still inside it.
     std::fflush(nullptr);
     std::_Exit(status);
   }

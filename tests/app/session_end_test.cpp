@@ -1038,24 +1038,25 @@ TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
   EXPECT_EQ(entries, 1u);
 }
 
-// A display's TCP port on the loopback where something takes the connection and never says a
-// word (a stalled ssh tunnel or remote server): the kernel accepts for the listener.
-class SilentDisplay {
+// A TCP port on the loopback where something takes the connection and never says a word (a
+// stalled ssh tunnel or remote display, a hung sound daemon): the kernel accepts for the listener.
+class SilentListener {
  public:
-  ~SilentDisplay() {
+  ~SilentListener() {
     for (const int fd : {fd_, taken_})
       if (fd >= 0) ::close(fd);
   }
-  bool start() {
-    for (int n = 400 + ::getpid() % 400, tries = 0; tries < 100; ++n, ++tries) {
+  // On the first free port from one far from the usual ones past `base`.
+  bool start(int base) {
+    for (int port = base + 400 + ::getpid() % 400, tries = 0; tries < 100; ++port, ++tries) {
       fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
       if (fd_ < 0) return false;
       sockaddr_in address {};
       address.sin_family = AF_INET;
-      address.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+      address.sin_port = htons(static_cast<std::uint16_t>(port));
       address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
       if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 8) == 0) {
-        name_ = "127.0.0.1:" + std::to_string(n);
+        port_ = port;
         return true;
       }
       ::close(fd_);
@@ -1063,7 +1064,7 @@ class SilentDisplay {
     }
     return false;
   }
-  const std::string& name() const { return name_; }
+  int port() const { return port_; }
   // True once a connection has come (it is kept open, silent).
   bool connected(std::chrono::milliseconds limit) {
     pollfd ready{fd_, POLLIN, 0};
@@ -1074,7 +1075,14 @@ class SilentDisplay {
  private:
   int fd_ = -1;
   int taken_ = -1;
-  std::string name_;
+  int port_ = -1;
+};
+
+// A display's TCP port that stays silent: the display's number is its port less 6000.
+class SilentDisplay : public SilentListener {
+ public:
+  bool start() { return SilentListener::start(6000); }
+  std::string name() const { return "127.0.0.1:" + std::to_string(port() - 6000); }
 };
 
 enum class NoDisplayKind { Unset, NoServer, SilentServer };
@@ -1167,6 +1175,95 @@ TEST_F(ProgramStartingOnASilentDisplay, EndsAtTheSignal) {
   EXPECT_EQ(said(), "");
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
+
+enum class SoundFaultKind {
+  SilentServer,  // PULSE_SERVER names a loopback port that takes the connection and never answers
+  HungOpen,      // the mixer's open never returns (tests/app/hung_sound.cpp)
+  HungClose,     // the mixer opens (SDL's dummy driver) and its close never returns
+  Working,       // the mixer opens and closes (SDL's dummy driver): the end closes the cue
+};
+
+struct SoundFault {
+  const char* name;
+  SoundFaultKind kind;
+  bool onX;  // on an X server of the test's own; else offscreen
+};
+void PrintTo(const SoundFault& f, std::ostream* os) { *os << f.name; }
+
+class ProgramWithASoundSystemThatHangs : public RealProgram, public ::testing::WithParamInterface<SoundFault> {
+ protected:
+  std::string soundLog() const { return files::readBytes(home_ + "sound.log").value_or(""); }
+  bool soundLogHas(const std::string& line) const { return soundLog().find(line + "\n") != std::string::npos; }
+};
+
+// The sound cue is opened as the start ends and closed first thing in the shutdown. A sound
+// system that hangs (a sound server that takes the connection and never answers, the mixer's
+// open or close that never returns) costs the cue alone: the program comes up with its main
+// window, and a signal then takes it through its shutdown, which writes the settings, and it
+// ends with status 0, not by the last resort.
+TEST_P(ProgramWithASoundSystemThatHangs, TheEndStillWritesItsFiles) {
+#ifndef KZ_HAVE_SDL_MIXER
+  GTEST_SKIP() << "built without SDL_mixer: the program has no sound cue";
+#endif
+  const SoundFault& fault = GetParam();
+  PrivateDisplay display;
+  if (fault.onX) {
+    if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  }
+  SilentListener soundServer;
+  std::vector<std::string> env;
+  if (fault.kind == SoundFaultKind::SilentServer) {
+    ASSERT_TRUE(soundServer.start(14000));
+    env = {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=tcp:127.0.0.1:" + std::to_string(soundServer.port())};
+  } else {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const char* hung = fault.kind == SoundFaultKind::HungOpen ? "open" : fault.kind == SoundFaultKind::HungClose ? "close" : "";
+    // The shim is loaded before the sanitizer's run-time, which then must not object.
+    env = {"LD_PRELOAD=" KZ_HUNG_SOUND_PATH, std::string("KZ_HUNG_SOUND=") + hung, "KZ_SOUND_LOG=" + home_ + "sound.log",
+           "SDL_AUDIODRIVER=dummy", std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
+  }
+  startProgram(fault.onX ? display.name() : "", env);
+
+  // Up (the data folder is the start's last file) and the sound where the case needs it: the
+  // connection taken, the open begun and hanging, or the mixer open.
+  const auto soundThere = [&] {
+    switch (fault.kind) {
+      case SoundFaultKind::SilentServer: return soundServer.connected(5ms);
+      case SoundFaultKind::HungOpen: return soundLogHas("open");
+      default: return soundLogHas("opened");
+    }
+  };
+  bool up = false, sound = false;
+  ASSERT_TRUE(waitUntil([&] { return ((up = up || exists("DataFolder")) && (sound = sound || soundThere())) || !running(); },
+                        kStartLimit))
+      << "data folder " << up << ", sound reached " << sound << ", sound log \"" << soundLog() << "\"";
+  ASSERT_TRUE(running()) << "the program ended on its own";
+  if (fault.onX) {
+    // The cue holds no window: the main window comes up while the sound hangs.
+    EXPECT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 1 || !running(); }, kStartLimit))
+        << "no main window while the sound hangs";
+    ASSERT_TRUE(running()) << "the program ended on its own";
+  }
+  ASSERT_FALSE(exists("AppData.dat"));
+
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  if (fault.kind == SoundFaultKind::HungClose) {
+    EXPECT_TRUE(soundLogHas("close")) << soundLog();
+  }
+  if (fault.kind == SoundFaultKind::Working) {
+    EXPECT_TRUE(soundLogHas("closed")) << soundLog();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, ProgramWithASoundSystemThatHangs,
+    ::testing::Values(SoundFault{"SilentSoundServer", SoundFaultKind::SilentServer, false},
+                      SoundFault{"SilentSoundServerOnX", SoundFaultKind::SilentServer, true},
+                      SoundFault{"MixerOpenHangs", SoundFaultKind::HungOpen, false},
+                      SoundFault{"MixerCloseHangs", SoundFaultKind::HungClose, false},
+                      SoundFault{"MixerWorks", SoundFaultKind::Working, false}),
+    [](const ::testing::TestParamInfo<SoundFault>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kz

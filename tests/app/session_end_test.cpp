@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -1071,6 +1072,17 @@ class SilentListener {
     if (taken_ < 0 && ::poll(&ready, 1, static_cast<int>(limit.count())) == 1) taken_ = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     return taken_ >= 0;
   }
+  // True while the connection taken is still open: what the other side says is read and
+  // dropped; its close (or a reset) ends it.
+  bool held() {
+    if (taken_ < 0) return false;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::recv(taken_, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) continue;
+      return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    }
+  }
 
  private:
   int fd_ = -1;
@@ -1240,9 +1252,12 @@ TEST_P(ProgramWithASoundSystemThatHangs, TheEndStillWritesItsFiles) {
       << "data folder " << up << ", sound reached " << sound << ", sound log \"" << soundLog() << "\"";
   ASSERT_TRUE(running()) << "the program ended on its own";
   if (fault.onX) {
-    // The cue holds no window: the main window comes up while the sound hangs.
-    EXPECT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 1 || !running(); }, kStartLimit))
-        << "no main window while the sound hangs";
+    // The cue holds no window: the main window comes up while the sound server still holds the
+    // connection, not once the sound library has given it up.
+    bool shown = false, held = true;
+    waitUntil([&] { return (shown = display.windowsTitled("Kazusora").size() == 1) || !(held = soundServer.held()) || !running(); },
+              kStartLimit);
+    EXPECT_TRUE(shown && held) << "main window shown " << shown << ", the sound server's connection held " << held;
     ASSERT_TRUE(running()) << "the program ended on its own";
   }
   ASSERT_FALSE(exists("AppData.dat"));

@@ -3,6 +3,9 @@
 // the desktop session's end or the loss of the display takes it through its shutdown too, so
 // that nothing is lost.
 #include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "core/random_stirring.h"
@@ -15,6 +18,11 @@
 #include "platform/services.h"
 #include "platform/standard_streams.h"
 #include "program/program.h"
+
+namespace {
+// How long the end waits for the sound cue's close (a few milliseconds where sound works).
+constexpr std::chrono::milliseconds kSoundCloseWait{500};
+}  // namespace
 
 int main(int argc, char** argv) {
   // Before any descriptor is made: closed standard streams would be taken by the signals' pipe,
@@ -47,6 +55,14 @@ int main(int argc, char** argv) {
   frontEnd.followDisplay();
   // Without its display run() does not return: the process ends there, the shutdown run.
   const int status = frontEnd.run(kz::main_window::mainForm());
+  // The shutdown closed the sound cue on the sound thread; a sound system that hangs keeps that
+  // thread inside the sound library, so the end waits for it only a moment, and then ends
+  // without the destructors, which would pull the library away from under that thread. The
+  // shutdown has written every file, each closed as it was written.
+  if (!s.desktop->soundSettled(kSoundCloseWait)) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   // Qt's teardown still talks to the display (the clipboard handed to the desktop's clipboard
   // manager, Xlib's connection closed), so it runs while the front end takes the display's
   // loss: a display gone by now ends the process with status 0, as the shutdown has run.

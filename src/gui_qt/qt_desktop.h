@@ -21,6 +21,7 @@ class QtDesktop final : public Desktop {
   bool soundPlayFromStart() override { return system_->soundPlayFromStart(); }
   bool soundStop() override { return system_->soundStop(); }
   void soundClose() override { system_->soundClose(); }
+  bool soundSettled(std::chrono::milliseconds bound) override { return system_->soundSettled(bound); }
   void beep() override;
 
  private:

@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/read_bounds.h"
 #include "platform/services.h"
+#include "platform/sound_thread.h"
 
 #ifdef KZ_HAVE_SDL_MIXER
 #include <SDL.h>
@@ -157,10 +160,78 @@ bool setClipboard(const std::string& text, bool clear) {
   return spawnFirstFound(choices, &text);
 }
 
+#ifdef KZ_HAVE_SDL_MIXER
+// The sound cue on SDL_mixer, run on the sound thread alone (platform/sound_thread.h).
+class SdlSound final : public SoundDevice {
+ public:
+  ~SdlSound() override { close(); }
+
+  bool open(const std::string& path) override {
+    close();
+    // Without the file there is simply no sound; the audio device is not even opened. The file
+    // is read by the program's own reader, which never waits on a FIFO of that name. The cue is
+    // held in memory while the program runs: a larger file than its bound gives no sound either.
+    static_assert(read_bounds::kSoundCue <= static_cast<std::size_t>(INT_MAX), "SDL takes the size as an int");
+    auto bytes = files::readBytes(path, read_bounds::kSoundCue);
+    if (!bytes) return false;
+    bytes_ = std::move(*bytes);
+    quietAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    audioInit_ = true;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+      close();
+      return false;
+    }
+    mixerOpen_ = true;
+    // The music reads from these bytes while it plays; they are kept until it is freed.
+    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1);
+    if (!music_) {
+      close();
+      return false;
+    }
+    return true;
+  }
+  bool playFromStart() override {
+    if (!music_) return false;
+    Mix_HaltMusic();
+    return Mix_PlayMusic(music_, 0) == 0;
+  }
+  bool stop() override {
+    if (!music_) return false;
+    Mix_HaltMusic();
+    return true;
+  }
+  void close() override {
+    if (music_) {
+      Mix_HaltMusic();
+      Mix_FreeMusic(music_);
+      music_ = nullptr;
+    }
+    if (mixerOpen_) Mix_CloseAudio();
+    if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixerOpen_ = audioInit_ = false;
+    bytes_.clear();
+  }
+
+ private:
+  std::string bytes_;
+  Mix_Music* music_ = nullptr;
+  bool audioInit_ = false;
+  bool mixerOpen_ = false;
+};
+#else
+// A build without SDL_mixer has no sound cue.
+class NoSound final : public SoundDevice {
+ public:
+  bool open(const std::string&) override { return false; }
+  bool playFromStart() override { return false; }
+  bool stop() override { return false; }
+  void close() override {}
+};
+#endif
+
 class SystemDesktop : public Desktop {
  public:
-  ~SystemDesktop() override { soundClose(); }
-
   bool clipboardClear() override { return setClipboard("", true); }
   bool clipboardSetText(std::string_view utf8) override {
     return setClipboard(std::string(utf8), false);
@@ -179,55 +250,21 @@ class SystemDesktop : public Desktop {
         {{"gnome-calculator"}, {"kcalc"}, {"galculator"}, {"mate-calc"}, {"xcalc"}});
   }
 
-#ifdef KZ_HAVE_SDL_MIXER
+  // Each only posts to the sound thread: the answer says the cue was asked for, not heard.
   bool soundOpen(std::string_view path) override {
-    soundClose();
-    // Without the file there is simply no sound; the audio device is not even opened. The file
-    // is read by the program's own reader, which never waits on a FIFO of that name. The cue is
-    // held in memory while the program runs: a larger file than its bound gives no sound either.
-    static_assert(read_bounds::kSoundCue <= static_cast<std::size_t>(INT_MAX), "SDL takes the size as an int");
-    auto bytes = files::readBytes(std::string(path), read_bounds::kSoundCue);
-    if (!bytes) return false;
-    soundBytes_ = std::move(*bytes);
-    quietAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    audioInit_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-      soundClose();
-      return false;
-    }
-    mixerOpen_ = true;
-    // The music reads from these bytes while it plays; they are kept until it is freed.
-    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(soundBytes_.data(), static_cast<int>(soundBytes_.size())), 1);
-    if (!music_) {
-      soundClose();
-      return false;
-    }
+    sound_.open(std::string(path));
     return true;
   }
-  bool soundPlayFromStart() override { return music_ && Mix_PlayMusic(music_, 0) == 0; }
+  bool soundPlayFromStart() override {
+    sound_.play();
+    return true;
+  }
   bool soundStop() override {
-    if (!music_) return false;
-    Mix_HaltMusic();
+    sound_.stop();
     return true;
   }
-  void soundClose() override {
-    if (music_) {
-      Mix_HaltMusic();
-      Mix_FreeMusic(music_);
-      music_ = nullptr;
-    }
-    if (mixerOpen_) Mix_CloseAudio();
-    if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    mixerOpen_ = audioInit_ = false;
-    soundBytes_.clear();
-  }
-#else
-  bool soundOpen(std::string_view) override { return false; }
-  bool soundPlayFromStart() override { return false; }
-  bool soundStop() override { return false; }
-  void soundClose() override {}
-#endif
+  void soundClose() override { sound_.close(); }
+  bool soundSettled(std::chrono::milliseconds bound) override { return sound_.settled(bound); }
 
   void beep() override {
     // Only a terminal can ring; without one the beep is silent.
@@ -238,16 +275,19 @@ class SystemDesktop : public Desktop {
   }
 
  private:
-#ifdef KZ_HAVE_SDL_MIXER
-  std::string soundBytes_;
-  Mix_Music* music_ = nullptr;
-  bool audioInit_ = false;
-  bool mixerOpen_ = false;
-#endif
+  SoundThread sound_{makeSystemSoundDevice()};
 };
 
 }  // namespace
 
 std::shared_ptr<Desktop> makeSystemDesktop() { return std::make_shared<SystemDesktop>(); }
+
+std::unique_ptr<SoundDevice> makeSystemSoundDevice() {
+#ifdef KZ_HAVE_SDL_MIXER
+  return std::make_unique<SdlSound>();
+#else
+  return std::make_unique<NoSound>();
+#endif
+}
 
 }  // namespace kz

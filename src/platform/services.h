@@ -2,6 +2,7 @@
 // implementation and a test double. `services()` holds the ones in use; main() and the
 // test fixtures install them, everything else only calls through them.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,7 +53,9 @@ class Http {
 };
 
 // Helper programs are started without a shell and not waited for. Every call fails
-// quietly (false) where the desktop lacks what it needs, as on a build machine.
+// quietly (false) where the desktop lacks what it needs, as on a build machine. The sound
+// calls never wait on the sound system: the real desktop hands them to a thread of their own
+// (platform/sound_thread.h), so their true says the cue was asked for, not that it is heard.
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -65,6 +68,9 @@ class Desktop {
   virtual bool soundPlayFromStart() = 0;
   virtual bool soundStop() = 0;
   virtual void soundClose() = 0;
+  // Waits up to `bound` for the sound calls made so far to be done; false when the sound
+  // system is still at one (it hangs), so that the process must end without waiting on it.
+  virtual bool soundSettled(std::chrono::milliseconds) { return true; }
   virtual void beep() = 0;
 };
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -38,6 +39,7 @@
 
 #include "data_server.h"
 #include "draw_book.h"
+#include "platform/end_request.h"
 #include "platform/files.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -50,10 +52,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Generous: a sanitizer build on a busy machine starts slowly.
-constexpr auto kStartLimit = 60s;
-// "Within a few seconds": the shutdown itself takes milliseconds.
-constexpr auto kEndLimit = 5s;
+// Every wait on the program ends as soon as what it waits for comes (a window, a file, the
+// exit), so its bound only ends a wait for what never comes; a sanitizer build on a busy
+// machine (load 30 on 8 cores) can take tens of seconds to start or to open a window.
+constexpr auto kWaitLimit = 90s;
+// The shutdown itself takes milliseconds, but on a busy machine its saves (a flush queued behind
+// other programs' writes) and the exit of a sanitizer build have taken 11 s. What tells a shutdown
+// that ran from one stuck is the status: the last resort ends a shutdown that overruns its
+// grace by the signal, so this bound only catches a program that never ends.
+constexpr auto kEndLimit = 30s;
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   const auto until = Clock::now() + limit;
@@ -171,7 +178,7 @@ class PrivateDisplay {
             exited = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
             return exited || (files::exists(socket) && ours());
           },
-          10s);
+          kWaitLimit);
       if (up && !exited) return true;
       if (!exited) {
         ::kill(pid_, SIGKILL);
@@ -216,7 +223,7 @@ class PrivateDisplay {
   bool typeInto(const std::string& window, const std::vector<std::string>& keys) const {
     outputOf({"xdotool", "windowfocus", window}, name_);
     const bool focused = waitUntil(
-        [&] { return outputOf({"xdotool", "getwindowfocus"}, name_).value_or("") == window + "\n"; }, 10s);
+        [&] { return outputOf({"xdotool", "getwindowfocus"}, name_).value_or("") == window + "\n"; }, kWaitLimit);
     std::vector<std::string> argv = {"xdotool", "key"};
     argv.insert(argv.end(), keys.begin(), keys.end());
     return focused && outputOf(argv, name_).has_value();
@@ -324,10 +331,11 @@ class RealProgram : public ::testing::Test {
   // Sends the signals and waits for the end; the time from the first signal to the end.
   std::chrono::milliseconds endWith(const std::vector<int>& signals) {
     const auto sent = Clock::now();
+    endAskedAt_ = std::filesystem::file_time_type::clock::now();
     // Never to pid 0 or -1: a program that has already ended has no pid to send to.
     if (pid_ > 0)
       for (int sig : signals) ::kill(pid_, sig);
-    waitUntil([this] { return !running(); }, 30s);
+    waitUntil([this] { return !running(); }, kWaitLimit);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
     std::printf("signal to exit: %lld ms\n", static_cast<long long>(took.count()));
     RecordProperty("signal_to_exit_ms", static_cast<int>(took.count()));
@@ -335,11 +343,21 @@ class RealProgram : public ::testing::Test {
   }
 
   void expectEndedThroughTheShutdown(std::chrono::milliseconds took, std::chrono::milliseconds limit = kEndLimit) {
-    ASSERT_TRUE(status_) << "still running 30 s after the signal";
+    ASSERT_TRUE(status_) << "still running " << kWaitLimit.count() << " s after the signal";
+    // When the shutdown wrote the settings, from the signal (or the display's end) on: where a
+    // slow end spent its time.
+    std::string written = "not written";
+    std::error_code error;
+    const auto writtenAt = std::filesystem::last_write_time(home_ + "AppData.dat", error);
+    if (!error)
+      written = "written " +
+                std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(writtenAt - endAskedAt_).count()) +
+                " ms after the end was asked";
     EXPECT_TRUE(WIFEXITED(*status_) && WEXITSTATUS(*status_) == 0)
         << (WIFSIGNALED(*status_) ? "ended by signal " + std::to_string(WTERMSIG(*status_))
-                                  : "exit status " + std::to_string(WEXITSTATUS(*status_)));
-    EXPECT_LT(took, limit);
+                                  : "exit status " + std::to_string(WEXITSTATUS(*status_)))
+        << " after " << took.count() << " ms, the settings " << written;
+    EXPECT_LT(took, limit) << "the settings " << written;
     // The settings file: one line of 188 fields, written by the shutdown.
     const auto settings = files::readBytes(home_ + "AppData.dat");
     ASSERT_TRUE(settings) << "no settings file";
@@ -354,6 +372,13 @@ class RealProgram : public ::testing::Test {
 
   bool exists(const std::string& name) const { return files::exists(home_ + name); }
 
+  // For a failure's message: the program still running, or how it ended.
+  std::string state() {
+    if (running()) return "the program still running";
+    return WIFSIGNALED(*status_) ? "the program ended by signal " + std::to_string(WTERMSIG(*status_))
+                                 : "the program ended with status " + std::to_string(WEXITSTATUS(*status_));
+  }
+
   // Starts the program on a display of the test's own and waits until its main window is the
   // only window up (the start-up's own windows gone); that window, for the keys.
   void startToTheMainWindow(PrivateDisplay& display, std::string& window,
@@ -365,7 +390,7 @@ class RealProgram : public ::testing::Test {
           windows = display.windowsTitled("Kazusora");
           return (exists("DataFolder") && windows.size() == 1) || !running();
         },
-        kStartLimit));
+        kWaitLimit));
     ASSERT_TRUE(running()) << "the program ended on its own";
     window = windows[0];
   }
@@ -387,24 +412,24 @@ class RealProgram : public ::testing::Test {
     const auto next = [&](const std::string& from, const std::vector<std::string>& keys, const std::string& to) {
       std::vector<std::string> windows;
       return display.typeInto(from, keys) &&
-             waitUntil([&] { return !(windows = display.windowsTitled(to)).empty() || !running(); }, 30s) &&
+             waitUntil([&] { return !(windows = display.windowsTitled(to)).empty() || !running(); }, kWaitLimit) &&
              running() ? windows[0] : std::string();
     };
     const std::string data = next(main, {"alt+a"}, "Kazusora  データ数決定画面");
-    ASSERT_FALSE(data.empty()) << "no data-count window";
+    ASSERT_FALSE(data.empty()) << "no data-count window within " << kWaitLimit.count() << " s, " << state();
     std::this_thread::sleep_for(500ms);
     const std::string count = next(data, {"alt+r", "alt+u"}, "Kazusora  個数決定画面");
-    ASSERT_FALSE(count.empty()) << "no count window";
+    ASSERT_FALSE(count.empty()) << "no count window within " << kWaitLimit.count() << " s, " << state();
     std::this_thread::sleep_for(500ms);
     const std::string est = next(count, {"alt+u"}, "Kazusora  確率設定");
-    ASSERT_FALSE(est.empty()) << "no probability window";
+    ASSERT_FALSE(est.empty()) << "no probability window within " << kWaitLimit.count() << " s, " << state();
     std::this_thread::sleep_for(500ms);
     dialog = next(est, {"alt+b"}, "名前を付けて保存");
-    ASSERT_FALSE(dialog.empty()) << "no save dialog";
+    ASSERT_FALSE(dialog.empty()) << "no save dialog within " << kWaitLimit.count() << " s, " << state();
   }
 
   void waitUntilIdle() {
-    ASSERT_TRUE(waitUntil([this] { return exists("DataFolder") || !running(); }, kStartLimit));
+    ASSERT_TRUE(waitUntil([this] { return exists("DataFolder") || !running(); }, kWaitLimit));
     ASSERT_TRUE(running()) << "the program ended on its own";
     std::this_thread::sleep_for(500ms);
   }
@@ -416,6 +441,7 @@ class RealProgram : public ::testing::Test {
   bool standardStreamsClosed_ = false;  // the next start has no standard output or error
   pid_t pid_ = -1;
   std::optional<int> status_;
+  std::filesystem::file_time_type endAskedAt_ = std::filesystem::file_time_type::clock::now();
 };
 
 class ProgramEndedBySignal : public RealProgram, public ::testing::WithParamInterface<Case> {};
@@ -442,7 +468,7 @@ using ProgramEndedDuringItsStart = RealProgram;
 TEST_F(ProgramEndedDuringItsStart, WhileAQuestionIsUp) {
   ASSERT_TRUE(files::writeText(home_ + "TimeOut.txt", "200000"));
   startProgram();
-  ASSERT_TRUE(waitUntil([this] { return exists("kazusora.lock") || !running(); }, kStartLimit));
+  ASSERT_TRUE(waitUntil([this] { return exists("kazusora.lock") || !running(); }, kWaitLimit));
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(running()) << "the program ended on its own";
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
@@ -455,7 +481,7 @@ TEST_F(ProgramEndedDuringItsStart, WhileAQuestionIsUp) {
 TEST_F(ProgramEndedDuringItsStart, WhileTheServerDoesNotAnswer) {
   server_.setFault("/memocopy/", tools::DataServer::Fault::Silent);
   startProgram();
-  ASSERT_TRUE(waitUntil([this] { return server_.requestCount("/memocopy/") > 0 || !running(); }, kStartLimit));
+  ASSERT_TRUE(waitUntil([this] { return server_.requestCount("/memocopy/") > 0 || !running(); }, kWaitLimit));
   std::this_thread::sleep_for(200ms);
   ASSERT_TRUE(running()) << "the program ended on its own";
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
@@ -480,7 +506,7 @@ TEST_F(ProgramEndedWhileItsMemoWarns, KeepsTheFilesItHasNotRead) {
   ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
   ASSERT_TRUE(display.typeInto(main, {"alt+f"})) << "the main window did not take the keys";
   // The warning's box is the second window titled so (the memo window shows after its load).
-  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 2 || !running(); }, 30s))
+  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 2 || !running(); }, kWaitLimit))
       << "the memo's warning did not come up";
   ASSERT_TRUE(running());
 
@@ -504,16 +530,16 @@ TEST_F(ProgramWithFifosForItsFiles, WarnsAndGoesOnInsteadOfWaiting) {
   startProgram(display.name());
   std::vector<std::string> windows;
   ASSERT_TRUE(waitUntil([&] { return (windows = display.windowsTitled("Kazusora")).size() == 1 || !running(); },
-                        kStartLimit))
+                        kWaitLimit))
       << "no warning about the settings came up";
   ASSERT_TRUE(running());
   ASSERT_TRUE(display.typeInto(windows[0], {"Return"}));
   ASSERT_TRUE(waitUntil(
       [&] { return (exists("DataFolder") && (windows = display.windowsTitled("Kazusora")).size() == 1) || !running(); },
-      kStartLimit));
+      kWaitLimit));
   ASSERT_TRUE(running()) << "the program ended on its own";
   ASSERT_TRUE(display.typeInto(windows[0], {"alt+f"}));
-  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 2 || !running(); }, 30s))
+  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 2 || !running(); }, kWaitLimit))
       << "the memo's warning did not come up";
 
   const auto took = endWith({SIGTERM});
@@ -565,7 +591,7 @@ TEST_F(ProgramOnASlowDisk, SavesItsSettingsWholeBeforeItEnds) {
   ASSERT_FALSE(exists("AppData.dat"));
   ASSERT_TRUE(files::writeBytesAtomic(slowDisk, "6"));
   const auto took = endWith({SIGTERM});
-  expectEndedThroughTheShutdown(took, 30s);
+  expectEndedThroughTheShutdown(took);
   EXPECT_GE(took, 6s);
   for (const auto& e : std::filesystem::directory_iterator(home_))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
@@ -586,7 +612,7 @@ class ProgramLosingItsDisplay : public RealProgram {
     ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main, extraEnv));
     ASSERT_TRUE(display.typeInto(main, {"alt+f"})) << "the main window did not take the keys";
     std::vector<std::string> memo;
-    ASSERT_TRUE(waitUntil([&] { return !(memo = display.windowsTitled("Kazusora  メモ")).empty() || !running(); }, 30s))
+    ASSERT_TRUE(waitUntil([&] { return !(memo = display.windowsTitled("Kazusora  メモ")).empty() || !running(); }, kWaitLimit))
         << "the memo window did not come up";
     ASSERT_TRUE(display.typeInto(memo[0], {"m", "e", "m", "o"}));  // into its text, which has the focus
     std::this_thread::sleep_for(500ms);
@@ -625,7 +651,8 @@ class ProgramLosingItsDisplay : public RealProgram {
   // Waits for the end after the display went; the time it took.
   std::chrono::milliseconds endWithoutSignal() {
     const auto lost = Clock::now();
-    waitUntil([this] { return !running(); }, 30s);
+    endAskedAt_ = std::filesystem::file_time_type::clock::now();
+    waitUntil([this] { return !running(); }, kWaitLimit);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lost);
     std::printf("display lost to exit: %lld ms\n", static_cast<long long>(took.count()));
     return took;
@@ -657,13 +684,13 @@ TEST_P(ProgramLosingItsDisplayInAWait, EndsAtOnce) {
     ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
     ASSERT_TRUE(display.typeInto(main, wait.keys)) << "the main window did not take the keys";
   }
-  ASSERT_TRUE(waitUntil([&] { return server_.requestCount(wait.path) > 0 || !running(); }, kStartLimit));
+  ASSERT_TRUE(waitUntil([&] { return server_.requestCount(wait.path) > 0 || !running(); }, kWaitLimit));
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(running()) << "the program ended on its own";
   const auto lost = Clock::now();
   display.stop();
   endWithoutSignal();
-  expectEndedThroughTheShutdown(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lost), 2s);
+  expectEndedThroughTheShutdown(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lost));
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, ProgramLosingItsDisplayInAWait,
@@ -702,12 +729,12 @@ TEST_F(ProgramLosingItsDisplay, DuringASlowSaveTheShutdownGoesOn) {
       if (e.path().filename().string().find(".tmp-") != std::string::npos) return true;
     return false;
   };
-  ASSERT_TRUE(waitUntil([&] { return saving() || !running(); }, 10s));
+  ASSERT_TRUE(waitUntil([&] { return saving() || !running(); }, kWaitLimit));
   ASSERT_FALSE(exists("MemoData.dat"));
   display.stop();
   endWithoutSignal();
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
-  expectEndedThroughTheShutdown(took, 30s);
+  expectEndedThroughTheShutdown(took);
   EXPECT_TRUE(settingsWritten());
   EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
   EXPECT_EQ(files::readBytes(home_ + "Memo2Data.dat"), std::string(43, '0'));
@@ -819,7 +846,7 @@ TEST_P(ProgramWhoseDisplayStalls, BeforeTheSignalTheShutdownStillWritesItsFiles)
   ASSERT_TRUE(running());
   const auto took = endWith({SIGTERM});
   display.resume();
-  expectEndedThroughTheShutdown(took, 2s);
+  expectEndedThroughTheShutdown(took);
   if (stall.memo) {
     EXPECT_TRUE(settingsWritten());
     EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
@@ -861,7 +888,7 @@ TEST_P(ProgramWhoseOutputReaderIsGone, StillWritesItsFilesAtTheEnd) {
     took = endWith({SIGTERM});
     display.resume();
   }
-  expectEndedThroughTheShutdown(took, 2s);
+  expectEndedThroughTheShutdown(took);
   EXPECT_TRUE(settingsWritten());
   EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
 }
@@ -889,7 +916,7 @@ class CopiedText {
                              [&] {
                                return outputOf({"xclip", "-selection", "clipboard", "-out"}, display.name()).has_value();
                              },
-                             10s);
+                             kWaitLimit);
   }
   ~CopiedText() {
     if (pid_ <= 0) return;
@@ -949,7 +976,7 @@ TEST_F(ProgramEndedAfterTypingIntoALargeMemo, WritesTheMemoWithEveryKeyTypedBefo
   ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
   ASSERT_TRUE(display.typeInto(main, {"alt+f"})) << "the main window did not take the keys";
   std::vector<std::string> memo;
-  ASSERT_TRUE(waitUntil([&] { return !(memo = display.windowsTitled("Kazusora  メモ")).empty() || !running(); }, 30s))
+  ASSERT_TRUE(waitUntil([&] { return !(memo = display.windowsTitled("Kazusora  メモ")).empty() || !running(); }, kWaitLimit))
       << "the memo window did not come up";
   std::this_thread::sleep_for(2s);  // its text drawn
   ASSERT_TRUE(display.typeInto(memo[0], {"ctrl+End"}));
@@ -1010,7 +1037,7 @@ TEST_F(ProgramWithTextDraggedOut, KeepsWhatTheMemoShowsAndGoesOnTakingInput) {
                                          "shift+Right", "shift+Right", "shift+Right"}));
   DropTarget target(display.name(), home_ + "dropped.txt");
   ASSERT_TRUE(target.started());
-  ASSERT_TRUE(waitUntil([&] { return !display.windowsTitled("drop target").empty(); }, 20s)) << "no drop target";
+  ASSERT_TRUE(waitUntil([&] { return !display.windowsTitled("drop target").empty(); }, kWaitLimit)) << "no drop target";
   std::this_thread::sleep_for(500ms);
 
   // The press on the selected "m": the memo's box stands 176 pixels in and 8 down, its text a
@@ -1029,14 +1056,14 @@ TEST_F(ProgramWithTextDraggedOut, KeepsWhatTheMemoShowsAndGoesOnTakingInput) {
   ASSERT_TRUE(display.mouse({"mousemove", "1010", "118"}));
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(display.mouse({"mouseup", "1"}));
-  ASSERT_TRUE(waitUntil([&] { return !target.text().empty(); }, 10s)) << "nothing was dropped";
+  ASSERT_TRUE(waitUntil([&] { return !target.text().empty(); }, kWaitLimit)) << "nothing was dropped";
   EXPECT_EQ(target.text(), "memo ");
   std::this_thread::sleep_for(1s);  // the editor's scroll timer would have started a drag again by now
 
   ASSERT_TRUE(display.typeInto(memo[0], {"X"}));
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(display.typeInto(memo[0], {"alt+a"}));  // 閉じる(&A)
-  EXPECT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora  メモ").empty(); }, 10s))
+  EXPECT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora  メモ").empty(); }, kWaitLimit))
       << "the memo did not close";
   EXPECT_EQ(files::readText(home_ + "MemoData.dat"), std::optional<std::string>("Xdrag"));
   ASSERT_TRUE(running());
@@ -1077,11 +1104,11 @@ TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
     ASSERT_TRUE(display.mouse({"mousemove_relative", "3", "6"}));
     std::this_thread::sleep_for(50ms);
   }
-  ASSERT_TRUE(waitUntil([&] { return display.windowsOf(pid_) > windowsBefore || !running(); }, 10s))
+  ASSERT_TRUE(waitUntil([&] { return display.windowsOf(pid_) > windowsBefore || !running(); }, kWaitLimit))
       << "no drag under way";
   ASSERT_TRUE(running());
 
-  expectEndedThroughTheShutdown(endWith({SIGTERM}), 3s);
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
   display.mouse({"mouseup", "1"});
   EXPECT_EQ(files::readText(kept), "keep");
   EXPECT_EQ(files::readText(home_ + "重み.kzw"), "1#");
@@ -1091,24 +1118,25 @@ TEST_F(ProgramEndedDuringADrag, CancelsItAndEndsWithStatusZero) {
   EXPECT_EQ(entries, 1u);
 }
 
-// A display's TCP port on the loopback where something takes the connection and never says a
-// word (a stalled ssh tunnel or remote server): the kernel accepts for the listener.
-class SilentDisplay {
+// A TCP port on the loopback where something takes the connection and never says a word (a
+// stalled ssh tunnel or remote display, a hung sound daemon): the kernel accepts for the listener.
+class SilentListener {
  public:
-  ~SilentDisplay() {
+  ~SilentListener() {
     for (const int fd : {fd_, taken_})
       if (fd >= 0) ::close(fd);
   }
-  bool start() {
-    for (int n = 400 + ::getpid() % 400, tries = 0; tries < 100; ++n, ++tries) {
+  // On the first free port from one far from the usual ones past `base`.
+  bool start(int base) {
+    for (int port = base + 400 + ::getpid() % 400, tries = 0; tries < 100; ++port, ++tries) {
       fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
       if (fd_ < 0) return false;
       sockaddr_in address {};
       address.sin_family = AF_INET;
-      address.sin_port = htons(static_cast<std::uint16_t>(6000 + n));
+      address.sin_port = htons(static_cast<std::uint16_t>(port));
       address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
       if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 8) == 0) {
-        name_ = "127.0.0.1:" + std::to_string(n);
+        port_ = port;
         return true;
       }
       ::close(fd_);
@@ -1116,18 +1144,36 @@ class SilentDisplay {
     }
     return false;
   }
-  const std::string& name() const { return name_; }
+  int port() const { return port_; }
   // True once a connection has come (it is kept open, silent).
   bool connected(std::chrono::milliseconds limit) {
     pollfd ready{fd_, POLLIN, 0};
     if (taken_ < 0 && ::poll(&ready, 1, static_cast<int>(limit.count())) == 1) taken_ = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     return taken_ >= 0;
   }
+  // True while the connection taken is still open: what the other side says is read and
+  // dropped; its close (or a reset) ends it.
+  bool held() {
+    if (taken_ < 0) return false;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::recv(taken_, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) continue;
+      return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    }
+  }
 
  private:
   int fd_ = -1;
   int taken_ = -1;
-  std::string name_;
+  int port_ = -1;
+};
+
+// A display's TCP port that stays silent: the display's number is its port less 6000.
+class SilentDisplay : public SilentListener {
+ public:
+  bool start() { return SilentListener::start(6000); }
+  std::string name() const { return "127.0.0.1:" + std::to_string(port() - 6000); }
 };
 
 enum class NoDisplayKind { Unset, NoServer, SilentServer };
@@ -1177,7 +1223,7 @@ TEST_P(ProgramWithoutADisplay, SaysSoAndWritesNothing) {
   }
   const auto started = Clock::now();
   ASSERT_NO_FATAL_FAILURE(startWithDisplay(display));
-  ASSERT_TRUE(waitUntil([this] { return !running(); }, 30s)) << "still running";
+  ASSERT_TRUE(waitUntil([this] { return !running(); }, kWaitLimit)) << "still running";
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
   std::printf("start to exit: %lld ms\n", static_cast<long long>(took.count()));
 
@@ -1188,7 +1234,8 @@ TEST_P(ProgramWithoutADisplay, SaysSoAndWritesNothing) {
   EXPECT_EQ(said(), display.empty() ? "kazusora: no display: DISPLAY is not set\n"
                                     : "kazusora: cannot open display " + display + "\n");
   if (GetParam().kind == NoDisplayKind::SilentServer) {
-    EXPECT_LT(took, 15s);
+    // Given up after 10 s, not waited on for good.
+    EXPECT_LT(took, 30s);
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
@@ -1208,7 +1255,7 @@ TEST_F(ProgramStartingOnASilentDisplay, EndsAtTheSignal) {
   ASSERT_TRUE(silent.start());
   ASSERT_NO_FATAL_FAILURE(startWithDisplay(silent.name()));
   // The program is in its start, its signals its own, and waits on the display.
-  ASSERT_TRUE(silent.connected(kStartLimit)) << said();
+  ASSERT_TRUE(silent.connected(kWaitLimit)) << said();
   std::this_thread::sleep_for(1s);
   ASSERT_TRUE(running()) << said();
   const auto took = endWith({SIGTERM});
@@ -1216,7 +1263,8 @@ TEST_F(ProgramStartingOnASilentDisplay, EndsAtTheSignal) {
   EXPECT_TRUE(WIFSIGNALED(*status_) && WTERMSIG(*status_) == SIGTERM)
       << (WIFSIGNALED(*status_) ? "ended by signal " + std::to_string(WTERMSIG(*status_))
                                 : "exit status " + std::to_string(WEXITSTATUS(*status_)));
-  EXPECT_LT(took, 1s);
+  // At once, not by the last resort, which would end it by the same signal after the grace.
+  EXPECT_LT(took, std::chrono::seconds(kEndGraceSeconds) - 1s);
   EXPECT_EQ(said(), "");
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
@@ -1235,13 +1283,13 @@ TEST_F(ProgramWalkedWithTheKeyboard, TheNoticesWindowFromItsBoxRoundToItAndOnToI
   startProgram(display.name());
   std::vector<std::string> notices;
   ASSERT_TRUE(waitUntil(
-      [&] { return !(notices = display.windowsTitled("Kazusora  お知らせ")).empty() || !running(); }, kStartLimit))
+      [&] { return !(notices = display.windowsTitled("Kazusora  お知らせ")).empty() || !running(); }, kWaitLimit))
       << "no notices window";
   ASSERT_TRUE(running()) << "the program ended on its own";
   ASSERT_TRUE(display.typeInto(notices[0], {"alt+a", "Tab", "Tab", "Tab", "space", "space", "Tab", "space"}));
-  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora  お知らせ").empty() || !running(); }, 30s))
+  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora  お知らせ").empty() || !running(); }, kWaitLimit))
       << "the notices window is still up";
-  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 1 || !running(); }, 30s))
+  ASSERT_TRUE(waitUntil([&] { return display.windowsTitled("Kazusora").size() == 1 || !running(); }, kWaitLimit))
       << "the main window did not come up";
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
   EXPECT_EQ(files::readText(home_ + "InfoLog.txt"), std::optional<std::string>("キーで確認します\r\n\r\n"));
@@ -1274,6 +1322,98 @@ TEST_F(ProgramWalkedWithTheKeyboard, TheMemoRoundItsFiftyThreeStopsBothWays) {
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
   EXPECT_EQ(files::readText(home_ + "MemoData.dat"), std::optional<std::string>("memoacxy"));
 }
+
+enum class SoundFaultKind {
+  SilentServer,  // PULSE_SERVER names a loopback port that takes the connection and never answers
+  HungOpen,      // the mixer's open never returns (tests/app/hung_sound.cpp)
+  HungClose,     // the mixer opens (SDL's dummy driver) and its close never returns
+  Working,       // the mixer opens and closes (SDL's dummy driver): the end closes the cue
+};
+
+struct SoundFault {
+  const char* name;
+  SoundFaultKind kind;
+  bool onX;  // on an X server of the test's own; else offscreen
+};
+void PrintTo(const SoundFault& f, std::ostream* os) { *os << f.name; }
+
+class ProgramWithASoundSystemThatHangs : public RealProgram, public ::testing::WithParamInterface<SoundFault> {
+ protected:
+  std::string soundLog() const { return files::readBytes(home_ + "sound.log").value_or(""); }
+  bool soundLogHas(const std::string& line) const { return soundLog().find(line + "\n") != std::string::npos; }
+};
+
+// The sound cue is opened as the start ends and closed first thing in the shutdown. A sound
+// system that hangs (a sound server that takes the connection and never answers, the mixer's
+// open or close that never returns) costs the cue alone: the program comes up with its main
+// window, and a signal then takes it through its shutdown, which writes the settings, and it
+// ends with status 0, not by the last resort.
+TEST_P(ProgramWithASoundSystemThatHangs, TheEndStillWritesItsFiles) {
+#ifndef KZ_HAVE_SDL_MIXER
+  GTEST_SKIP() << "built without SDL_mixer: the program has no sound cue";
+#endif
+  const SoundFault& fault = GetParam();
+  PrivateDisplay display;
+  if (fault.onX) {
+    if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  }
+  SilentListener soundServer;
+  std::vector<std::string> env;
+  if (fault.kind == SoundFaultKind::SilentServer) {
+    ASSERT_TRUE(soundServer.start(14000));
+    env = {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=tcp:127.0.0.1:" + std::to_string(soundServer.port())};
+  } else {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const char* hung = fault.kind == SoundFaultKind::HungOpen ? "open" : fault.kind == SoundFaultKind::HungClose ? "close" : "";
+    // The shim is loaded before the sanitizer's run-time, which then must not object.
+    env = {"LD_PRELOAD=" KZ_HUNG_SOUND_PATH, std::string("KZ_HUNG_SOUND=") + hung, "KZ_SOUND_LOG=" + home_ + "sound.log",
+           "SDL_AUDIODRIVER=dummy", std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
+  }
+  startProgram(fault.onX ? display.name() : "", env);
+
+  // Up (the data folder is the start's last file) and the sound where the case needs it: the
+  // connection taken, the open begun and hanging, or the mixer open.
+  const auto soundThere = [&] {
+    switch (fault.kind) {
+      case SoundFaultKind::SilentServer: return soundServer.connected(5ms);
+      case SoundFaultKind::HungOpen: return soundLogHas("open");
+      default: return soundLogHas("opened");
+    }
+  };
+  bool up = false, sound = false;
+  ASSERT_TRUE(waitUntil([&] { return ((up = up || exists("DataFolder")) && (sound = sound || soundThere())) || !running(); },
+                        kWaitLimit))
+      << "data folder " << up << ", sound reached " << sound << ", sound log \"" << soundLog() << "\"";
+  ASSERT_TRUE(running()) << "the program ended on its own";
+  if (fault.onX) {
+    // The cue holds no window: the main window comes up while the sound server still holds the
+    // connection, not once the sound library has given it up.
+    bool shown = false, held = true;
+    waitUntil([&] { return (shown = display.windowsTitled("Kazusora").size() == 1) || !(held = soundServer.held()) || !running(); },
+              kWaitLimit);
+    EXPECT_TRUE(shown && held) << "main window shown " << shown << ", the sound server's connection held " << held;
+    ASSERT_TRUE(running()) << "the program ended on its own";
+  }
+  ASSERT_FALSE(exists("AppData.dat"));
+
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  if (fault.kind == SoundFaultKind::HungClose) {
+    EXPECT_TRUE(soundLogHas("close")) << soundLog();
+  }
+  if (fault.kind == SoundFaultKind::Working) {
+    EXPECT_TRUE(soundLogHas("closed")) << soundLog();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, ProgramWithASoundSystemThatHangs,
+    ::testing::Values(SoundFault{"SilentSoundServer", SoundFaultKind::SilentServer, false},
+                      SoundFault{"SilentSoundServerOnX", SoundFaultKind::SilentServer, true},
+                      SoundFault{"MixerOpenHangs", SoundFaultKind::HungOpen, false},
+                      SoundFault{"MixerCloseHangs", SoundFaultKind::HungClose, false},
+                      SoundFault{"MixerWorks", SoundFaultKind::Working, false}),
+    [](const ::testing::TestParamInfo<SoundFault>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kz

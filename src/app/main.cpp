@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   frontEnd.followDisplay();
   // Without its display run() does not return: the process ends there, the shutdown run.
   const int status = frontEnd.run(kz::main_window::mainForm());
+  kz::noteShutdownDone();
   // The shutdown closed the sound cue on the sound thread; a sound system that hangs keeps that
   // thread inside the sound library, so the end waits for it only a moment, and then ends
   // without the destructors, which would pull the library away from under that thread. The

@@ -18,6 +18,7 @@ constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 volatile std::sig_atomic_t gRequested = 0;
 volatile std::sig_atomic_t gFirstSignal = SIGTERM;
+volatile std::sig_atomic_t gShutdownDone = 0;
 int gWriteFd = -1;
 int gReadFd = -1;
 
@@ -70,6 +71,7 @@ void onGraceOver(int) {
     errno = savedErrno;
     return;
   }
+  if (gShutdownDone) _exit(0);
   endAsRequested();
 }
 
@@ -121,6 +123,8 @@ int endRequestNotice() {
 }
 
 bool endRequested() noexcept { return gRequested != 0; }
+
+void noteShutdownDone() noexcept { gShutdownDone = 1; }
 
 void endAsRequested() noexcept {
   struct sigaction dfl {};

@@ -38,6 +38,11 @@ void endFileSave() noexcept;
 // -1 when it cannot be made.
 int endRequestNotice();
 
+// The shutdown has run and written every file; what is left is the process's own exit (Qt's
+// teardown, the destructors). A last resort that comes now ends the process with status 0, as
+// the end went through the shutdown: only a slow exit (a busy machine) is cut short.
+void noteShutdownDone() noexcept;
+
 // Ends the process at once as the first request's signal would have ended it (by that signal),
 // from any thread: the last resort, and a start that has not yet written anything.
 [[noreturn]] void endAsRequested() noexcept;

@@ -52,5 +52,30 @@ TEST(EndRequest, GraceOverDuringASaveEndsTheProcessAfterTheSave) {
   EXPECT_LT(took, 20s);
 }
 
+// Once the shutdown has written every file, a last resort that still comes (an exit slowed by
+// a busy machine) ends the process with status 0: the end went through the shutdown. Before
+// that, the same wait is ended by the request's signal.
+TEST(EndRequest, GraceOverAfterTheShutdownEndsWithStatusZero) {
+  for (const bool done : {true, false}) {
+    SCOPED_TRACE(done ? "after the shutdown" : "during the shutdown");
+    const auto started = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      noteEndRequest(SIGTERM);
+      if (done) noteShutdownDone();
+      std::this_thread::sleep_for(30s);
+      ::_exit(3);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (done)
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    else
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_GE(Clock::now() - started, std::chrono::seconds(kEndGraceSeconds) - 100ms);
+  }
+}
+
 }  // namespace
 }  // namespace kz

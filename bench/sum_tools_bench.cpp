@@ -5,6 +5,8 @@
 // the full stirring at randomness degree 1. Pi and Fibonacci digits come from the program folder.
 #include <benchmark/benchmark.h>
 
+#include <cctype>
+
 #include <QCoreApplication>
 #include <memory>
 
@@ -95,8 +97,12 @@ void BM_SumLotteryOverEveryDraw(benchmark::State& state) {
     kz::g.gCommandBusy = 0;
     sdata().prcDrawSumLottery();
   }
-  if (sdata().Label4->caption().empty()) state.SkipWithError("no sum was drawn");
-  state.counters["sum"] = std::stoi(sdata().Label4->caption());
+  const std::string drawn = sdata().Label4->caption();
+  if (drawn.empty() || !std::isdigit(static_cast<unsigned char>(drawn[0]))) {
+    state.SkipWithError(("no sum was drawn: \"" + drawn + "\"").c_str());
+    return;
+  }
+  state.counters["sum"] = std::stoi(drawn);
 }
 BENCHMARK(BM_SumLotteryOverEveryDraw)->ArgName("qt")->Arg(kHeadless)->Arg(kQt)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -179,7 +179,7 @@ bool ControlView::keyPress(QKeyEvent* e) {
   const std::string form = control_->form()->name(), id = control_->id();
   // A focus a key moves (the arrows in an option group) is the keyboard's.
   const auto step = [&](const std::function<void(forms::Control&)>& fn) {
-    if (forms::Control* c = au::findControl(form, id)) window_.byKeyboard(Qt::TabFocusReason, [&] { fn(*c); });
+    if (forms::Control* c = au::findControl(form, id)) window_.byKeyboard([&] { fn(*c); });
   };
   if (mods & (Qt::ControlModifier | Qt::AltModifier)) {
     // No character is typed with Ctrl or Alt held: the key is only pressed and released.

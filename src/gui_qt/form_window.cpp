@@ -275,8 +275,8 @@ void FormWindow::focusActiveControl() {
   ControlView* v = view(form_->activeControl());
   if (v && v->widget() && v->widget()->focusPolicy() != Qt::NoFocus) {
     // Moved by a key: the styles draw the focus only after the keyboard moved it.
-    if (focusReason_ != Qt::OtherFocusReason) setAttribute(Qt::WA_KeyboardFocusChange);
-    v->widget()->setFocus(focusReason_);
+    if (keyboardFocus_) setAttribute(Qt::WA_KeyboardFocusChange);
+    v->widget()->setFocus(Qt::OtherFocusReason);
   }
   else if (isVisible())
     activateWindow();  // the form itself takes the focus
@@ -386,7 +386,7 @@ void FormWindow::accessKey(const QString& key) {
   forms::Form* f = form_;
   const std::string k = utf8(key);
   au::Result result;
-  byKeyboard(Qt::ShortcutFocusReason, [&] { frontEnd_.deliver([&] { result = au::accessKey(*f, k); }); });
+  byKeyboard([&] { frontEnd_.deliver([&] { result = au::accessKey(*f, k); }); });
   if (result.outcome != au::Outcome::Ignored || !menuBar_ || !form_) return;
   // No control answers: a menu of the menu bar may.
   for (QAction* action : menuBar_->actions())
@@ -399,16 +399,15 @@ void FormWindow::accessKey(const QString& key) {
 void FormWindow::tabKey(int shift) {
   if (!form_) return;
   forms::Form* f = form_;
-  byKeyboard((shift & forms::kShiftKey) ? Qt::BacktabFocusReason : Qt::TabFocusReason,
-             [&] { frontEnd_.deliver([&] { au::pressKey(*f, forms::keys::kTab, shift); }); });
+  byKeyboard([&] { frontEnd_.deliver([&] { au::pressKey(*f, forms::keys::kTab, shift); }); });
 }
 
-void FormWindow::byKeyboard(Qt::FocusReason reason, const std::function<void()>& fn) {
+void FormWindow::byKeyboard(const std::function<void()>& fn) {
   QPointer<FormWindow> self(this);
-  const Qt::FocusReason was = focusReason_;
-  focusReason_ = reason;
+  const bool was = keyboardFocus_;
+  keyboardFocus_ = true;
   fn();
-  if (self) focusReason_ = was;  // the key may have closed the window
+  if (self) keyboardFocus_ = was;  // the key may have closed the window
 }
 
 // --- window -> model ---------------------------------------------------------------------------------

@@ -60,9 +60,11 @@ class FormWindow : public QWidget {
   // Tab, Shift+Tab, Ctrl+Tab on this window (`shift`: the model's modifier bits): the model
   // moves the focus or the page, and the window follows its focus.
   void tabKey(int shift);
-  // Runs model work for a key: a focus the model moves meanwhile is the keyboard's (`reason`),
-  // so the window shows where the focus went as after Qt's own Tab.
-  void byKeyboard(Qt::FocusReason reason, const std::function<void()>& fn);
+  // Runs model work for a key: a focus the model moves meanwhile is the keyboard's, so the
+  // window shows where the focus went as after Qt's own Tab. (The reason Qt is given stays
+  // "other": a line edit focused by Tab would select its text by itself, and the selection is
+  // the model's.)
+  void byKeyboard(const std::function<void()>& fn);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,7 +106,7 @@ class FormWindow : public QWidget {
   std::unordered_map<QAction*, forms::Menu*> menuActions_;
   QSize appliedSize_;              // the size the model last gave the window
   bool applying_ = false;
-  Qt::FocusReason focusReason_ = Qt::OtherFocusReason;  // of a focus the model moves now
+  bool keyboardFocus_ = false;  // a focus the model moves now is the keyboard's
   bool placed_ = false;            // positioned at its first showing
   bool positionReport_ = false;    // a position report is queued
   bool surfacePressed_ = false;    // the left button went down on the surface

@@ -504,14 +504,13 @@ void textKeyEffect(Control& c, int key, int shift) {
   }
 }
 
-// The effect of a key after KeyDown, by control type.
 // The focus arriving by Tab: a one-line box shows its whole text selected, as the desktop's
 // boxes do, unless the user left a selection in it.
 void focusByTab(Control& c) {
   InputAccess::focus(c);
-  const bool oneLine = (c.type() == ControlType::TextBox && !static_cast<TextBox&>(c).multiLine()) ||
-                       (c.type() == ControlType::ComboBox && static_cast<ComboBox&>(c).style() != 2);
-  if (oneLine && editOf(c).selLength() == 0) InputAccess::selectFrom(c, 0, editOf(c).length());
+  const bool box = c.type() == ControlType::TextBox ||
+                   (c.type() == ControlType::ComboBox && static_cast<ComboBox&>(c).style() != 2);
+  if (box && !multiLine(c) && editOf(c).selLength() == 0) InputAccess::selectFrom(c, 0, editOf(c).length());
 }
 
 // Ctrl+Tab (with Shift: backwards) shows the next page, wrapping, of the tab control the focus
@@ -555,6 +554,7 @@ void moveInOptionGroup(OptionButton& b, int key) {
   if (chosen && target.interactive()) target.setValue(true);
 }
 
+// The effect of a key after KeyDown, by control type.
 void keyEffect(Control& c, int key, int shift) {
   switch (c.type()) {
     case ControlType::ListBox:
@@ -898,7 +898,8 @@ Result paste(Control& c, std::string_view pasted, PasteKey key) {
   if (!c.interactive()) return inert(c);
   detail::DispatchScope scope;
   focusForTyping(c);
-  const int keyCode = bindingOf(key).keyCode, shift = bindingOf(key).shift;
+  const PasteBinding& binding = bindingOf(key);
+  const int keyCode = binding.keyCode, shift = binding.shift;
   const EventArgs down = fireKey(c, Event::KeyDown, keyCode, shift);
   if (!c.interactive()) return ok();
   if (down.keyCode != 0) {  // a KeyDown handler may have taken the key

@@ -1307,10 +1307,9 @@ TEST_F(ProgramWalkedWithTheKeyboard, TheMemoRoundItsFiftyThreeStopsBothWays) {
   if (IsSkipped()) return;
   const std::vector<std::string> memo = display.windowsTitled("Kazusora  メモ");
   ASSERT_EQ(memo.size(), 1u);
-  const auto times = [](int n, const std::string& key) { return std::vector<std::string>(n, key); };
   std::vector<std::string> keys = {"a", "Tab", "b", "shift+Tab", "c"};
   for (const char* way : {"Tab", "shift+Tab"}) {
-    std::vector<std::string> round = times(52, way);
+    std::vector<std::string> round(52, way);
     round.push_back("z");  // on the stop before the text: no letter lands
     round.push_back(way);
     round.push_back(std::string(way) == "Tab" ? "x" : "y");

@@ -275,6 +275,8 @@ class Scenario {
     if (r.failed()) throw Abort{command_ + " to run", r.message};
   }
   forms::Form* registeredForm(const std::string& name) const;
+  // The loaded form a command acts on; a form not loaded ends the scenario.
+  forms::Form& loadedForm(const std::string& name) const;
   bool ended() const { return forms::programEnding() || (started_ && forms::loadedForms().empty()); }
 
   // --- setup ---
@@ -315,7 +317,7 @@ class Scenario {
   void key(Args a);
   void keycode(Args a);
   void press(Args a);
-  ua::Result pressOn(const forms::Form& form, int code, int shift);
+  ua::Result pressOn(forms::Form& form, int code, int shift);
   void set(Args a);
   void cell(Args a);
   void rcell(Args a);
@@ -739,6 +741,12 @@ std::string Scenario::path(const std::string& name) const {
   }
 }
 
+forms::Form& Scenario::loadedForm(const std::string& name) const {
+  forms::Form* form = ua::findForm(name);
+  if (!form) throw Abort{command_ + " to run", name + " is not loaded"};
+  return *form;
+}
+
 forms::Form* Scenario::registeredForm(const std::string& name) const {
   forms::Form* f = forms::formNamed(name);
   if (!f) throw Abort{"a form of the program", "no such form " + name};
@@ -959,8 +967,7 @@ void Scenario::key(Args a) { act(ua::typeText(a[0], a[1], a[2])); }
 void Scenario::keycode(Args a) { act(ua::pressKey(a[0], a[1], keyCodeArg(a[2]))); }
 
 void Scenario::press(Args a) {
-  forms::Form* form = ua::findForm(a[0]);
-  if (!form) throw Abort{command_ + " to run", a[0] + " is not loaded"};
+  forms::Form& form = loadedForm(a[0]);
   // "Ctrl+Shift+Tab": the modifiers, then a key name, a letter or a digit.
   int shift = 0;
   std::string_view rest = a[1];
@@ -977,13 +984,12 @@ void Scenario::press(Args a) {
     code = std::toupper(static_cast<unsigned char>(rest[0]));
   else
     code = keyCodeArg(rest);
-  act(pressOn(*form, code, shift));
+  act(pressOn(form, code, shift));
 }
 
-ua::Result Scenario::pressOn(const forms::Form& form, int code, int shift) {
+ua::Result Scenario::pressOn(forms::Form& form, int code, int shift) {
   if (drawing_ && options_.drawing.key) return options_.drawing.key(*drawing_, form, code, shift);
-  forms::Form* f = ua::findForm(form.name());
-  return f ? ua::pressKey(*f, code, shift) : ua::Result{ua::Outcome::Ignored, form.name() + " is not loaded"};
+  return ua::pressKey(form, code, shift);
 }
 
 void Scenario::set(Args a) { act(ua::setValue(a[0], a[1], a[2])); }
@@ -1197,16 +1203,13 @@ void Scenario::expectClipboard(Args a) {
 }
 
 void Scenario::expectFocus(Args a) {
-  forms::Form* form = ua::findForm(a[0]);
-  if (!form) throw Abort{command_ + " to run", a[0] + " is not loaded"};
-  const forms::Control* active = form->activeControl();
+  const forms::Control* active = loadedForm(a[0]).activeControl();
   const std::string got = active ? active->id() : std::string();
   if (got != a[1]) fail("the focus on " + a[0] + " " + quote(a[1]), active ? got : "no control");
 }
 
 void Scenario::expectTabWalk(Args a) {
-  forms::Form* form = ua::findForm(a[0]);
-  if (!form) throw Abort{command_ + " to run", a[0] + " is not loaded"};
+  forms::Form* form = &loadedForm(a[0]);
   // The stops by their plain rule, in no order: each control of a kind that holds the focus,
   // TabStop on, taking input now; a group of option buttons (one container, one page) once.
   const auto stopKey = [](const forms::Control& c) {

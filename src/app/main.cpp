@@ -14,6 +14,7 @@
 #include "gui_qt/qt_desktop.h"
 #include "gui_qt/qt_front_end.h"
 #include "main_window/frm_main.h"
+#include "platform/desktop_bus.h"
 #include "platform/end_request.h"
 #include "platform/services.h"
 #include "platform/standard_streams.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   // Then the signals, before anything else, so that none finds its default action, which ends
   // the process at once.
   const int endSignals = kz::catchEndSignals();
+  // Before Qt, which would wait on a desktop bus that takes the connection and never answers.
+  kz::keepSilentBusesAway();
   // Before anything is written: a start without its display ends with a plain message.
   std::unique_ptr<QApplication> app = kz::gui::openApplication(argc, argv);
   if (!app) return 1;
@@ -55,7 +58,6 @@ int main(int argc, char** argv) {
   frontEnd.followDisplay();
   // Without its display run() does not return: the process ends there, the shutdown run.
   const int status = frontEnd.run(kz::main_window::mainForm());
-  kz::noteShutdownDone();
   // The shutdown closed the sound cue on the sound thread; a sound system that hangs keeps that
   // thread inside the sound library, so the end waits for it only a moment, and then ends
   // without the destructors, which would pull the library away from under that thread. The

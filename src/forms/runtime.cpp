@@ -9,6 +9,7 @@
 #include "forms/form.h"
 #include "forms/frontend.h"
 #include "forms/runtime_state.h"
+#include "platform/end_request.h"
 
 namespace kz::forms {
 namespace detail {
@@ -80,6 +81,10 @@ void endProgram() {
   std::vector<Form*> forms(g_state.loaded.rbegin(), g_state.loaded.rend());
   for (Form* f : forms)
     if (f->state_ == Form::State::Loaded) f->teardown();
+  // The shutdown's files are written (the main window's close saves before its unload ends the
+  // program): a last resort that comes during the exit left (a display that stalls while the
+  // windows go) ends with status 0, not by the signal.
+  noteShutdownDone();
 }
 
 bool programEnding() { return g_state.ending; }

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -765,6 +766,7 @@ struct DisplayEnd {
   const char* name;
   const char* at;                   // where tests/app/display_end.cpp kills the X server; or
   std::chrono::milliseconds after;  // when the test stops it, after the signal
+  bool stalls = false;              // at that point the server stops answering (SIGSTOP), not dies
 };
 void PrintTo(const DisplayEnd& e, std::ostream* os) { *os << e.name; }
 
@@ -775,7 +777,9 @@ class ProgramLosingItsDisplayAsItEnds : public ProgramLosingItsDisplay,
 // memo open and its line typed: at a chosen point (as the shutdown puts the settings in place,
 // or once the shutdown is over and Qt closes its connection to the server, where Xlib's fatal
 // I/O error would end the process with status 1) or some milliseconds after the signal. Each
-// time, the shutdown writes the memo and the settings, and the program ends with status 0.
+// time, the shutdown writes the memo and the settings, and the program ends with status 0. A
+// server that stops answering once the settings are written leaves the windows' teardown
+// waiting on it: the last resort ends that wait, with status 0 too, as the files are written.
 TEST_P(ProgramLosingItsDisplayAsItEnds, WritesItsFilesAndEndsWithStatusZero) {
   const DisplayEnd& end = GetParam();
   if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
@@ -785,7 +789,7 @@ TEST_P(ProgramLosingItsDisplayAsItEnds, WritesItsFilesAndEndsWithStatusZero) {
   if (end.at) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     env = {"LD_PRELOAD=" KZ_DISPLAY_END_PATH, std::string("KZ_DISPLAY_END=") + end.at,
-           "KZ_DISPLAY_END_PID=" + std::to_string(display.pid()),
+           "KZ_DISPLAY_END_PID=" + std::to_string(display.pid()), std::string("KZ_DISPLAY_END_STALLS=") + (end.stalls ? "1" : "0"),
            std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
   }
   ASSERT_NO_FATAL_FAILURE(startWithAMemo(display, env));
@@ -797,7 +801,9 @@ TEST_P(ProgramLosingItsDisplayAsItEnds, WritesItsFilesAndEndsWithStatusZero) {
     display.stop();
   }
   waitUntil([this] { return !running(); }, 30s);
-  expectEndedThroughTheShutdown(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+  std::printf("signal to exit: %lld ms\n", static_cast<long long>(took.count()));
+  expectEndedThroughTheShutdown(took);
   EXPECT_TRUE(settingsWritten());
   EXPECT_EQ(files::readBytes(home_ + "MemoData.dat"), kMemoText);
   if (HasFailure()) std::fprintf(stderr, "%s\n", files::readBytes(home_ + "program.log").value_or("").c_str());
@@ -806,6 +812,9 @@ TEST_P(ProgramLosingItsDisplayAsItEnds, WritesItsFilesAndEndsWithStatusZero) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, ProgramLosingItsDisplayAsItEnds,
     ::testing::Values(DisplayEnd{"AsTheSettingsAreSaved", "settings", {}},
+                      DisplayEnd{"StallingAsTheSettingsAreSaved", "settings", {}, true},
+                      DisplayEnd{"StallingOnceItAnsweredAfterTheSettings", "answered", {}, true},
+                      DisplayEnd{"GoneOnceItAnsweredAfterTheSettings", "answered", {}},
                       DisplayEnd{"AsQtClosesItsConnection", "teardown", {}},
                       DisplayEnd{"At0msAfterTheSignal", nullptr, 0ms}, DisplayEnd{"At15msAfterTheSignal", nullptr, 15ms},
                       DisplayEnd{"At30msAfterTheSignal", nullptr, 30ms}, DisplayEnd{"At45msAfterTheSignal", nullptr, 45ms},
@@ -1268,6 +1277,87 @@ TEST_F(ProgramStartingOnASilentDisplay, EndsAtTheSignal) {
   EXPECT_EQ(said(), "");
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
+
+// A desktop bus whose daemon takes the connection and never answers (stopped, hung): a local
+// socket that listens and never accepts; its queue takes the connection.
+class SilentBus {
+ public:
+  explicit SilentBus(const std::string& path) : path_(path) {
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::strncpy(at.sun_path, path.c_str(), sizeof at.sun_path - 1);
+    listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 && ::listen(fd_, 8) == 0;
+  }
+  ~SilentBus() {
+    if (fd_ >= 0) ::close(fd_);
+    ::unlink(path_.c_str());
+  }
+  bool listening() const { return listening_; }
+  std::string address() const { return "unix:path=" + path_ + ",guid=00112233445566778899aabbccddeeff"; }
+  // True once a connection waits in its queue.
+  bool asked() const {
+    pollfd ready{fd_, POLLIN, 0};
+    return ::poll(&ready, 1, 0) == 1;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  bool listening_ = false;
+};
+
+struct Buses {
+  const char* name;
+  bool sessionSilent;        // else the session bus is not there
+  bool accessibilitySilent;  // else AT_SPI_BUS_ADDRESS is not set
+};
+void PrintTo(const Buses& b, std::ostream* os) { *os << b.name; }
+
+class ProgramWithASilentDesktopBus : public ProgramLosingItsDisplay, public ::testing::WithParamInterface<Buses> {};
+
+// The session bus, the accessibility bus or both take the connection and never answer: the
+// main window still comes up and the end writes the files with status 0, and the program says
+// which bus it started without. (Qt's accessibility bridge would wait on them for good as the
+// first window is built.)
+TEST_P(ProgramWithASilentDesktopBus, StartsWithoutItAndEndsWithItsFiles) {
+  const Buses& buses = GetParam();
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  PrivateDisplay display;
+  if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  SilentBus session(home_ + "session-bus"), accessibility(home_ + "a11y-bus");
+  ASSERT_TRUE(session.listening() && accessibility.listening());
+  std::vector<std::string> env = {
+      "DBUS_SESSION_BUS_ADDRESS=" + (buses.sessionSilent ? session.address() : "unix:path=" + home_ + "no-bus"),
+      "XDG_RUNTIME_DIR=" + home_, "QT_ACCESSIBILITY=1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
+  env.push_back(buses.accessibilitySilent ? "AT_SPI_BUS_ADDRESS=" + accessibility.address() : "AT_SPI_BUS_ADDRESS=");
+  const auto started = Clock::now();
+  std::string main;
+  ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main, env));
+  const auto up = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+  std::printf("start to the main window: %lld ms\n", static_cast<long long>(up.count()));
+  // The trial asked the silent buses, and the program never waited on them.
+  if (buses.sessionSilent) {
+    EXPECT_TRUE(session.asked());
+  }
+  if (buses.accessibilitySilent) {
+    EXPECT_TRUE(accessibility.asked());
+  }
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  const std::string log = files::readBytes(home_ + "program.log").value_or("");
+  for (const auto& [silent, variable] : {std::pair{buses.sessionSilent, "DBUS_SESSION_BUS_ADDRESS"},
+                                         std::pair{buses.accessibilitySilent, "AT_SPI_BUS_ADDRESS"}}) {
+    const std::string line = std::string("kazusora: the desktop bus (") + variable +
+                             ") does not answer; the program starts without it\n";
+    EXPECT_EQ(log.find(line) != std::string::npos, silent) << log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, ProgramWithASilentDesktopBus,
+                         ::testing::Values(Buses{"SessionBus", true, false},
+                                           Buses{"AccessibilityBusWithoutASessionBus", false, true},
+                                           Buses{"Both", true, true}),
+                         [](const ::testing::TestParamInfo<Buses>& info) { return std::string(info.param.name); });
 
 using ProgramWalkedWithTheKeyboard = ProgramLosingItsDisplay;
 

@@ -130,7 +130,7 @@ After modelPress(frmRadios& f, const Layout& layout, int from, bool chosen, int 
   EXPECT_TRUE(automation::pressKey(*f.Option1(from), key).done());
   After a;
   for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
-    if (f.activeControl() == f.Option1(static_cast<int>(i)).peek()) a.focus = static_cast<int>(i);
+    if (f.activeControl() == f.Option1(static_cast<int>(i))) a.focus = static_cast<int>(i);
     if (f.Option1(static_cast<int>(i))->value()) a.chosen = static_cast<int>(i);
   }
   return a;

@@ -521,7 +521,7 @@ void focusByTab(Control& c) {
 // is in; the focus goes to the tab control when its control went with the old page.
 void switchPage(Control& from, bool backwards) {
   TabControl* tabs = enclosingTabControl(from);
-  if (!tabs || !tabs->interactive() || tabs->tabs() < 2) return;
+  if (!tabs || !takesKeys(*tabs) || tabs->tabs() < 2) return;
   const int n = tabs->tabs();
   for (int k = 1; k < n; ++k) {
     const int page = ((tabs->tab() + (backwards ? -k : k)) % n + n) % n;

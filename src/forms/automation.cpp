@@ -71,8 +71,12 @@ std::string where(const Control& c) {
 Result inert(const Control& c) {
   if (!c.live()) return ignored(c.id() + ": its form is not loaded");
   if (!c.form()->interactive()) return ignored(where(c) + ": the form is hidden or disabled");
+  if (c.interactive() && c.covered()) return ignored(where(c) + ": covered by another control");
   return ignored(where(c) + ": disabled or hidden");
 }
+
+// A control the keyboard reaches: one a user could reach that no other control hides.
+bool takesKeys(const Control& c) { return c.interactive() && !c.covered(); }
 
 bool pointerTarget(const Control& c) {
   switch (c.type()) {
@@ -517,7 +521,7 @@ void focusByTab(Control& c) {
 // is in; the focus goes to the tab control when its control went with the old page.
 void switchPage(Control& from, bool backwards) {
   TabControl* tabs = enclosingTabControl(from);
-  if (!tabs || !tabs->interactive() || tabs->tabs() < 2) return;
+  if (!tabs || !takesKeys(*tabs) || tabs->tabs() < 2) return;
   const int n = tabs->tabs();
   for (int k = 1; k < n; ++k) {
     const int page = ((tabs->tab() + (backwards ? -k : k)) % n + n) % n;
@@ -538,17 +542,12 @@ void tabKey(Form& form, Control* from, int shift) {
   }
 }
 
-// An arrow key on an option button moves the focus to the group's next button that way, and
-// chooses it when the one it left was chosen; at the group's ends it does nothing.
+// An arrow key on an option button moves the focus to the group's button that way by place,
+// and chooses it when the one it left was chosen; at the group's edge it does nothing.
 void moveInOptionGroup(OptionButton& b, int key) {
-  const int step = key == keys::kDown || key == keys::kRight ? 1 : key == keys::kUp || key == keys::kLeft ? -1 : 0;
-  if (step == 0) return;
-  const std::vector<Control*> group = optionGroup(b);
-  const auto at = std::find(group.begin(), group.end(), &b);
-  if (at == group.end()) return;
-  const std::ptrdiff_t to = (at - group.begin()) + step;
-  if (to < 0 || to >= static_cast<std::ptrdiff_t>(group.size())) return;
-  auto& target = static_cast<OptionButton&>(*group[static_cast<std::size_t>(to)]);
+  Control* to = optionByArrow(b, key);
+  if (!to) return;
+  auto& target = static_cast<OptionButton&>(*to);
   const bool chosen = b.value();
   InputAccess::focus(target);
   if (chosen && target.interactive()) target.setValue(true);
@@ -865,11 +864,11 @@ Result dragCells(Control& grid, int fromRow, int fromCol, int toRow, int toCol, 
 // --- keyboard ------------------------------------------------------------------------------------------
 
 Result typeText(Control& c, std::string_view typed) {
-  if (!c.interactive()) return inert(c);
+  if (!takesKeys(c)) return inert(c);
   detail::DispatchScope scope;
   focusForTyping(c);
   for (const std::string& ch : characters(typed)) {
-    if (!c.interactive()) return inert(c);
+    if (!takesKeys(c)) return inert(c);
     if (!typeKey(c, keyAsciiOf(ch), ch)) break;
   }
   return ok();
@@ -895,7 +894,7 @@ void releaseKey(Control& c, int keyCode, int shift) {
 Result paste(Control& c, std::string_view pasted, PasteKey key) {
   if (c.type() != ControlType::TextBox && c.type() != ControlType::ComboBox)
     return failed(where(c) + ": takes no paste");
-  if (!c.interactive()) return inert(c);
+  if (!takesKeys(c)) return inert(c);
   detail::DispatchScope scope;
   focusForTyping(c);
   const PasteBinding& binding = bindingOf(key);
@@ -926,7 +925,7 @@ Result paste(Control& c, std::string_view pasted, PasteKey key) {
 namespace {
 // KeyDown or KeyUp alone, as a window system reports a key going down or up.
 Result keyEdge(Control& c, Event event, int keyCode, int shift) {
-  if (!c.interactive()) return inert(c);
+  if (!takesKeys(c)) return inert(c);
   detail::DispatchScope scope;
   fireKey(c, event, keyCode, shift);
   return ok();
@@ -936,8 +935,8 @@ Result keyEdge(Control& c, Event event, int keyCode, int shift) {
 Result pressKey(Form& form, int keyCode, int shift) {
   if (!form.interactive()) return ignored(form.name() + ": hidden, disabled or not loaded");
   Control* active = form.activeControl();
-  if (active && active->interactive()) return pressKey(*active, keyCode, shift);
-  if (keyCode != keys::kTab || (shift & kAltKey)) return ignored(form.name() + ": no control has the focus");
+  if (active && takesKeys(*active)) return pressKey(*active, keyCode, shift);
+  if (keyCode != keys::kTab || (shift & kAltKey)) return ignored(form.name() + ": no control that takes keys has the focus");
   detail::DispatchScope scope;
   tabKey(form, active, shift);
   return ok();
@@ -957,7 +956,7 @@ Result placeCaret(Control& c, int anchor, int caret) {
 
 Result editText(Control& c, int start, int count, std::string_view insert) {
   if (c.type() != ControlType::TextBox && c.type() != ControlType::ComboBox) return failed(where(c) + ": takes no text");
-  if (!c.interactive()) return inert(c);
+  if (!takesKeys(c)) return inert(c);
   detail::DispatchScope scope;
   if (!editable(c)) return ignored(where(c) + ": locked");
   insertAsPaste(c, start, count, insert);
@@ -965,7 +964,7 @@ Result editText(Control& c, int start, int count, std::string_view insert) {
 }
 
 Result pressKey(Control& c, int keyCode, int shift) {
-  if (!c.interactive()) return inert(c);
+  if (!takesKeys(c)) return inert(c);
   detail::DispatchScope scope;
   if (takesFocus(c)) InputAccess::focus(c);
   // Tab belongs to the form, not to the control: it fires no key events, and a multi-line box
@@ -1003,7 +1002,7 @@ Result accessKey(Form& form, std::string_view key) {
   const std::vector<Control*> controls = form.controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     Control& c = *controls[i];
-    if (!c.interactive()) continue;
+    if (!takesKeys(c)) continue;
     if (c.type() == ControlType::TabControl) {
       auto& t = static_cast<TabControl&>(c);
       for (int page = 0; page < t.tabs(); ++page)

@@ -176,6 +176,63 @@ bool Control::interactive() const {
 
 namespace {
 
+// A rectangle in the form's twips, right and bottom exclusive.
+struct Area {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return right <= left || bottom <= top; }
+  bool holds(const Area& a) const { return left <= a.left && top <= a.top && a.right <= right && a.bottom <= bottom; }
+  Area cut(const Area& a) const {
+    return {std::max(left, a.left), std::max(top, a.top), std::min(right, a.right), std::min(bottom, a.bottom)};
+  }
+};
+
+// Where the control lies on the form, each container's place added to its own.
+Area formArea(const Control& c) {
+  Area a{c.left(), c.top(), c.left() + c.width(), c.top() + c.height()};
+  for (const Control* k = c.container(); k; k = k->container()) {
+    a.left += k->left(), a.right += k->left();
+    a.top += k->top(), a.bottom += k->top();
+  }
+  return a;
+}
+
+// The part of the control its containers let show.
+Area shownArea(const Control& c) {
+  Area a = formArea(c);
+  for (const Control* k = c.container(); k; k = k->container()) a = a.cut(formArea(*k));
+  return a;
+}
+
+// Drawn in a window of its own, over the labels and shapes of its container.
+bool windowed(const Control& c) {
+  switch (c.type()) {
+    case ControlType::Label:
+    case ControlType::Shape:
+    case ControlType::Menu:
+    case ControlType::FileDialog: return false;
+    default: return true;
+  }
+}
+
+}  // namespace
+
+bool Control::covered() const {
+  if (!live()) return false;
+  const Area area = shownArea(*this);
+  if (area.empty()) return false;
+  // A cover stands beside the control, or beside one of its containers, in front of it.
+  for (const Control* under = this; under; under = under->container_) {
+    for (const Control* s : form_->controls()) {
+      if (s == under || s->container_ != under->container_ || !windowed(*s) || !s->shown()) continue;
+      if (windowed(*under) && s->z_ < under->z_) continue;
+      if (shownArea(*s).holds(area)) return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
 // The code point starting at s[i] (UTF-8), and its length.
 char32_t decodeAt(std::string_view s, std::size_t i, std::size_t* len) {
   const auto b = static_cast<unsigned char>(s[i]);

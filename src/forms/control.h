@@ -103,6 +103,12 @@ class Control {
   // Whether a user could reach it now: live, shown, enabled with all its containers, on a
   // loaded, visible and enabled form. Automation actions on other controls do nothing.
   bool interactive() const;
+  // Whether a shown windowed control in front of it hides all of it that its containers let
+  // show: a sibling stacked above it, or a sibling stacked above one of its containers (a
+  // picture box laid over an option pair, a frame laid over a panel). Labels and shapes are
+  // drawn under windowed controls and cover nothing. A covered control takes no keyboard input:
+  // no Tab stop, no arrow key in its option group, no access key, no key at all.
+  bool covered() const;
   // The access key of the caption ('&' followed by the key), upper-cased ASCII; 0 when none.
   char32_t accessKey() const;
 

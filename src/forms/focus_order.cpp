@@ -1,6 +1,7 @@
 #include "forms/focus_order.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "forms/controls.h"
 
@@ -54,7 +55,7 @@ bool sameGroup(const Control& a, const Control& b) {
          a.container() == b.container() && a.containerPage() == b.containerPage();
 }
 
-bool reachable(const Control& c) { return takesFocus(c) && c.tabStop() && c.interactive(); }
+bool reachable(const Control& c) { return takesFocus(c) && c.tabStop() && c.interactive() && !c.covered(); }
 
 // Whether `c` is a stop, on the way `order`: an option button only as its group's stop.
 bool isStop(const Control& c, const std::vector<Control*>& order) {
@@ -129,8 +130,37 @@ std::vector<Control*> optionGroup(const Control& c) {
   std::vector<Control*> group;
   if (!c.form()) return group;
   for (Control* o : readingOrder(*c.form()))
-    if (sameGroup(*o, c) && o->interactive()) group.push_back(o);
+    if (sameGroup(*o, c) && o->interactive() && !o->covered()) group.push_back(o);
   return group;
+}
+
+Control* optionByArrow(const Control& from, int key) {
+  const bool across = key == keys::kLeft || key == keys::kRight;
+  const bool forwards = key == keys::kDown || key == keys::kRight;
+  if (!across && key != keys::kUp && key != keys::kDown) return nullptr;
+  // In doubled twips, so that a centre is whole: along the key's axis and across it.
+  const auto along = [across](const Control& c) { return across ? 2 * c.left() + c.width() : 2 * c.top() + c.height(); };
+  const auto beside = [across](const Control& c) { return across ? 2 * c.top() + c.height() : 2 * c.left() + c.width(); };
+  // Whether two buttons overlap across the key's axis: one stands in line with the other.
+  const auto inLine = [across](const Control& a, const Control& b) {
+    return across ? a.top() < b.top() + b.height() && b.top() < a.top() + a.height()
+                  : a.left() < b.left() + b.width() && b.left() < a.left() + a.width();
+  };
+  Control* best = nullptr;
+  long long bestScore = 0;
+  for (Control* o : optionGroup(from)) {
+    const long long d = along(*o) - along(from), side = beside(*o) - beside(from);
+    if (o == &from || (forwards ? d <= 0 : d >= 0)) continue;
+    // A button in line comes first, the nearer along the way, then the nearer across it; then
+    // any other, the nearest as the crow flies. At a tie the one stacked in front wins.
+    const long long score = inLine(*o, from) ? (std::llabs(d) << 32) + std::llabs(side)
+                                             : (1LL << 62) + d * d + side * side;
+    if (!best || score < bestScore || (score == bestScore && o->zPosition() > best->zPosition())) {
+      best = o;
+      bestScore = score;
+    }
+  }
+  return best;
 }
 
 TabControl* enclosingTabControl(Control& c) {

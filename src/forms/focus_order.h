@@ -6,8 +6,10 @@
 //
 // A stop is a control that can hold the focus (a button, check box, option button, text box,
 // combo box, list box, grid, spin control or tab control) with TabStop on, that the user can
-// reach now (shown on the page shown, enabled with its containers). A group of option buttons
-// (one container, one page) is one stop: its chosen button, or its first when none is chosen.
+// reach now (shown on the page shown, enabled with its containers, not covered: see
+// Control::covered). A group of option buttons (one container, one page) is one stop: its
+// chosen button, or its first when none is chosen. The arrow keys move within the group by
+// place (optionByArrow).
 #pragma once
 #include <vector>
 
@@ -28,8 +30,13 @@ std::vector<Control*> tabStops(const Form& form);
 // the way (on a page no longer shown), the way goes on from its container. A control's own
 // option group is passed over. nullptr when the form has no stop.
 Control* nextTabStop(const Form& form, const Control* from, bool backwards);
-// The option buttons that take input in c's group (same container and page), in reading order.
+// The option buttons that take input in c's group (same container and page, not covered), in
+// reading order.
 std::vector<Control*> optionGroup(const Control& c);
+// The button of `from`'s group an arrow key (keys::kUp, kDown, kLeft, kRight) goes to, by place
+// as Qt's radio buttons go: the nearest whose centre lies that way, one in line with `from`
+// (overlapping it across the key's way) before any other; nullptr at the group's edge.
+Control* optionByArrow(const Control& from, int key);
 // The tab control whose page holds `c` (or `c` itself when it is one); nullptr when none.
 TabControl* enclosingTabControl(Control& c);
 

@@ -235,6 +235,23 @@ const forms::Control* focusedControl(QtFrontEnd& frontEnd, const forms::Form& fo
   return window ? controlOfWidget(*window, window->focusWidget()) : nullptr;
 }
 
+bool seenOnScreen(QtFrontEnd& frontEnd, const forms::Control& c, std::string* over) {
+  std::string ignored;
+  std::string& out = over ? *over : ignored;
+  out = "nothing";
+  frontEnd.flush();
+  const FormWindow* window = c.form() ? frontEnd.formWindow(*c.form()) : nullptr;
+  const QWidget* widget = frontEnd.widget(c);
+  if (!window || !widget || !widget->isVisible()) return false;
+  const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  const QPoint inner[] = {r.center(), r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1),
+                          r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1)};
+  for (const QPoint at : inner)
+    if (controlAt(*window, at) == &c) return true;
+  controlAt(*window, r.center(), &out);
+  return false;
+}
+
 const forms::Control* controlAt(const FormWindow& window, QPoint at, std::string* name) {
   std::string ignored;
   std::string& out = name ? *name : ignored;

@@ -38,6 +38,12 @@ forms::automation::Result deliverKey(QtFrontEnd& frontEnd, const forms::Form& fo
 // when none has.
 const forms::Control* focusedControl(QtFrontEnd& frontEnd, const forms::Form& form);
 
+// Whether a user sees the control on its window: its widget is shown and Qt's hit test finds
+// the control at the widget's middle or at one of its corners (a pixel in), not another control
+// drawn over it. When it is not seen, *over names what Qt finds at its middle ("Picture1", "the
+// form's surface"; "nothing" when its widget is not shown).
+bool seenOnScreen(QtFrontEnd& frontEnd, const forms::Control& c, std::string* over = nullptr);
+
 // Who takes a pointer at `at` (the window's coordinates): the control whose widget Qt finds
 // there, or nullptr for the form's own surface. Its name for a report goes to *name ("lineX",
 // "the form's surface", "the menu bar"; "" when `at` is outside the window).

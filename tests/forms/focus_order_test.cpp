@@ -34,6 +34,128 @@ std::string pressed(Form& f, int key, int shift = 0) {
 const std::vector<std::string> kDemoStops = {"List1",     "List2", "Command1", "Command2", "Check1",  "Option1(0)",
                                              "Option2(0)", "Combo1", "Text1",    "UpDown1",  "Grid1", "SSTab1"};
 
+// Covers as the windows lay them: a borderless picture box the size of an option pair in
+// front of it (in the pair's frame), a picture box over half a button, one behind a button, a
+// label over a button, and a frame laid over a whole frame when shown. Beside them, a group of
+// option buttons in two columns, one of them disabled.
+class frmCover : public Form {
+ public:
+  frmCover() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{
+        "frmCover",
+        "覆い",
+        0,
+        0,
+        7000,
+        3000,
+        {},
+        {
+            {T::Frame, "Frame1", -1, "", 120, 120, 1620, 375, ""},
+            {T::OptionButton, "Option1", 0, "Frame1", 60, 90, 720, 255, "奇数", {{"Value", true}}},
+            {T::OptionButton, "Option1", 1, "Frame1", 780, 90, 720, 255, "偶数"},
+            {T::PictureBox, "Picture1", -1, "Frame1", 60, 90, 1440, 255, "", {{"BorderStyle", 0}}},
+            {T::CommandButton, "Command1", -1, "", 1920, 120, 1200, 375, "次"},
+            {T::CommandButton, "Command2", -1, "", 120, 600, 1200, 375, "半分"},
+            {T::PictureBox, "Picture2", -1, "", 720, 600, 1200, 375, ""},
+            {T::PictureBox, "Picture3", -1, "", 1920, 600, 1800, 975, ""},
+            {T::CommandButton, "Command3", -1, "", 2040, 720, 1200, 375, "前"},
+            {T::CommandButton, "Command4", -1, "", 120, 1200, 1200, 375, "下"},
+            {T::Label, "Label1", -1, "", 60, 1140, 1400, 500, "上の文字"},
+            {T::Frame, "Frame2", -1, "", 120, 1800, 3000, 700, "組"},
+            {T::CheckBox, "Check1", -1, "Frame2", 120, 240, 1500, 255, "&Keep"},
+            {T::TextBox, "Text1", -1, "Frame2", 1700, 240, 1000, 285, ""},
+            {T::Frame, "Frame3", -1, "", 120, 1800, 3000, 700, "覆い", {{"Visible", false}}},
+            {T::Frame, "Frame4", -1, "", 3900, 120, 3000, 1300, "二列"},
+            {T::OptionButton, "Option2", 0, "Frame4", 120, 240, 1200, 255, "左1", {{"Value", true}}},
+            {T::OptionButton, "Option2", 1, "Frame4", 1500, 240, 1300, 255, "右1"},
+            {T::OptionButton, "Option2", 2, "Frame4", 120, 600, 1200, 255, "左2"},
+            {T::OptionButton, "Option2", 3, "Frame4", 1500, 600, 1300, 255, "右2", {{"Enabled", false}}},
+            {T::OptionButton, "Option2", 4, "Frame4", 120, 960, 1200, 255, "左3"},
+        }};
+    return d;
+  }
+  CtlArray<OptionButton> Option1{this, "Option1"};
+  CtlArray<OptionButton> Option2{this, "Option2"};
+  Ctl<PictureBox> Picture1{this, "Picture1"};
+  Ctl<Frame> Frame2{this, "Frame2"};
+  Ctl<Frame> Frame3{this, "Frame3"};
+  Ctl<CheckBox> Check1{this, "Check1"};
+  Ctl<TextBox> Text1{this, "Text1"};
+  std::vector<std::string> log;
+
+ protected:
+  void bind() override {
+    on(Option1, Event::Click, [this](int index) { log.push_back("Option1.Click(" + std::to_string(index) + ")"); });
+    on(Option2, Event::Click, [this](int index) { log.push_back("Option2.Click(" + std::to_string(index) + ")"); });
+    on(Check1, Event::Click, [this] { log.push_back("Check1.Click"); });
+    on(Text1, Event::Change, [this] { log.push_back("Text1.Change"); });
+  }
+};
+
+frmCover& shownCover() {
+  frmCover& f = instance<frmCover>();
+  f.show();
+  return f;
+}
+
+TEST_F(FormsTest, AControlWhollyCoveredByOneInFrontOfItTakesNoStop) {
+  frmCover& f = shownCover();
+  // The pair under its picture is gone; a button half covered, one in front of a picture box
+  // and one under a label keep theirs.
+  EXPECT_EQ(ids(tabStops(f)), (std::vector<std::string>{"Command1", "Option2(0)", "Command2", "Command3", "Command4",
+                                                         "Check1", "Text1"}));
+  f.Picture1->setVisible(false);
+  EXPECT_EQ(ids(tabStops(f)).front(), "Option1(0)");
+  // A frame laid over the container hides what it holds, until the container comes in front.
+  f.Frame3->setVisible(true);
+  EXPECT_EQ(ids(tabStops(f)), (std::vector<std::string>{"Option1(0)", "Command1", "Option2(0)", "Command2",
+                                                         "Command3", "Command4"}));
+  f.Frame2->zOrder(0);
+  EXPECT_EQ(ids(tabStops(f)).back(), "Text1");
+}
+
+TEST_F(FormsTest, NoKeyReachesACoveredControl) {
+  frmCover& f = shownCover();
+  f.Option1(0)->setFocus();  // code may put the focus there; the keyboard takes it no further
+  EXPECT_EQ(ua::pressKey(f, keys::kDown).outcome, ua::Outcome::Ignored);
+  EXPECT_EQ(ua::pressKey(*f.Option1(0), keys::kRight).outcome, ua::Outcome::Ignored);
+  EXPECT_EQ(ua::pressKey(*f.Option1(1), keys::kSpace).outcome, ua::Outcome::Ignored);
+  EXPECT_TRUE(f.Option1(0)->value());
+  EXPECT_EQ(pressed(f, keys::kTab), "Command1") << "Tab goes on from where the covered control stands";
+  f.Frame3->setVisible(true);
+  EXPECT_EQ(ua::accessKey(f, "K").outcome, ua::Outcome::Ignored);
+  EXPECT_EQ(ua::typeText(*f.Text1, "x").outcome, ua::Outcome::Ignored);
+  EXPECT_EQ(f.Check1->value(), 0);
+  EXPECT_EQ(f.Text1->text(), "");
+  EXPECT_TRUE(f.log.empty()) << f.log.front();
+}
+
+// The arrows go by place, as Qt's radio buttons do: to the nearest button that way in line
+// with the one left (overlapping it across the way), else the nearest that way; past a
+// disabled one; nothing at the edge.
+TEST_F(FormsTest, TheArrowKeysGoToTheButtonThatWayByPlace) {
+  struct Case {
+    int from;
+    int key;
+    int to;  // -1: the focus stays
+  };
+  const Case cases[] = {
+      {0, keys::kDown, 2},  {0, keys::kRight, 1}, {0, keys::kUp, -1},    {0, keys::kLeft, -1},
+      {1, keys::kLeft, 0},  {1, keys::kDown, 2},  {1, keys::kRight, -1}, {2, keys::kRight, 1},
+      {2, keys::kUp, 0},    {2, keys::kDown, 4},  {4, keys::kUp, 2},     {4, keys::kRight, 1},
+      {4, keys::kDown, -1},
+  };
+  frmCover& f = shownCover();
+  for (const Case& c : cases) {
+    f.Option2(c.from)->setValue(true);
+    ASSERT_TRUE(ua::pressKey(*f.Option2(c.from), c.key).done());
+    const std::string want = "Option2(" + std::to_string(c.to < 0 ? c.from : c.to) + ")";
+    EXPECT_EQ(focusOf(f), want) << "from " << c.from << " key " << c.key;
+    EXPECT_TRUE(f.Option2(c.to < 0 ? c.from : c.to)->value()) << "from " << c.from << " key " << c.key;
+  }
+}
+
 TEST_F(FormsTest, TabVisitsEveryStopOnceInReadingOrderAndShiftTabGoesBack) {
   frmDemo& f = shownDemo();
   EXPECT_EQ(ids(tabStops(f)), kDemoStops);
@@ -78,7 +200,9 @@ TEST_F(FormsTest, TheArrowKeysMoveWithinAnOptionGroupAndChooseAsTheyGo) {
   ASSERT_TRUE(ua::pressKey(*f.Option1(0), keys::kDown).done());
   EXPECT_EQ(focusOf(f), "Option1(1)");
   EXPECT_TRUE(f.Option1(1)->value());
-  ASSERT_TRUE(ua::pressKey(*f.Option1(1), keys::kRight).done());
+  ASSERT_TRUE(ua::pressKey(*f.Option1(1), keys::kRight).done());  // one column: nothing beside
+  EXPECT_EQ(focusOf(f), "Option1(1)");
+  ASSERT_TRUE(ua::pressKey(*f.Option1(1), keys::kDown).done());
   ASSERT_TRUE(ua::pressKey(*f.Option1(2), keys::kDown).done());  // the group's end: nothing
   EXPECT_EQ(focusOf(f), "Option1(2)");
   ASSERT_TRUE(ua::pressKey(*f.Option1(2), keys::kUp).done());

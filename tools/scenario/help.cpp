@@ -118,8 +118,10 @@ Expectations and output
   expect clipboard TEXT              what the program put on the clipboard
   expect focus FORM CONTROL          the control that has the form's focus ("" for none)
   expect tab-walk FORM               Tab from the focus goes round every stop of the form once
-                                     (each control that takes the focus now, an option group
-                                     once) back to the first, and Shift+Tab the other way
+                                     (each control that takes the focus now and no other
+                                     control covers, an option group once) back to the first,
+                                     and Shift+Tab the other way; --qt: each stop is seen on
+                                     screen, each covered control is not
   expect whole FORM                  the shown form draws every visible caption, text, list
                                      row and grid cell whole: none is cut by its control or
                                      column (headless: the model's text measure and margins;

@@ -52,6 +52,9 @@ DrawingFrontEnd QtDrawing::frontEnd() {
   d.focused = [](forms::FrontEnd& drawing, const forms::Form& form) {
     return gui::focusedControl(static_cast<gui::QtFrontEnd&>(drawing), form);
   };
+  d.seen = [](forms::FrontEnd& drawing, const forms::Control& c, std::string* over) {
+    return gui::seenOnScreen(static_cast<gui::QtFrontEnd&>(drawing), c, over);
+  };
   d.settle = [](forms::FrontEnd& drawing) {
     static_cast<gui::QtFrontEnd&>(drawing).flush();
     // The windows of forms unloaded meanwhile go in this pass, as they would once the loop

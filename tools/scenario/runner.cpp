@@ -1211,13 +1211,16 @@ void Scenario::expectFocus(Args a) {
 void Scenario::expectTabWalk(Args a) {
   forms::Form* form = &loadedForm(a[0]);
   // The stops by their plain rule, in no order: each control of a kind that holds the focus,
-  // TabStop on, taking input now; a group of option buttons (one container, one page) once.
+  // TabStop on, taking input now, no other control laid over it; a group of option buttons (one
+  // container, one page) once. Under --qt the window must agree: every stop seen on screen,
+  // every control left out as covered not seen.
   const auto stopKey = [](const forms::Control& c) {
     if (c.type() != forms::ControlType::OptionButton) return c.id();
     return "the option group in " + (c.container() ? c.container()->id() : std::string("the form")) + " page " +
            std::to_string(c.containerPage());
   };
   std::set<std::string> stops;
+  std::vector<const forms::Control*> covered;
   for (const forms::Control* c : form->controls()) {
     switch (c->type()) {
       case forms::ControlType::CommandButton:
@@ -1229,9 +1232,19 @@ void Scenario::expectTabWalk(Args a) {
       case forms::ControlType::Grid:
       case forms::ControlType::UpDown:
       case forms::ControlType::TabControl:
-        if (c->tabStop() && c->interactive()) stops.insert(stopKey(*c));
+        if (!c->tabStop() || !c->interactive()) break;
+        if (c->covered())
+          covered.push_back(c);
+        else
+          stops.insert(stopKey(*c));
         break;
       default: break;
+    }
+  }
+  if (drawing_ && options_.drawing.seen) {
+    for (const forms::Control* c : covered) {
+      if (options_.drawing.seen(*drawing_, *c, nullptr))
+        fail(a[0] + " " + c->id() + " hidden under another control", "seen on screen");
     }
   }
   // One key where the focus is, the model's focus and (drawn) the window's the same after it.
@@ -1240,6 +1253,9 @@ void Scenario::expectTabWalk(Args a) {
     form = ua::findForm(a[0]);
     if (!form) throw Abort{command_ + " to run", a[0] + " went during the walk"};
     const forms::Control* active = form->activeControl();
+    std::string over;
+    if (active && drawing_ && options_.drawing.seen && !options_.drawing.seen(*drawing_, *active, &over))
+      throw Abort{"the focus on " + active->id() + " seen on screen", "under " + over};
     if (drawing_ && options_.drawing.focused) {
       const forms::Control* shown = options_.drawing.focused(*drawing_, *form);
       if (shown != active)

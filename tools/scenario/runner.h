@@ -54,6 +54,9 @@ struct DrawingFrontEnd {
   // Optional: the control that has the window's own focus (where its keys go), to check it
   // against the model's.
   std::function<const forms::Control*(forms::FrontEnd& drawing, const forms::Form& form)> focused;
+  // Optional: whether the user sees the control on its window (not hidden under another
+  // control); when not, what lies over it goes to *over.
+  std::function<bool(forms::FrontEnd& drawing, const forms::Control& c, std::string* over)> seen;
   explicit operator bool() const { return static_cast<bool>(make); }
 };
 

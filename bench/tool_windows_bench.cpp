@@ -239,4 +239,87 @@ void BM_TypeIntoTheMemo(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeIntoTheMemo)->Arg(0)->Arg(1024)->Arg(16384)->Unit(benchmark::kMillisecond);
 
+// The memo's text of `kib` KiB in CP932, as BM_TypeIntoTheMemo fills it.
+std::string memoText(std::size_t kib) {
+  std::string line(30, 'x');
+  for (int i = 0; i < 15; ++i) line += "あ";
+  line += "\r\n";
+  const std::size_t lines = kib * 1024 / (30 + 15 * 2 + 2);
+  std::string text;
+  text.reserve(lines * line.size());
+  for (std::size_t i = 0; i < lines; ++i) text += line;
+  return text;
+}
+
+void sendKey(QWidget* editor, Qt::Key key, Qt::KeyboardModifiers mods) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QKeyEvent release(QEvent::KeyRelease, key, mods);
+  QApplication::sendEvent(editor, &press);
+  QApplication::sendEvent(editor, &release);
+}
+
+// Ctrl+Z and then Ctrl+Shift+Z in a 16 MiB memo (16 Mi units: its MaxLength) after a word was
+// typed in its middle, each from the key event on the memo's editor to the text shown: one
+// iteration is the two keys.
+void BM_UndoAndRedoInTheMemo(benchmark::State& state) {
+  setUp();
+  useFront(kQt);
+  kz::g.gMemoSaveOnClose = 0;
+  auto& memo = kz::tool_windows::memoForm();
+  memo.show();
+  fronts().draw();
+  auto* editor = qobject_cast<QPlainTextEdit*>(fronts().qt->widget(*memo.Text1));
+  if (!editor) return state.SkipWithError("the memo has no editor");
+  memo.Text1->setText(memoText(16384));
+  memo.Text1->setSelStart(memo.Text1->edit().length() / 2);
+  editor->setFocus();
+  fronts().draw();
+  kz::forms::automation::typeText(*memo.Text1, "word");
+  fronts().draw();
+  const int typed = editor->document()->characterCount();
+  for (auto _ : state) {
+    sendKey(editor, Qt::Key_Z, Qt::ControlModifier);
+    fronts().draw();
+    if (editor->document()->characterCount() != typed - 4) return state.SkipWithError("the undo did not show");
+    sendKey(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    fronts().draw();
+    if (editor->document()->characterCount() != typed) return state.SkipWithError("the redo did not show");
+  }
+  state.counters["units"] = memo.Text1->edit().length();
+  kz::forms::unloadIfLoaded("frmMemo");
+  kz::g.gMemoSaveOnClose = 1;
+}
+BENCHMARK(BM_UndoAndRedoInTheMemo)->Unit(benchmark::kMillisecond);
+
+// The history's memory in a 16 MiB memo after 1,000 edits, each a word typed at a place of
+// its own (a step each), and after the whole text replaced by one key (the step keeps it all).
+void BM_UndoHistoryMemory(benchmark::State& state) {
+  setUp();
+  useFront(kHeadless);
+  kz::g.gMemoSaveOnClose = 0;
+  auto& memo = kz::tool_windows::memoForm();
+  memo.show();
+  namespace au = kz::forms::automation;
+  std::size_t edits = 0, whole = 0;
+  for (auto _ : state) {
+    memo.Text1->setText(memoText(16384));
+    const int length = memo.Text1->edit().length();
+    for (int i = 0; i < 1000; ++i) {
+      const int at = static_cast<int>(static_cast<long long>(length) * i / 1000);
+      au::placeCaret(*memo.Text1, at, at);
+      au::typeText(*memo.Text1, "word");
+    }
+    edits = memo.Text1->edit().history().memoryBytes();
+    if (memo.Text1->edit().history().steps() != 1000) return state.SkipWithError("not a step an edit");
+    au::pressKey(*memo.Text1, 'A', kz::forms::kCtrlKey);
+    au::typeText(*memo.Text1, "x");
+    whole = memo.Text1->edit().history().memoryBytes();
+  }
+  state.counters["bytes_after_1000_edits"] = static_cast<double>(edits);
+  state.counters["bytes_after_whole_text_replaced"] = static_cast<double>(whole);
+  kz::forms::unloadIfLoaded("frmMemo");
+  kz::g.gMemoSaveOnClose = 1;
+}
+BENCHMARK(BM_UndoHistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

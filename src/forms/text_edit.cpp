@@ -185,7 +185,8 @@ bool TextEdit::edit(int start, int count, std::string_view insert, EditKind kind
     seek(start + count);
     e.removed = text_.substr(from, spot_.byte - from);
   }
-  e.emptyLine = kind == EditKind::LineBreak && count == 0 && lineStart(start) == lineEnd(start);
+  e.emptyLine = kind == EditKind::LineBreak && count == 0 &&
+                (units_ == 0 || (lineStart(start) == lineEnd(start) && lineStart(start) == history_.lineOfLastBreak()));
   e.inserted = insert;
   if (!replace(start, count, insert)) return false;
   history_.setMultiLine(multiLine);

@@ -11,6 +11,7 @@ int unitsOf(std::string_view s) { return static_cast<int>(text::len(s)); }
 void TextHistory::clear() {
   steps_.clear();
   done_ = 0;
+  breakLine_ = -1;
   bytes_ = 0;
   separated_ = false;
   groupStarted_ = false;
@@ -48,6 +49,11 @@ void TextHistory::record(Edit e) {
   }
   const int removedUnits = unitsOf(e.removed), insertedUnits = unitsOf(e.inserted);
   if (removedUnits == 0 && insertedUnits == 0) return;
+  // The line the last typed break began moves with the text before it; an edit of the break
+  // itself forgets it.
+  if (e.start < breakLine_)
+    breakLine_ = e.start + removedUnits > breakLine_ - 2 ? -1 : breakLine_ + insertedUnits - removedUnits;
+  if (e.kind == EditKind::LineBreak) breakLine_ = e.start + insertedUnits;
   if (multiLine_)
     recordMultiLine(e, removedUnits, insertedUnits);
   else
@@ -188,6 +194,7 @@ std::optional<TextHistory::Replay> TextHistory::nextRedo() const {
 }
 
 std::optional<TextHistory::Replay> TextHistory::undo() {
+  breakLine_ = -1;
   std::optional<Replay> r = nextUndo();
   if (r) --done_;
   separated_ = false;
@@ -195,6 +202,7 @@ std::optional<TextHistory::Replay> TextHistory::undo() {
 }
 
 std::optional<TextHistory::Replay> TextHistory::redo() {
+  breakLine_ = -1;
   std::optional<Replay> r = nextRedo();
   if (r) ++done_;
   separated_ = false;

@@ -38,7 +38,8 @@ class TextHistory {
   static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
 
   // An edit as the history takes it: the selection before it (anchor, caret) and, for a line
-  // break, whether the caret's line was empty.
+  // break, whether it went into an empty line that Qt's box marks with a step of its own: the
+  // empty text, or the line the last line break typed began.
   struct Edit {
     int start = 0;
     std::string removed, inserted;
@@ -61,6 +62,9 @@ class TextHistory {
   // Edits made between the two are one step of a multi-line box (an input method's event).
   void beginGroup() { ++group_, groupStarted_ = false; }
   void endGroup() { group_ = group_ > 0 ? group_ - 1 : 0; }
+
+  // Where the line the last line break typed begins (-1: none known).
+  int lineOfLastBreak() const { return breakLine_; }
 
   bool canUndo() const { return done_ > 0; }
   bool canRedo() const { return done_ < steps_.size(); }
@@ -113,6 +117,7 @@ class TextHistory {
   int group_ = 0;
   bool groupStarted_ = false;
   std::uint64_t insertedTotal_ = 0;  // units ever inserted (a multi-line run's continuity)
+  int breakLine_ = -1;
 };
 
 }  // namespace kz::forms

@@ -19,6 +19,7 @@ class QFrame;
 class QGroupBox;
 class QInputMethodEvent;
 class QLineEdit;
+class QMenu;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
@@ -231,7 +232,16 @@ class TextView : public ControlView {
   bool keyPress(QKeyEvent* event) override;
   bool otherEvent(QObject* watched, QEvent* event) override;
   bool consumesMouse(QWidget* from, QMouseEvent* event) const override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
+ public:
+  // The box's edit menu at `at` (global), as Qt's own box shows it for the model's state; the
+  // entry chosen goes to the model. Made by a right click (once its release has reached the
+  // model), the Menu key or Shift+F10.
+  void showEditMenu(QPoint at);
+  QMenu* editMenuShown() const { return menu_; }  // while it is up
+
+ protected:
   // Set up by the subclasses.
   void setEditor(QLineEdit* line);
   void setEditor(QPlainTextEdit* plain);
@@ -257,6 +267,8 @@ class TextView : public ControlView {
   bool showing_ = false;      // the model's text is being shown
   bool mirroring_ = false;    // an edit the editor made is being given to the model
   QString preedit_;           // the input method's pre-edit the editor shows
+  std::optional<QPoint> menuAt_;  // a right press asked for the menu: it opens on the release
+  QMenu* menu_ = nullptr;
   mutable bool pressHeld_ = false;  // the multi-line editor took a left press and no release yet
   // The text's revision the editor shows. The next one is shown as its change alone, so that
   // the box that made an edit gets the edit back, not its whole text.

@@ -149,6 +149,8 @@ const StepsCase kSteps[] = {
      {"[ab] 2,2", "[ab|] 3,3", "[ab|cd] 5,5"}},
     {"a break on an empty line leaves a step that changes nothing", true, {"k:Ret", "k:Ret"},
      {"[|] 1,1", "[|] 1,1", "[] 0,0", "[] 0,0"}, {"[] 0,0", "[|] 1,1", "[|] 1,1", "[||] 2,2"}},
+    {"but not on an empty line of the program's text", true, {"S:ab|", "s:3,3", "k:Ret", "k:Ret"},
+     {"[ab||] 4,4", "[ab||] 4,4", "[ab|] 3,3"}, {"[ab||] 4,4", "[ab||] 4,4", "[ab|||] 5,5"}},
     {"a paste begins a step that typing runs on", true, {"t:ab", "p:XY", "t:cd"}, {"[ab] 2,2", "[] 0,0"},
      {"[ab] 2,2", "[abXYcd] 6,6"}},
     {"a selection typed over and the typing after it", true, {"S:abcd", "s:1,3", "t:X", "t:Y"}, {"[abcd] 3,3"},

@@ -265,8 +265,10 @@ const Sequence kSequences[] = {
       Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo},
       Std{QKeySequence::Undo}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo},
       Typed{"Z"}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo}}},
+    // (Not a paste at a line's start: Qt's box then keeps a change of the line's format in the
+    // step, whose undo leaves the caret elsewhere than the paste's place, after the line.)
     {"undo and redo after pastes and a cut", Box::Memo, "one two\nthree", 4, 7,
-     {Std{QKeySequence::Cut}, Std{QKeySequence::MoveToStartOfDocument}, Std{QKeySequence::Paste}, Typed{"-"},
+     {Std{QKeySequence::Cut}, Key{Qt::Key_Left}, Std{QKeySequence::Paste}, Typed{"-"},
       Std{QKeySequence::MoveToEndOfDocument}, Std{QKeySequence::Paste}, Std{QKeySequence::Undo},
       Std{QKeySequence::Undo}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo},
       Std{QKeySequence::Redo}, Std{QKeySequence::Undo}}},
@@ -296,7 +298,7 @@ const Sequence kSequences[] = {
       Std{QKeySequence::DeleteEndOfWord}, Typed{"x"}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo},
       Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo}}},
     {"a one-line box: undo and redo of a selection replaced and a composition", Box::Line, "sakura", 1, 4,
-     {Typed{"X"}, Ime{"か"}, Ime{"", "漢"}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Key{Qt::Key_Left, S},
+     {Key{Qt::Key_Right, S}, Typed{"X"}, Ime{"か"}, Ime{"", "漢"}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Key{Qt::Key_Left, S},
       Key{Qt::Key_Left, S}, Ime{"", "桜"}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo},
       Std{QKeySequence::Redo}}},
 };

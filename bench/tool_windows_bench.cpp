@@ -239,12 +239,12 @@ void BM_TypeIntoTheMemo(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeIntoTheMemo)->Arg(0)->Arg(1024)->Arg(16384)->Unit(benchmark::kMillisecond);
 
-// The memo's text of `kib` KiB in CP932, as BM_TypeIntoTheMemo fills it.
-std::string memoText(std::size_t kib) {
+// A memo of 16 Mi units (its MaxLength), in the lines BM_TypeIntoTheMemo fills it with.
+std::string fullMemoText() {
   std::string line(30, 'x');
   for (int i = 0; i < 15; ++i) line += "あ";
   line += "\r\n";
-  const std::size_t lines = kib * 1024 / (30 + 15 * 2 + 2);
+  const std::size_t lines = (std::size_t{16} << 20) / (30 + 15 + 2);
   std::string text;
   text.reserve(lines * line.size());
   for (std::size_t i = 0; i < lines; ++i) text += line;
@@ -258,9 +258,8 @@ void sendKey(QWidget* editor, Qt::Key key, Qt::KeyboardModifiers mods) {
   QApplication::sendEvent(editor, &release);
 }
 
-// Ctrl+Z and then Ctrl+Shift+Z in a 16 MiB memo (16 Mi units: its MaxLength) after a word was
-// typed in its middle, each from the key event on the memo's editor to the text shown: one
-// iteration is the two keys.
+// Ctrl+Z and then Ctrl+Shift+Z in a memo of 16 Mi units after a word was typed at its end (range(0) 0) or in its middle (1), each from the key event
+// on the memo's editor to the text shown: one iteration is the two keys.
 void BM_UndoAndRedoInTheMemo(benchmark::State& state) {
   setUp();
   useFront(kQt);
@@ -270,8 +269,9 @@ void BM_UndoAndRedoInTheMemo(benchmark::State& state) {
   fronts().draw();
   auto* editor = qobject_cast<QPlainTextEdit*>(fronts().qt->widget(*memo.Text1));
   if (!editor) return state.SkipWithError("the memo has no editor");
-  memo.Text1->setText(memoText(16384));
-  memo.Text1->setSelStart(memo.Text1->edit().length() / 2);
+  memo.Text1->setText(fullMemoText());
+  const int length = memo.Text1->edit().length();
+  memo.Text1->setSelStart(state.range(0) == 0 ? length : length / 2);
   editor->setFocus();
   fronts().draw();
   kz::forms::automation::typeText(*memo.Text1, "word");
@@ -289,10 +289,11 @@ void BM_UndoAndRedoInTheMemo(benchmark::State& state) {
   kz::forms::unloadIfLoaded("frmMemo");
   kz::g.gMemoSaveOnClose = 1;
 }
-BENCHMARK(BM_UndoAndRedoInTheMemo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoAndRedoInTheMemo)->ArgName("middle")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The history's memory in a 16 MiB memo after 1,000 edits, each a word typed at a place of
-// its own (a step each), and after the whole text replaced by one key (the step keeps it all).
+// The history's memory in a memo of 16 Mi units after 1,000 edits, each a letter typed at a place of
+// its own near the end (a step each), and after the whole text replaced by one key (the step
+// keeps all it took).
 void BM_UndoHistoryMemory(benchmark::State& state) {
   setUp();
   useFront(kHeadless);
@@ -302,12 +303,12 @@ void BM_UndoHistoryMemory(benchmark::State& state) {
   namespace au = kz::forms::automation;
   std::size_t edits = 0, whole = 0;
   for (auto _ : state) {
-    memo.Text1->setText(memoText(16384));
+    memo.Text1->setText(fullMemoText());
     const int length = memo.Text1->edit().length();
     for (int i = 0; i < 1000; ++i) {
-      const int at = static_cast<int>(static_cast<long long>(length) * i / 1000);
+      const int at = length - 10 * (i + 1);
       au::placeCaret(*memo.Text1, at, at);
-      au::typeText(*memo.Text1, "word");
+      au::typeText(*memo.Text1, "w");
     }
     edits = memo.Text1->edit().history().memoryBytes();
     if (memo.Text1->edit().history().steps() != 1000) return state.SkipWithError("not a step an edit");

@@ -226,6 +226,10 @@ class TextView : public ControlView {
   // A caret key the model hands its editor (FrontEnd::caretKey): the editor moves its caret
   // itself, and the selection it shows then is the answer; nullopt when it is not on screen.
   std::optional<forms::TextSelection> caretKey(int keyCode, int shift);
+  // The box's edit menu at `at` (global), as Qt's own box shows it for the model's state; the
+  // entry chosen goes to the model. Opened by a right click (once its release has reached the
+  // model), the Menu key or Shift+F10.
+  void showEditMenu(QPoint at);
 
  protected:
   void applyOwn(forms::Prop prop) override;
@@ -234,14 +238,6 @@ class TextView : public ControlView {
   bool consumesMouse(QWidget* from, QMouseEvent* event) const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- public:
-  // The box's edit menu at `at` (global), as Qt's own box shows it for the model's state; the
-  // entry chosen goes to the model. Made by a right click (once its release has reached the
-  // model), the Menu key or Shift+F10.
-  void showEditMenu(QPoint at);
-  QMenu* editMenuShown() const { return menu_; }  // while it is up
-
- protected:
   // Set up by the subclasses.
   void setEditor(QLineEdit* line);
   void setEditor(QPlainTextEdit* plain);
@@ -268,7 +264,7 @@ class TextView : public ControlView {
   bool mirroring_ = false;    // an edit the editor made is being given to the model
   QString preedit_;           // the input method's pre-edit the editor shows
   std::optional<QPoint> menuAt_;  // a right press asked for the menu: it opens on the release
-  QMenu* menu_ = nullptr;
+  QMenu* menu_ = nullptr;      // the edit menu while it is up
   mutable bool pressHeld_ = false;  // the multi-line editor took a left press and no release yet
   // The text's revision the editor shows. The next one is shown as its change alone, so that
   // the box that made an edit gets the edit back, not its whole text.

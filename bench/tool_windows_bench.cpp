@@ -239,12 +239,13 @@ void BM_TypeIntoTheMemo(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeIntoTheMemo)->Arg(0)->Arg(1024)->Arg(16384)->Unit(benchmark::kMillisecond);
 
-// A memo of 16 Mi units (its MaxLength), in the lines BM_TypeIntoTheMemo fills it with.
+// A memo of 16 Mi units (its MaxLength) less room for the edits a benchmark makes, in the
+// lines BM_TypeIntoTheMemo fills it with.
 std::string fullMemoText() {
   std::string line(30, 'x');
   for (int i = 0; i < 15; ++i) line += "あ";
   line += "\r\n";
-  const std::size_t lines = (std::size_t{16} << 20) / (30 + 15 + 2);
+  const std::size_t lines = ((std::size_t{16} << 20) - 2000) / (30 + 15 + 2);
   std::string text;
   text.reserve(lines * line.size());
   for (std::size_t i = 0; i < lines; ++i) text += line;

@@ -57,16 +57,18 @@ class UndoTest : public ::testing::Test {
   void SetUp() override {
     resetForms();
     setFrontEnd(&ui);
+    was = services().desktop;
     services().desktop = desktop;
     form().show();
   }
   void TearDown() override {
     resetForms();
-    services().desktop.reset();
+    services().desktop = was;
   }
   frmUndo& form() { return instance<frmUndo>(); }
   HeadlessFrontEnd ui;
   std::shared_ptr<RecordingDesktop> desktop = std::make_shared<RecordingDesktop>();
+  std::shared_ptr<Desktop> was;
 };
 
 // The box's text with "|" for each line break, and its selection in the editor's positions

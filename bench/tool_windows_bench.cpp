@@ -239,4 +239,89 @@ void BM_TypeIntoTheMemo(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeIntoTheMemo)->Arg(0)->Arg(1024)->Arg(16384)->Unit(benchmark::kMillisecond);
 
+// A memo of 16 Mi units (its MaxLength) less room for the edits a benchmark makes, in the
+// lines BM_TypeIntoTheMemo fills it with.
+std::string fullMemoText() {
+  std::string line(30, 'x');
+  for (int i = 0; i < 15; ++i) line += "あ";
+  line += "\r\n";
+  const std::size_t lines = ((std::size_t{16} << 20) - 2000) / (30 + 15 + 2);
+  std::string text;
+  text.reserve(lines * line.size());
+  for (std::size_t i = 0; i < lines; ++i) text += line;
+  return text;
+}
+
+void sendKey(QWidget* editor, Qt::Key key, Qt::KeyboardModifiers mods) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QKeyEvent release(QEvent::KeyRelease, key, mods);
+  QApplication::sendEvent(editor, &press);
+  QApplication::sendEvent(editor, &release);
+}
+
+// Ctrl+Z and then Ctrl+Shift+Z in a memo of 16 Mi units after a word was typed at its end (range(0) 0) or in its middle (1), each from the key event
+// on the memo's editor to the text shown: one iteration is the two keys.
+void BM_UndoAndRedoInTheMemo(benchmark::State& state) {
+  setUp();
+  useFront(kQt);
+  kz::g.gMemoSaveOnClose = 0;
+  auto& memo = kz::tool_windows::memoForm();
+  memo.show();
+  fronts().draw();
+  auto* editor = qobject_cast<QPlainTextEdit*>(fronts().qt->widget(*memo.Text1));
+  if (!editor) return state.SkipWithError("the memo has no editor");
+  memo.Text1->setText(fullMemoText());
+  const int length = memo.Text1->edit().length();
+  memo.Text1->setSelStart(state.range(0) == 0 ? length : length / 2);
+  editor->setFocus();
+  fronts().draw();
+  kz::forms::automation::typeText(*memo.Text1, "word");
+  fronts().draw();
+  const int typed = editor->document()->characterCount();
+  for (auto _ : state) {
+    sendKey(editor, Qt::Key_Z, Qt::ControlModifier);
+    fronts().draw();
+    if (editor->document()->characterCount() != typed - 4) return state.SkipWithError("the undo did not show");
+    sendKey(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    fronts().draw();
+    if (editor->document()->characterCount() != typed) return state.SkipWithError("the redo did not show");
+  }
+  state.counters["units"] = memo.Text1->edit().length();
+  kz::forms::unloadIfLoaded("frmMemo");
+  kz::g.gMemoSaveOnClose = 1;
+}
+BENCHMARK(BM_UndoAndRedoInTheMemo)->ArgName("middle")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The history's memory in a memo of 16 Mi units after 1,000 edits, each a letter typed at a place of
+// its own near the end (a step each), and after the whole text replaced by one key (the step
+// keeps all it took).
+void BM_UndoHistoryMemory(benchmark::State& state) {
+  setUp();
+  useFront(kHeadless);
+  kz::g.gMemoSaveOnClose = 0;
+  auto& memo = kz::tool_windows::memoForm();
+  memo.show();
+  namespace au = kz::forms::automation;
+  std::size_t edits = 0, whole = 0;
+  for (auto _ : state) {
+    memo.Text1->setText(fullMemoText());
+    const int length = memo.Text1->edit().length();
+    for (int i = 0; i < 1000; ++i) {
+      const int at = length - 10 * (i + 1);
+      au::placeCaret(*memo.Text1, at, at);
+      au::typeText(*memo.Text1, "w");
+    }
+    edits = memo.Text1->edit().history().memoryBytes();
+    if (memo.Text1->edit().history().steps() != 1000) return state.SkipWithError("not a step an edit");
+    au::pressKey(*memo.Text1, 'A', kz::forms::kCtrlKey);
+    au::typeText(*memo.Text1, "x");
+    whole = memo.Text1->edit().history().memoryBytes();
+  }
+  state.counters["bytes_after_1000_edits"] = static_cast<double>(edits);
+  state.counters["bytes_after_whole_text_replaced"] = static_cast<double>(whole);
+  kz::forms::unloadIfLoaded("frmMemo");
+  kz::g.gMemoSaveOnClose = 1;
+}
+BENCHMARK(BM_UndoHistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -47,12 +47,23 @@ struct InputAccess {
     c.notify(Prop::Selection);
   }
   // Replaces `count` units from `start` of an editable control's text with `insert`, caret
-  // after it.
-  static void replace(Control& c, int start, int count, std::string_view insert) {
+  // after it; the history keeps it as `kind`.
+  static void replace(Control& c, int start, int count, std::string_view insert, EditKind kind) {
     if (c.type() == ControlType::TextBox)
-      static_cast<TextBox&>(c).userReplace(start, count, insert);
+      static_cast<TextBox&>(c).userReplace(start, count, insert, kind);
     else
-      static_cast<ComboBox&>(c).userReplace(start, count, insert);
+      static_cast<ComboBox&>(c).userReplace(start, count, insert, kind);
+  }
+  // An undo or a redo of the control's history.
+  static void replay(Control& c, bool redo) {
+    if (c.type() == ControlType::TextBox)
+      static_cast<TextBox&>(c).userReplay(redo);
+    else
+      static_cast<ComboBox&>(c).userReplay(redo);
+  }
+  static TextHistory& history(Control& c) {
+    return c.type() == ControlType::TextBox ? static_cast<TextBox&>(c).edit_.history()
+                                            : static_cast<ComboBox&>(c).edit_.history();
   }
 };
 
@@ -247,9 +258,9 @@ void applyTyped(Control& c, int keyAscii, const std::string& ch) {
   const TextEdit& e = editOf(c);
   if (keyAscii == keys::kBack) {
     if (e.selLength() > 0)
-      InputAccess::replace(c, e.selStart(), e.selLength(), "");
+      InputAccess::replace(c, e.selStart(), e.selLength(), "", EditKind::Other);
     else if (const int from = e.previousCharacter(e.selStart()); from < e.selStart())
-      InputAccess::replace(c, from, e.selStart() - from, "");
+      InputAccess::replace(c, from, e.selStart() - from, "", EditKind::Backspace);
     return;
   }
   std::string insert = ch;
@@ -262,22 +273,23 @@ void applyTyped(Control& c, int keyAscii, const std::string& ch) {
   if (insert.empty()) return;
   const int max = maxLengthOf(c);
   if (max > 0 && e.length() - e.selLength() + static_cast<int>(text::len(insert)) > max) return beep();
-  InputAccess::replace(c, e.selStart(), e.selLength(), insert);
+  InputAccess::replace(c, e.selStart(), e.selLength(), insert,
+                       keyAscii == keys::kReturn ? EditKind::LineBreak : EditKind::Typed);
 }
 
 // `text` in place of `count` units from `start`, in one edit: cut to the room MaxLength leaves
 // (a box already full takes nothing), line breaks and all; what does not fit is refused with
 // a beep.
-void insertAsPaste(Control& c, int start, int count, std::string_view text) {
+void insertAsPaste(Control& c, int start, int count, std::string_view text, EditKind kind) {
   const int max = maxLengthOf(c);
-  if (max <= 0) return InputAccess::replace(c, start, count, text);
+  if (max <= 0) return InputAccess::replace(c, start, count, text, kind);
   const int room = max - (editOf(c).length() - count);
   if (room < static_cast<int>(text.size()) && static_cast<int>(text::len(text)) > room) {
     beep();
     if (room <= 0) return;
-    return InputAccess::replace(c, start, count, text::left(text, static_cast<std::size_t>(room)));
+    return InputAccess::replace(c, start, count, text::left(text, static_cast<std::size_t>(room)), kind);
   }
-  InputAccess::replace(c, start, count, text);
+  InputAccess::replace(c, start, count, text, kind);
 }
 
 // One typed key: KeyPress, then its effect unless swallowed. False when the control went away.
@@ -394,6 +406,8 @@ enum class TextKeyAction {
   DeleteToLineEnd,   // to the end of the caret's line
   DeleteLine,        // a one-line box's whole text
   ToLineEnd,         // as End
+  Undo,
+  Redo,
 };
 struct TextKey {
   int keyCode;
@@ -415,6 +429,10 @@ constexpr TextKey kTextKeys[] = {
     {'K', kCtrlKey, TextKeyAction::DeleteToLineEnd},
     {'U', kCtrlKey, TextKeyAction::DeleteLine},
     {'E', kCtrlKey, TextKeyAction::ToLineEnd},
+    {'Z', kCtrlKey, TextKeyAction::Undo},
+    {keys::kF1 + 13, 0, TextKeyAction::Undo},  // F14, a Sun keyboard's Undo
+    {'Z', kCtrlKey | kShiftKey, TextKeyAction::Redo},
+    {'Y', kCtrlKey, TextKeyAction::Redo},
 };
 
 struct PasteBinding {
@@ -442,9 +460,42 @@ const TextKey* textKeyOf(int keyCode, int shift) {
 }
 
 // Takes out from..to (either way round); an empty range leaves the caret at `to`.
-void removeRange(Control& c, int from, int to) {
+void removeRange(Control& c, int from, int to, EditKind kind = EditKind::Other) {
   if (from == to) return InputAccess::selectFrom(c, to, to);
-  InputAccess::replace(c, std::min(from, to), std::abs(to - from), "");
+  InputAccess::replace(c, std::min(from, to), std::abs(to - from), "", kind);
+}
+
+// An undo or a redo: the history's next step as one edit, as a paste is (Change fires); a
+// locked box takes none, and one that MaxLength leaves no room for is refused with a beep.
+void replayStep(Control& c, bool redo) {
+  if (!editable(c)) return;
+  const TextHistory& h = InputAccess::history(c);
+  const std::optional<TextHistory::Replay> r = redo ? h.nextRedo() : h.nextUndo();
+  if (!r) return;
+  const int max = maxLengthOf(c);
+  if (max > 0 && editOf(c).length() - r->count + static_cast<int>(text::len(r->insert)) > max) return beep();
+  InputAccess::replay(c, redo);
+}
+
+// A command of the box's edit menu, or the key that does the same.
+void runEditCommand(Control& c, EditCommand command, std::string_view pasted = {}) {
+  const TextEdit& e = editOf(c);
+  if (command == EditCommand::Copy) return copySelection(e);
+  if (command == EditCommand::SelectAll) return InputAccess::selectFrom(c, 0, e.length());
+  if (!editable(c)) return;
+  switch (command) {
+    case EditCommand::Undo: return replayStep(c, false);
+    case EditCommand::Redo: return replayStep(c, true);
+    case EditCommand::Cut:
+    case EditCommand::Delete:
+      if (e.selLength() == 0) return;
+      if (command == EditCommand::Cut) copySelection(e);
+      return InputAccess::replace(c, e.selStart(), e.selLength(), "", EditKind::Other);
+    case EditCommand::Paste:
+      if (!pasted.empty()) insertAsPaste(c, e.selStart(), e.selLength(), pasted, EditKind::Paste);
+      return;
+    default: return;
+  }
 }
 
 // Delete takes the selection, else what Right passes over. The word keys: a multi-line box
@@ -453,7 +504,8 @@ void removeRange(Control& c, int from, int to) {
 // when that is nothing, Ctrl+Delete the character after the caret, Ctrl+Backspace nothing.
 void deleteBy(Control& c, int caretKey, bool word) {
   const TextEdit& e = editOf(c);
-  if ((multiLine(c) || !word) && e.selLength() > 0) return InputAccess::replace(c, e.selStart(), e.selLength(), "");
+  if ((multiLine(c) || !word) && e.selLength() > 0)
+    return InputAccess::replace(c, e.selStart(), e.selLength(), "", EditKind::Other);
   TextSelection over = caretTarget(c, caretKey, kShiftKey | (word ? kCtrlKey : 0));
   if (!c.live()) return;
   if (word && caretKey == keys::kRight && !multiLine(c) && over.anchor == over.caret) {
@@ -461,6 +513,9 @@ void deleteBy(Control& c, int caretKey, bool word) {
     over = caretTarget(c, keys::kRight, kShiftKey);
     if (!c.live()) return;
   }
+  if (!word) return removeRange(c, over.anchor, over.caret, EditKind::Delete);
+  // The line editor selects the word and takes the selection, which its undo brings back.
+  if (!multiLine(c)) InputAccess::selectFrom(c, over.anchor, over.caret);
   removeRange(c, over.anchor, over.caret);
 }
 
@@ -477,17 +532,16 @@ void textKeyEffect(Control& c, int key, int shift) {
   const TextKey* k = textKeyOf(key, shift);
   if (!k) return;
   switch (k->action) {
-    case TextKeyAction::Copy: return copySelection(e);
-    case TextKeyAction::SelectAll: return InputAccess::selectFrom(c, 0, e.length());
+    case TextKeyAction::Copy: return runEditCommand(c, EditCommand::Copy);
+    case TextKeyAction::SelectAll: return runEditCommand(c, EditCommand::SelectAll);
     case TextKeyAction::ToLineEnd: return textKeyEffect(c, keys::kEnd, 0);
     default: break;
   }
   if (!editable(c)) return;
   switch (k->action) {
-    case TextKeyAction::Cut:
-      if (e.selLength() == 0) return;
-      copySelection(e);
-      return InputAccess::replace(c, e.selStart(), e.selLength(), "");
+    case TextKeyAction::Cut: return runEditCommand(c, EditCommand::Cut);
+    case TextKeyAction::Undo: return runEditCommand(c, EditCommand::Undo);
+    case TextKeyAction::Redo: return runEditCommand(c, EditCommand::Redo);
     case TextKeyAction::DeleteNext: return deleteBy(c, keys::kRight, false);
     case TextKeyAction::DeleteWordBefore: return deleteBy(c, keys::kLeft, true);
     case TextKeyAction::DeleteWordAfter: return deleteBy(c, keys::kRight, true);
@@ -630,6 +684,47 @@ std::optional<PasteKey> pasteKeyOf(int keyCode, int shift) {
   for (const PasteBinding& b : kPasteKeys)
     if (b.keyCode == keyCode && b.shift == shift) return b.key;
   return std::nullopt;
+}
+
+// --- the edit menu ---------------------------------------------------------------------------------
+
+std::vector<EditMenuItem> editMenu(const Control& c, bool clipboardHasText) {
+  if (c.type() != ControlType::TextBox && c.type() != ControlType::ComboBox) return {};
+  const TextEdit& e = editOf(c);
+  const bool selected = e.selLength() > 0, empty = e.length() == 0;
+  std::vector<EditMenuItem> items;
+  if (editable(c)) {
+    const TextHistory& h = e.history();
+    items = {{EditCommand::Undo, h.canUndo(), false},
+             {EditCommand::Redo, h.canRedo(), false},
+             {EditCommand::Cut, selected, true},
+             {EditCommand::Copy, selected, false},
+             {EditCommand::Paste, clipboardHasText, false},
+             {EditCommand::Delete, selected, false}};
+  } else {
+    items = {{EditCommand::Copy, selected, false}};
+  }
+  // The line editor offers Select All while anything is left unselected, the multi-line one
+  // while it holds text.
+  const bool all = e.selStart() == 0 && e.selLength() == e.length();
+  items.push_back({EditCommand::SelectAll, !empty && (multiLine(c) || !all), true});
+  return items;
+}
+
+Result editCommand(Control& c, EditCommand command, std::string_view pasted) {
+  if (c.type() != ControlType::TextBox && c.type() != ControlType::ComboBox) return failed(where(c) + ": takes no edit");
+  if (!c.interactive()) return inert(c);
+  detail::DispatchScope scope;
+  runEditCommand(c, command, pasted);
+  return ok();
+}
+
+void beginUndoGroup(Control& c) {
+  if (c.type() == ControlType::TextBox || c.type() == ControlType::ComboBox) InputAccess::history(c).beginGroup();
+}
+
+void endUndoGroup(Control& c) {
+  if (c.type() == ControlType::TextBox || c.type() == ControlType::ComboBox) InputAccess::history(c).endGroup();
 }
 
 // --- finding ---------------------------------------------------------------------------------------
@@ -915,7 +1010,7 @@ Result paste(Control& c, std::string_view pasted, PasteKey key) {
     }
     if (pastes && editable(c) && !pasted.empty()) {
       const TextEdit& e = editOf(c);
-      insertAsPaste(c, e.selStart(), e.selLength(), pasted);
+      insertAsPaste(c, e.selStart(), e.selLength(), pasted, EditKind::Paste);
     }
   }
   releaseKey(c, keyCode, shift);
@@ -959,7 +1054,7 @@ Result editText(Control& c, int start, int count, std::string_view insert) {
   if (!takesKeys(c)) return inert(c);
   detail::DispatchScope scope;
   if (!editable(c)) return ignored(where(c) + ": locked");
-  insertAsPaste(c, start, count, insert);
+  insertAsPaste(c, start, count, insert, EditKind::Other);
   return ok();
 }
 
@@ -1078,12 +1173,12 @@ Result setValue(Control& c, std::string_view value) {
           return ok();
         }
       if (!editable(c)) return failed(where(c) + ": not an item of the list");
-      InputAccess::replace(c, 0, editOf(c).length(), value);
+      InputAccess::replace(c, 0, editOf(c).length(), value, EditKind::Paste);
       return ok();
     }
     case ControlType::TextBox: {
       if (!editable(c)) return ignored(where(c) + ": locked");
-      insertAsPaste(c, 0, editOf(c).length(), value);  // as a paste over the whole text
+      insertAsPaste(c, 0, editOf(c).length(), value, EditKind::Paste);  // as a paste over the whole text
       return ok();
     }
     default: return failed(where(c) + ": has no value a user sets");

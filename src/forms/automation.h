@@ -131,8 +131,9 @@ Result pressKey(Form& form, int keyCode, int shift = 0);
 // as the desktop's own boxes do (Linux/X11): the caret keys with Shift and Ctrl, Ctrl+E (End),
 // Delete and Ctrl+D, the word deletions Ctrl+Backspace and Ctrl+Delete, Ctrl+K (to the line's
 // end; a one-line box copies what it takes), Ctrl+U (a one-line box's whole text, copied),
-// copy (Ctrl+C, Ctrl+Insert, F16), cut (Ctrl+X, Shift+Delete, F20) and Ctrl+A. A front end
-// presses these with pressKey; the paste keys (pasteKeyOf) go to paste() with the text.
+// copy (Ctrl+C, Ctrl+Insert, F16), cut (Ctrl+X, Shift+Delete, F20), Ctrl+A, undo (Ctrl+Z,
+// F14) and redo (Ctrl+Shift+Z, Ctrl+Y). A front end presses these with pressKey; the paste keys
+// (pasteKeyOf) go to paste() with the text.
 bool isTextBoxKey(int keyCode, int shift);
 std::optional<PasteKey> pasteKeyOf(int keyCode, int shift);
 Result keyDown(Control& control, int keyCode, int shift = 0);
@@ -143,6 +144,26 @@ Result placeCaret(Control& box, int anchor, int caret);
 // selection or its deletion of the text around the caret, a drag of the selection out of the
 // box. One edit, as a paste is (MaxLength and Locked obeyed), and Change fires; no key events.
 Result editText(Control& box, int start, int count, std::string_view insert);
+// Edits between the two calls are one step of a multi-line box's undo history, as an input
+// method's event is one edit in the desktop's box (what it replaces and what it commits).
+void beginUndoGroup(Control& box);
+void endUndoGroup(Control& box);
+
+// The commands of a text or combo box's edit menu, which a right click, the Menu key or
+// Shift+F10 opens, in the order the desktop's boxes show them (Qt's standard context menu).
+enum class EditCommand { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll };
+struct EditMenuItem {
+  EditCommand command;
+  bool enabled;
+  bool separatorBefore;
+};
+// The menu for the box as it stands: a locked box offers Copy and Select All alone, as a
+// read-only box of Qt's does. `clipboardHasText` is the front end's to tell.
+std::vector<EditMenuItem> editMenu(const Control& box, bool clipboardHasText);
+// One of its commands, as its keys do it (undo and redo as one edit each, Change firing);
+// Paste puts `pasted` (the clipboard's text, line ends CR LF) in place of the selection as one
+// edit, with no key events.
+Result editCommand(Control& box, EditCommand command, std::string_view pasted = {});
 Result keyUp(Control& control, int keyCode, int shift = 0);
 // Alt+key on a form: clicks the control whose caption has that access key ("&A"), as a user's
 // keyboard would (Click only, no mouse events).

@@ -112,9 +112,17 @@ void TextBox::setText(std::string_view text) {
   fire(Event::Change);
 }
 
-void TextBox::userReplace(int start, int count, std::string_view insert) {
+void TextBox::userReplace(int start, int count, std::string_view insert, EditKind kind) {
   if (!live()) return;
-  const bool changed = edit_.replace(start, count, insert);
+  edited(edit_.edit(start, count, insert, kind, multiLine_));
+}
+
+void TextBox::userReplay(bool redo) {
+  if (!live()) return;
+  edited(edit_.replay(redo));
+}
+
+void TextBox::edited(bool changed) {
   notify(Prop::Selection);
   if (!changed) return;
   notify(Prop::Text);
@@ -135,7 +143,10 @@ void TextBox::setSelLength(int v) {
 
 void TextBox::setSelText(std::string_view text) {
   if (!live()) return;
-  userReplace(edit_.selStart(), edit_.selLength(), text);
+  // Text the program sets: the history starts again, as after Text.
+  const bool changed = edit_.replace(edit_.selStart(), edit_.selLength(), text);
+  if (changed) edit_.history().clear();
+  edited(changed);
 }
 
 void TextBox::setMaxLength(int n) {

@@ -141,8 +141,11 @@ class TextBox : public Control {
 
  private:
   friend struct InputAccess;
-  // A user's edit: `count` units from `start` replaced, the caret after the insert.
-  void userReplace(int start, int count, std::string_view insert);
+  // A user's edit: `count` units from `start` replaced, the caret after the insert, kept in
+  // the history as `kind`.
+  void userReplace(int start, int count, std::string_view insert, EditKind kind);
+  void userReplay(bool redo);  // an undo or redo
+  void edited(bool changed);
   TextEdit edit_;
   int maxLength_ = 0;
   bool multiLine_ = false;

@@ -251,9 +251,17 @@ void ComboBox::setText(std::string_view text) {
   fire(Event::Change);
 }
 
-void ComboBox::userReplace(int start, int count, std::string_view insert) {
+void ComboBox::userReplace(int start, int count, std::string_view insert, EditKind kind) {
   if (!live()) return;
-  const bool changed = edit_.replace(start, count, insert);
+  edited(edit_.edit(start, count, insert, kind, false));
+}
+
+void ComboBox::userReplay(bool redo) {
+  if (!live()) return;
+  edited(edit_.replay(redo));
+}
+
+void ComboBox::edited(bool changed) {
   notify(Prop::Selection);
   if (!changed) return;
   moveSelectionQuietly(findExact(edit_.text()));

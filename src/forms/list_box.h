@@ -122,7 +122,9 @@ class ComboBox : public ListControl {
  private:
   friend struct InputAccess;
   void selectionChanged() override;
-  void userReplace(int start, int count, std::string_view insert);
+  void userReplace(int start, int count, std::string_view insert, EditKind kind);
+  void userReplay(bool redo);
+  void edited(bool changed);
   int findExact(std::string_view text) const;
   TextEdit edit_;
   int maxLength_ = 0;

@@ -141,21 +141,65 @@ void TextEdit::assign(std::string text, int selStart, int selLength) {
   text_ = std::move(text);
   recount();
   wholeChange();
-  select(selStart, selLength);
+  history_.clear();
+  setSelection(selStart, selLength);
 }
 
-void TextEdit::select(int start, int length) {
+void TextEdit::setSelection(int start, int length) {
   selStart_ = std::clamp(start, 0, units_);
   selLength_ = std::clamp(length, 0, units_ - selStart_);
   caretAtStart_ = false;
 }
 
-void TextEdit::selectFrom(int anchor, int caret) {
+void TextEdit::setSelectionFrom(int anchor, int caret) {
   anchor = std::clamp(anchor, 0, units_);
   caret = std::clamp(caret, 0, units_);
   selStart_ = std::min(anchor, caret);
   selLength_ = std::abs(caret - anchor);
   caretAtStart_ = caret < anchor;
+}
+
+void TextEdit::select(int start, int length) {
+  const int was = caret();
+  setSelection(start, length);
+  if (caret() != was) history_.separate();
+}
+
+void TextEdit::selectFrom(int anchor, int caret) {
+  const int was = this->caret();
+  setSelectionFrom(anchor, caret);
+  if (this->caret() != was) history_.separate();
+}
+
+bool TextEdit::edit(int start, int count, std::string_view insert, EditKind kind, bool multiLine) {
+  start = std::clamp(start, 0, units_);
+  count = std::clamp(count, 0, units_ - start);
+  TextHistory::Edit e;
+  e.start = start;
+  e.kind = kind;
+  e.anchor = anchor();
+  e.caret = caret();
+  if (count > 0) {
+    seek(start);
+    const std::size_t from = spot_.byte;
+    seek(start + count);
+    e.removed = text_.substr(from, spot_.byte - from);
+  }
+  e.emptyLine = kind == EditKind::LineBreak && count == 0 &&
+                (units_ == 0 || (lineStart(start) == lineEnd(start) && lineStart(start) == history_.lineOfLastBreak()));
+  e.inserted = insert;
+  if (!replace(start, count, insert)) return false;
+  history_.setMultiLine(multiLine);
+  history_.record(std::move(e));
+  return true;
+}
+
+bool TextEdit::replay(bool redo) {
+  const std::optional<TextHistory::Replay> r = redo ? history_.redo() : history_.undo();
+  if (!r) return false;
+  const bool changed = replace(r->start, r->count, r->insert);
+  setSelectionFrom(r->anchor, r->caret);
+  return changed;
 }
 
 // --- caret stops ---------------------------------------------------------------------------------
@@ -314,7 +358,7 @@ bool TextEdit::replace(int start, int count, std::string_view insert) {
   start = std::clamp(start, 0, units_);
   count = std::clamp(count, 0, units_ - start);
   if (count == 0 && insert.empty()) {
-    select(start, 0);
+    setSelection(start, 0);
     return false;
   }
   bool split = false;
@@ -323,7 +367,7 @@ bool TextEdit::replace(int start, int count, std::string_view insert) {
   const bool lfAtStart = b0 < text_.size() && text_[b0] == '\n';
   const std::size_t b1 = byteAt(start + count, split);
   if (!split && std::string_view(text_).substr(b0, b1 - b0) == insert) {
-    select(start + count, 0);
+    setSelection(start + count, 0);
     return false;
   }
   int inserted = 0;
@@ -349,7 +393,7 @@ bool TextEdit::replace(int start, int count, std::string_view insert) {
     // Bytes that are no UTF-8 may join their neighbours into other characters: counted anew.
     recount();
     wholeChange();
-    select(static_cast<int>(text::len(std::string_view(text_).substr(0, after))), 0);
+    setSelection(static_cast<int>(text::len(std::string_view(text_).substr(0, after))), 0);
     return true;
   }
   const int newPairs = pairsIn(std::string_view(text_).substr(regionByte, after + lfAfter - regionByte));
@@ -369,7 +413,7 @@ bool TextEdit::replace(int start, int count, std::string_view insert) {
 
   // The text before the region is as it was: walk on from its start to the caret.
   spot_ = {regionStart, regionByte, pairsBeforeRegion};
-  select(start + inserted, 0);
+  setSelection(start + inserted, 0);
   seek(selStart_);
   return true;
 }

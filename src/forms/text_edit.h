@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "forms/text_history.h"
+
 namespace kz::forms {
 
 // Editable text with a selection. Positions and lengths count UTF-16 units, as the windows'
@@ -26,8 +28,18 @@ class TextEdit {
   // same). A surrogate pair cut at either edge leaves its halves, as text::left and text::mid
   // leave them.
   bool replace(int start, int count, std::string_view insert);
+  // Text set anew (by the program): the history starts again.
   void assign(std::string text, int selStart, int selLength);
   void select(int start, int length);  // clamped into the text; the caret at its end
+
+  // A user's edit: replace() kept in the history as `kind`, grouped as a box of that kind
+  // (multi-line or not) groups it.
+  bool edit(int start, int count, std::string_view insert, EditKind kind, bool multiLine);
+  // An undo or redo replayed: the history's step as one replacement, then its selection. False
+  // when the text stayed as it was (none to replay, or a step that changes nothing).
+  bool replay(bool redo);
+  const TextHistory& history() const { return history_; }
+  TextHistory& history() { return history_; }
 
   // The selection's two ends: the caret is the end that Shift with a key moves, the anchor the
   // one that stays.
@@ -96,6 +108,8 @@ class TextEdit {
   std::size_t byteAt(int unit, bool& split);
   void recount();
   void wholeChange();
+  void setSelection(int start, int length);  // as select(), the history told nothing
+  void setSelectionFrom(int anchor, int caret);
 
   std::string text_;
   int units_ = 0;
@@ -113,6 +127,7 @@ class TextEdit {
   int selLength_ = 0;
   bool caretAtStart_ = false;
   Change change_;
+  TextHistory history_;
 };
 
 }  // namespace kz::forms

@@ -705,6 +705,12 @@ forms::Menu* QtFrontEnd::popupMenu(forms::Form& form, forms::Menu& menu, int fla
   return picked;
 }
 
+QAction* QtFrontEnd::execMenu(QMenu& menu, QPoint at) {
+  if (endPending()) return nullptr;
+  const auto chosen = blockingExec(&menu, [&] { return menu.exec(at); });
+  return chosen ? *chosen : nullptr;
+}
+
 namespace {
 
 // "Weight files (*.kzw)|*.kzw|All files (*.*)|*.*" -> Qt's "Weight files (*.kzw);;All files (*.*)".

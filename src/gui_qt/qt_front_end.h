@@ -28,6 +28,8 @@
 
 class QWidget;
 class QTimer;
+class QAction;
+class QMenu;
 
 namespace kz::gui {
 
@@ -125,6 +127,9 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   void startDrag(forms::Form& form) override;
   forms::MsgResult messageBox(std::string_view text, int style, std::string_view title) override;
   forms::Menu* popupMenu(forms::Form& form, forms::Menu& menu, int flags) override;
+  // A menu of the front end's own (a text box's edit menu) run as the model's pop-up menus
+  // run: windows unloaded meanwhile wait until it has closed. nullptr: nothing chosen.
+  QAction* execMenu(QMenu& menu, QPoint at);
   std::optional<std::string> fileDialog(forms::FileDialog& dialog, forms::FileDialogKind kind) override;
   // Long loops pump on every turn, millions of times in a prediction run, while one pass over
   // Qt's queue costs microseconds even with nothing in it. So the queue is processed only

@@ -19,6 +19,7 @@ class QFrame;
 class QGroupBox;
 class QInputMethodEvent;
 class QLineEdit;
+class QMenu;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
@@ -225,12 +226,17 @@ class TextView : public ControlView {
   // A caret key the model hands its editor (FrontEnd::caretKey): the editor moves its caret
   // itself, and the selection it shows then is the answer; nullopt when it is not on screen.
   std::optional<forms::TextSelection> caretKey(int keyCode, int shift);
+  // The box's edit menu at `at` (global), as Qt's own box shows it for the model's state; the
+  // entry chosen goes to the model. Opened by a right click (once its release has reached the
+  // model), the Menu key or Shift+F10.
+  void showEditMenu(QPoint at);
 
  protected:
   void applyOwn(forms::Prop prop) override;
   bool keyPress(QKeyEvent* event) override;
   bool otherEvent(QObject* watched, QEvent* event) override;
   bool consumesMouse(QWidget* from, QMouseEvent* event) const override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // Set up by the subclasses.
   void setEditor(QLineEdit* line);
@@ -257,6 +263,8 @@ class TextView : public ControlView {
   bool showing_ = false;      // the model's text is being shown
   bool mirroring_ = false;    // an edit the editor made is being given to the model
   QString preedit_;           // the input method's pre-edit the editor shows
+  std::optional<QPoint> menuAt_;  // a right press asked for the menu: it opens on the release
+  QMenu* menu_ = nullptr;      // the edit menu while it is up
   mutable bool pressHeld_ = false;  // the multi-line editor took a left press and no release yet
   // The text's revision the editor shows. The next one is shown as its change alone, so that
   // the box that made an edit gets the edit back, not its whole text.

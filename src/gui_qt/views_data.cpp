@@ -5,10 +5,14 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QStyleHints>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -150,7 +154,7 @@ const forms::TextEdit* TextView::editState() const {
 
 void TextView::setEditor(QLineEdit* line) {
   line_ = line;
-  line->setContextMenuPolicy(Qt::NoContextMenu);  // its Cut/Paste would edit past the model
+  // Its own menu would edit past the model: the view shows the model's (showEditMenu).
   line->setAcceptDrops(false);
   line->setDragEnabled(false);
   connect(line, &QLineEdit::selectionChanged, this, [this] { selectionMovedByUser(); });
@@ -160,10 +164,10 @@ void TextView::setEditor(QLineEdit* line) {
 
 void TextView::setEditor(QPlainTextEdit* plain) {
   plain_ = plain;
-  plain->setContextMenuPolicy(Qt::NoContextMenu);
   plain->setAcceptDrops(false);
   plain->setTabChangesFocus(true);
-  // Its undo is never offered (the keys go to the model), and would keep every edit's text.
+  // The history is the model's (the keys and the menu go there); the editor's own would keep
+  // every edit's text a second time.
   plain->setUndoRedoEnabled(false);
   watch(plain->viewport());
   connect(plain, &QPlainTextEdit::cursorPositionChanged, this, [this] { selectionMovedByUser(); });
@@ -384,6 +388,15 @@ void TextView::typeText(const QString& typed) {
 bool TextView::keyPress(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers();
   if (!editState()) return true;
+  // The Menu key and Shift+F10 open the edit menu at the caret, as a right click does.
+  if ((event->key() == Qt::Key_Menu && !(mods & (Qt::ControlModifier | Qt::AltModifier))) ||
+      (event->key() == Qt::Key_F10 && (mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+                                          Qt::ShiftModifier)) {
+    QWidget* editor = line_ ? static_cast<QWidget*>(line_) : plain_;
+    const QRect caret = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    showEditMenu(editor->mapToGlobal(caret.center()));
+    return true;
+  }
   const int code = keyCodeOf(event->key(), mods), shift = shiftOf(mods);
   if (const std::optional<au::PasteKey> key = au::pasteKeyOf(code, shift)) {
     paste(*key);
@@ -417,6 +430,16 @@ std::optional<forms::TextSelection> TextView::caretKey(int keyCode, int shift) {
 
 bool TextView::otherEvent(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::InputMethod && !forwardingIme_) return inputMethod(watched, static_cast<QInputMethodEvent*>(event));
+  // The editor's own menu never opens: a right press opens the model's once released, the
+  // keyboard's menu opens at once.
+  if (event->type() == QEvent::ContextMenu) {
+    auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+    if (menuEvent->reason() == QContextMenuEvent::Mouse && (QGuiApplication::mouseButtons() & Qt::RightButton))
+      menuAt_ = menuEvent->globalPos();
+    else
+      showEditMenu(menuEvent->globalPos());
+    return true;
+  }
   // A drag of the selection that left the box upwards or sideways started the editor's scroll
   // timer, and the button's release went to the drop: the timer would go on moving a pressed
   // pointer and start the drag again and again. The editor gets the release it missed, its
@@ -452,6 +475,14 @@ bool TextView::inputMethod(QObject* watched, QInputMethodEvent* im) {
   }
   const std::string form = control_->form()->name(), id = control_->id();
   const auto box = [&]() { return au::findControl(form, id); };
+  // The event's edits are one step of the history, as they are one edit in Qt's box.
+  au::beginUndoGroup(*control_);
+  struct GroupEnd {
+    std::function<forms::Control*()> box;
+    ~GroupEnd() {
+      if (forms::Control* c = box()) au::endUndoGroup(*c);
+    }
+  } groupEnd{box};
   if (e->selLength() > 0) {
     const int start = e->selStart(), count = e->selLength();
     deliver([&] {
@@ -498,6 +529,78 @@ bool TextView::inputMethod(QObject* watched, QInputMethodEvent* im) {
     }
   }
   return true;
+}
+
+bool TextView::eventFilter(QObject* watched, QEvent* event) {
+  const bool rightRelease = event->type() == QEvent::MouseButtonRelease &&
+                            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+  const bool taken = ControlView::eventFilter(watched, event);
+  // The menu a right press asked for opens once the release has reached the model (MouseUp).
+  if (rightRelease && menuAt_ && control_) {
+    const QPoint at = *menuAt_;
+    menuAt_.reset();
+    showEditMenu(at);
+  }
+  return taken;
+}
+
+namespace {
+
+// Qt's own captions of its boxes' context menus (translated by Qt's catalogue: QLineEdit's
+// and QWidgetTextControl's), the standard key whose binding each shows, its theme icon.
+struct EditMenuText {
+  au::EditCommand command;
+  const char* caption;
+  std::optional<QKeySequence::StandardKey> key;
+  const char* icon;
+};
+constexpr EditMenuText kEditMenuTexts[] = {
+    {au::EditCommand::Undo, QT_TRANSLATE_NOOP("QLineEdit", "&Undo"), QKeySequence::Undo, "edit-undo"},
+    {au::EditCommand::Redo, QT_TRANSLATE_NOOP("QLineEdit", "&Redo"), QKeySequence::Redo, "edit-redo"},
+    {au::EditCommand::Cut, QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"), QKeySequence::Cut, "edit-cut"},
+    {au::EditCommand::Copy, QT_TRANSLATE_NOOP("QLineEdit", "&Copy"), QKeySequence::Copy, "edit-copy"},
+    {au::EditCommand::Paste, QT_TRANSLATE_NOOP("QLineEdit", "&Paste"), QKeySequence::Paste, "edit-paste"},
+    {au::EditCommand::Delete, QT_TRANSLATE_NOOP("QLineEdit", "Delete"), std::nullopt, "edit-delete"},
+    {au::EditCommand::SelectAll, QT_TRANSLATE_NOOP("QLineEdit", "Select All"), QKeySequence::SelectAll,
+     "edit-select-all"},
+};
+
+QString editMenuCaption(const EditMenuText& t, bool multiLine) {
+  QString caption = QCoreApplication::translate(multiLine ? "QWidgetTextControl" : "QLineEdit", t.caption);
+  // The shortcut's text after a tab, where Qt's menus show it.
+  if (t.key && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus) &&
+      QGuiApplication::styleHints()->showShortcutsInContextMenus()) {
+    const QString keyText = QKeySequence(*t.key).toString(QKeySequence::NativeText);
+    if (!keyText.isEmpty()) caption += u'\t' + keyText;
+  }
+  return caption;
+}
+
+}  // namespace
+
+void TextView::showEditMenu(QPoint at) {
+  if (!control_ || !control_->form() || menu_) return;
+  const std::vector<au::EditMenuItem> items =
+      au::editMenu(*control_, !QGuiApplication::clipboard()->text().isEmpty());
+  QMenu menu;
+  for (const au::EditMenuItem& item : items) {
+    const EditMenuText& t = kEditMenuTexts[static_cast<int>(item.command)];
+    if (item.separatorBefore) menu.addSeparator();
+    QAction* a = menu.addAction(editMenuCaption(t, plain_ != nullptr));
+    if (QIcon::hasThemeIcon(QLatin1String(t.icon))) a->setIcon(QIcon::fromTheme(QLatin1String(t.icon)));
+    a->setEnabled(item.enabled);
+    a->setData(static_cast<int>(item.command));
+  }
+  const std::string form = control_->form()->name(), id = control_->id();
+  menu_ = &menu;
+  QAction* chosen = window_.frontEnd().execMenu(menu, at);
+  menu_ = nullptr;
+  if (!chosen || !control_) return;
+  const auto command = static_cast<au::EditCommand>(chosen->data().toInt());
+  const std::string pasted = command == au::EditCommand::Paste ? clipboardText(QClipboard::Clipboard) : std::string();
+  deliver([&] {
+    if (forms::Control* c = au::findControl(form, id)) au::editCommand(*c, command, pasted);
+  });
 }
 
 bool TextView::consumesMouse(QWidget* from, QMouseEvent* event) const {

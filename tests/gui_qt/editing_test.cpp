@@ -11,11 +11,14 @@
 #include <QLineEdit>
 #include <QMetaEnum>
 #include <QPlainTextEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,6 +26,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/favourite_word.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "gui_qt/qt_desktop.h"
@@ -55,13 +59,21 @@ class frmEditing : public Form {
                                // No horizontal scroll bar: long lines wrap.
                                {T::TextBox, "txtWrap", -1, "", 120, 1800, 3000, 1500, "",
                                 {{"MultiLine", true}, {"ScrollBars", 2}}},
-                               {T::TextBox, "txtLine", -1, "", 120, 3500, 3000, 300, ""}}};
+                               {T::TextBox, "txtLine", -1, "", 120, 3500, 3000, 300, ""},
+                               // As the main window's favourite word: its Change cleans a paste.
+                               {T::TextBox, "txtWord", -1, "", 3300, 3500, 3000, 300, ""}}};
     return d;
   }
   Ctl<TextBox> txtMemo{this, "txtMemo"};
   Ctl<TextBox> txtWrap{this, "txtWrap"};
   Ctl<TextBox> txtLine{this, "txtLine"};
+  Ctl<TextBox> txtWord{this, "txtWord"};
   std::vector<std::string> log;
+
+ protected:
+  void bind() override {
+    on(txtWord, Event::Change, [this] { cleanPastedWord(*txtWord); });
+  }
 };
 
 // One step of a user: a key with its modifiers, characters typed on the keyboard, or an input
@@ -246,11 +258,53 @@ const Sequence kSequences[] = {
       Std{QKeySequence::Paste}, Std{QKeySequence::SelectAll}, Std{QKeySequence::Cut}, Std{QKeySequence::Paste}}},
     {"a one-line box: enter and shift+enter break nothing", Box::Line, "ab", 1, 1,
      {Std{QKeySequence::InsertParagraphSeparator}, Std{QKeySequence::InsertLineSeparator}, Typed{"X"}}},
+    // Undo and redo go by the steps Qt's boxes keep, each binding of theirs.
+    {"undo and redo after typing, a line break and backspaces", Box::Memo, "", 0, 0,
+     {Typed{"abc"}, Key{Qt::Key_Left}, Typed{"X"}, Key{Qt::Key_End}, Std{QKeySequence::InsertParagraphSeparator},
+      Typed{"de"}, Key{Qt::Key_Backspace}, Key{Qt::Key_Backspace}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo},
+      Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo},
+      Std{QKeySequence::Undo}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo},
+      Typed{"Z"}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo}}},
+    // (Not a paste at a line's start: Qt's box then keeps a change of the line's format in the
+    // step, whose undo leaves the caret elsewhere than the paste's place, after the line.)
+    {"undo and redo after pastes and a cut", Box::Memo, "one two\nthree", 4, 7,
+     {Std{QKeySequence::Cut}, Key{Qt::Key_Left}, Std{QKeySequence::Paste}, Typed{"-"},
+      Std{QKeySequence::MoveToEndOfDocument}, Std{QKeySequence::Paste}, Std{QKeySequence::Undo},
+      Std{QKeySequence::Undo}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo},
+      Std{QKeySequence::Redo}, Std{QKeySequence::Undo}}},
+    {"undo and redo after deletions", Box::Memo, "alpha beta\ngamma delta", 6, 6,
+     {Std{QKeySequence::Delete}, Std{QKeySequence::Delete}, Key{Qt::Key_Backspace}, Std{QKeySequence::DeleteEndOfWord},
+      Key{Qt::Key_Down}, Std{QKeySequence::DeleteStartOfWord}, Std{QKeySequence::DeleteEndOfLine},
+      Std{QKeySequence::Undo}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo},
+      Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo}}},
+    {"undo and redo of a selection replaced", Box::Memo, "abcdef\nghi", 2, 8,
+     {Typed{"XY"}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Undo},
+      Std{QKeySequence::SelectAll}, Typed{"Q"}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}}},
+    {"undo and redo after a composition", Box::Memo, "abcdef", 2, 4,
+     {Typed{"xy"}, Ime{"か"}, Ime{"かん"}, Ime{"", "漢"}, Typed{"Z"}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo},
+      Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo}, Ime{"", "X", -1, 1},
+      Std{QKeySequence::Undo}, Std{QKeySequence::Redo}}},
+    {"undo and redo of line breaks on empty lines", Box::Memo, "", 0, 0,
+     {Std{QKeySequence::InsertParagraphSeparator}, Std{QKeySequence::InsertParagraphSeparator}, Typed{"a"},
+      Std{QKeySequence::Undo}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo},
+      Std{QKeySequence::Redo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo}}},
+    {"a one-line box: undo and redo after typing and deletions", Box::Line, "", 0, 0,
+     {Typed{"abc def"}, Key{Qt::Key_Left}, Key{Qt::Key_Left}, Typed{"X"}, Key{Qt::Key_Backspace},
+      Key{Qt::Key_Backspace}, Std{QKeySequence::Delete}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo},
+      Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo}, Std{QKeySequence::Undo},
+      Typed{"Z"}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}}},
+    {"a one-line box: undo and redo after pastes, a cut and a word deleted", Box::Line, "one two three", 4, 7,
+     {Std{QKeySequence::Cut}, Std{QKeySequence::MoveToStartOfLine}, Std{QKeySequence::Paste},
+      Std{QKeySequence::DeleteEndOfWord}, Typed{"x"}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo},
+      Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo}, Std{QKeySequence::Redo}}},
+    {"a one-line box: undo and redo of a selection replaced and a composition", Box::Line, "sakura", 1, 4,
+     {Key{Qt::Key_Right, S}, Typed{"X"}, Ime{"か"}, Ime{"", "漢"}, Std{QKeySequence::Undo}, Std{QKeySequence::Redo}, Key{Qt::Key_Left, S},
+      Key{Qt::Key_Left, S}, Ime{"", "桜"}, Std{QKeySequence::Undo}, Std{QKeySequence::Undo},
+      Std{QKeySequence::Redo}}},
 };
 
 // Qt's standard keys that neither edit nor move in Qt's boxes: the application's commands, and
-// the keys that move the focus between windows. Undo and Redo edit in Qt's boxes; the
-// program's boxes have no undo yet.
+// the keys that move the focus between windows.
 const std::set<QKeySequence::StandardKey> kNotCompared = {
     QKeySequence::HelpContents, QKeySequence::WhatsThis, QKeySequence::Open,       QKeySequence::Close,
     QKeySequence::Save,         QKeySequence::New,       QKeySequence::Back,       QKeySequence::Forward,
@@ -258,8 +312,7 @@ const std::set<QKeySequence::StandardKey> kNotCompared = {
     QKeySequence::AddTab,       QKeySequence::NextChild, QKeySequence::PreviousChild, QKeySequence::Find,
     QKeySequence::FindNext,     QKeySequence::FindPrevious, QKeySequence::Replace, QKeySequence::Bold,
     QKeySequence::Italic,       QKeySequence::Underline, QKeySequence::SaveAs,     QKeySequence::Preferences,
-    QKeySequence::Quit,         QKeySequence::FullScreen, QKeySequence::Cancel,    QKeySequence::Undo,
-    QKeySequence::Redo,
+    QKeySequence::Quit,         QKeySequence::FullScreen, QKeySequence::Cancel,
 };
 
 // The two editors under test: the program's and the reference.
@@ -498,6 +551,113 @@ TEST(EditingKeys, EveryStandardKeyThatEditsOrMovesIsComparedInBothKindsOfBox) {
     EXPECT_TRUE(multiLine.count(key)) << keys.key(i) << " in a multi-line box";
     EXPECT_TRUE(oneLine.count(key)) << keys.key(i) << " in a one-line box";
   }
+}
+
+// --- the edit menu ---
+
+// A menu's entries as a user reads them: each caption (with its access key and shortcut text),
+// "(off)" when disabled, "-" for a separator.
+std::vector<std::string> entriesOf(const QMenu& menu) {
+  std::vector<std::string> out;
+  for (const QAction* a : menu.actions())
+    out.push_back(a->isSeparator() ? "-" : a->text().toStdString() + (a->isEnabled() ? "" : " (off)"));
+  return out;
+}
+
+class EditMenuTest : public ShownFormTest<frmEditing> {
+ protected:
+  // The menu the program's box opens for the Menu key, read while it is up; the entry whose
+  // caption starts with `pick` is chosen (none: the menu is closed).
+  std::vector<std::string> programMenu(QWidget* w, const QString& pick = {}) {
+    std::vector<std::string> shown;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      shown = entriesOf(*menu);
+      for (QAction* a : menu->actions())
+        if (!pick.isEmpty() && a->text().startsWith(pick)) {
+          menu->setActiveAction(a);
+          QTest::keyClick(menu, Qt::Key_Return);
+          return;
+        }
+      menu->close();
+    });
+    QTest::keyClick(w, Qt::Key_Menu);
+    return shown;
+  }
+  static std::vector<std::string> qtsMenu(QWidget* w) {
+    std::unique_ptr<QMenu> menu;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) menu.reset(plain->createStandardContextMenu());
+    else menu.reset(qobject_cast<QLineEdit*>(w)->createStandardContextMenu());
+    return entriesOf(*menu);
+  }
+};
+
+// The same captions, separators and enabled states as Qt's own menu, for the same box in the
+// same state: empty, with text, a selection, an edit to undo, one to redo, all selected, a
+// clipboard with text, locked.
+TEST_F(EditMenuTest, TheBoxsMenuIsQtsOwnForTheSameState) {
+  for (TextBox* b : {&*form().txtMemo, &*form().txtLine}) {
+    QWidget* program = frontEnd->widget(*b);
+    ASSERT_TRUE(program);
+    std::unique_ptr<QWidget> reference;
+    if (b->multiLine()) reference = std::make_unique<QPlainTextEdit>();
+    else reference = std::make_unique<QLineEdit>();
+    reference->show();
+    program->setFocus();
+    QGuiApplication::clipboard()->clear();
+    const auto both = [&](const std::function<void(QWidget*)>& step) {
+      step(reference.get());
+      step(program);
+      frontEnd->flush();
+      QCoreApplication::processEvents();
+    };
+    const auto same = [&](const char* state) {
+      EXPECT_EQ(programMenu(program), qtsMenu(reference.get())) << (b->multiLine() ? "memo, " : "line, ") << state;
+    };
+    same("empty");
+    both([](QWidget* w) { QTest::keyClicks(w, "abc def"); });
+    same("typed");
+    both([](QWidget* w) { QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier); });
+    same("a selection");
+    both([](QWidget* w) { QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier); });
+    same("undone");
+    both([](QWidget* w) { QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier); });
+    same("all selected");
+    QGuiApplication::clipboard()->setText("clip");
+    same("a clipboard with text");
+    b->setLocked(true);
+    frontEnd->flush();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(reference.get())) plain->setReadOnly(true);
+    else qobject_cast<QLineEdit*>(reference.get())->setReadOnly(true);
+    same("locked");
+  }
+}
+
+// Each entry acts through the model: Undo takes the model's step, Paste is an edit the box's
+// own Change judges (the word box takes out "#" and the line break), Delete and Select All.
+TEST_F(EditMenuTest, AnEntryActsThroughTheModel) {
+  TextBox& word = *form().txtWord;
+  QWidget* program = frontEnd->widget(word);
+  program->setFocus();
+  QGuiApplication::clipboard()->setText("さく#ら\n");
+  const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+  const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
+  const QString all = QCoreApplication::translate("QLineEdit", "Select All");
+  const QString remove = QCoreApplication::translate("QLineEdit", "Delete");
+  QTest::keyClicks(program, "ab");
+  programMenu(program, all);
+  EXPECT_EQ(word.selLength(), 2);
+  programMenu(program, paste);
+  EXPECT_EQ(word.text(), "さくら");
+  QTest::keyClicks(program, "x");
+  programMenu(program, undo);
+  EXPECT_EQ(word.text(), "さくら");
+  programMenu(program, all);
+  programMenu(program, remove);
+  EXPECT_EQ(word.text(), "");
+  frontEnd->flush();
+  EXPECT_EQ(qobject_cast<QLineEdit*>(program)->text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, EditingTest, ::testing::ValuesIn(kSequences),

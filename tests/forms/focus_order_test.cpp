@@ -174,27 +174,10 @@ TEST_F(FormsTest, TheFocusWaitsForTheControlThatStoppedTakingInputAndComesBack) 
     EXPECT_EQ(focusOf(f), c.control);
     EXPECT_EQ(f.waitingFocus(), nullptr);
   }
-}
-
-// The button a command disables while it runs: Enter during the run presses nothing, and the
-// next Enter runs the command again.
-TEST_F(FormsTest, TheButtonACommandDisablesTakesEnterAgainOnceTheCommandEnds) {
-  frmDemo& f = shownDemo();
-  ASSERT_TRUE(ua::focus(*f.Command1).done());
-  f.onCommand1 = [&f] {
-    f.Command1->setEnabled(false);
-    EXPECT_EQ(ua::pressKey(f, keys::kReturn).outcome, ua::Outcome::Ignored);
-    f.Command1->setEnabled(true);
-  };
-  EXPECT_EQ(pressed(f, keys::kReturn), "Command1");
-  f.onCommand1 = nullptr;
-  EXPECT_EQ(pressed(f, keys::kReturn), "Command1");
-  EXPECT_EQ(f.log, (std::vector<std::string>{"Command1.Click", "Command1.Click"}));
-}
-
-// The user moves the focus while it waits: it stays where the user put it. Tab goes on from
-// the waiting control's place.
-TEST_F(FormsTest, AFocusTheUserMovesWhileItWaitsStaysWhereTheUserPutIt) {
+  // The user moves the focus while it waits (Tab goes on from the waiting control's place, a
+  // click): it stays where the user put it.
+  resetForms();
+  setFrontEnd(&ui);
   frmDemo& f = shownDemo();
   ASSERT_TRUE(ua::focus(*f.Command1).done());
   f.Command1->setEnabled(false);

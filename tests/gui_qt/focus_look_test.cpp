@@ -147,25 +147,21 @@ TEST_F(FocusLookTest, AListDrawsTheFocusOnItsCurrentItemAsQtsOwnListDoes) {
   tab(window());
   EXPECT_EQ(changed(focused, shot(list->viewport())), list->visualRect(list->model()->index(1, 0)))
       << "the focus left the chosen item framed, or framed another";
-}
 
-TEST_F(FocusLookTest, AnEmptyListShowsTheFocusAsQtsOwnEmptyListDoes) {
-  frmFocus& f = form();
-  auto* list = qobject_cast<QListView*>(widgetOf(*f.lstEmpty));
-  ASSERT_TRUE(list);
-  auto* qtList = new QListWidget;
-  Reference qt(qtList, list->size());
-  const QImage qtBefore = shot(qtList);
-  tab(&qt.window);
-  const QRect qtChange = changed(qtBefore, shot(qtList));
-
+  // An empty list shows the focus as Qt's own empty list does (in Fusion, not at all).
+  auto* empty = qobject_cast<QListView*>(widgetOf(*f.lstEmpty));
+  auto* qtEmpty = new QListWidget;
+  Reference qtNone(qtEmpty, empty->size());
+  const QImage qtEmptyBefore = shot(qtEmpty);
+  tab(&qtNone.window);
+  const bool qtShows = !changed(qtEmptyBefore, shot(qtEmpty)).isEmpty();
   ASSERT_TRUE(automation::focus(*f.lstItems).done());
   QApplication::setActiveWindow(window());
   QApplication::processEvents();
-  const QImage before = shot(list);
+  const QImage emptyBefore = shot(empty);
   tab(window());
-  ASSERT_EQ(QApplication::focusWidget(), list);
-  EXPECT_EQ(changed(before, shot(list)).isEmpty(), qtChange.isEmpty());
+  ASSERT_EQ(QApplication::focusWidget(), empty);
+  EXPECT_EQ(!changed(emptyBefore, shot(empty)).isEmpty(), qtShows);
 }
 
 TEST_F(FocusLookTest, AGridDrawsTheFocusOnItsCurrentCellAndScrollsAsQtsOwnTableDoes) {

@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QModelIndex>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -46,7 +47,11 @@ void paintItemFocus(QPainter& painter, const QStyleOptionViewItem& option, const
   focus.backgroundColor =
       option.palette.color(group, option.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
   const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+  // Its edge alone: the fill some styles give it would tint the item, whose colours are state.
+  painter.save();
+  painter.setClipRegion(QRegion(rect).subtracted(QRegion(rect.adjusted(1, 1, -1, -1))), Qt::IntersectClip);
   style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, option.widget);
+  painter.restore();
 }
 
 }  // namespace kz::gui

@@ -1033,7 +1033,8 @@ Result pressKey(Form& form, int keyCode, int shift) {
   if (active && takesKeys(*active)) return pressKey(*active, keyCode, shift);
   if (keyCode != keys::kTab || (shift & kAltKey)) return ignored(form.name() + ": no control that takes keys has the focus");
   detail::DispatchScope scope;
-  tabKey(form, active, shift);
+  // A focus that waits for its control to take input again goes on from that control's place.
+  tabKey(form, active ? active : form.waitingFocus(), shift);
   return ok();
 }
 
@@ -1102,6 +1103,9 @@ Result accessKey(Form& form, std::string_view key) {
       auto& t = static_cast<TabControl&>(c);
       for (int page = 0; page < t.tabs(); ++page)
         if (t.tabAccessKey(page) == wanted && t.tabVisible(page) && t.tabEnabled(page)) {
+          // As a click on the page's tab: the tab control takes the focus, and the focus never
+          // goes with the old page.
+          InputAccess::focus(t);
           t.setTab(page);
           return ok();
         }
@@ -1215,7 +1219,9 @@ Result scrollAcross(Control& c, int first) {
 
 Result focus(Control& c) {
   if (!takesFocus(c)) return failed(where(c) + ": takes no focus");
-  if (!c.interactive()) return inert(c);
+  // The window system gives the focus also on a window the program has disabled (the main
+  // window opening behind the notices window gives it to its first control).
+  if (!c.live() || !c.form()->isShown() || !Form::takesFocusNow(c)) return inert(c);
   detail::DispatchScope scope;
   InputAccess::focus(c);
   return ok();

@@ -179,7 +179,9 @@ Result spin(Control& updown, int steps);
 Result scroll(Control& control, int first);
 // The user scrolled a grid sideways (first scrollable column shown).
 Result scrollAcross(Control& grid, int first);
-// The user moved the keyboard focus (Tab key, or a click the front end handled itself).
+// The user or the window system moved the keyboard focus (Tab key, a click the front end
+// handled itself, a window activated). Taken also on a shown form the program has disabled,
+// which keeps the focus a window system gives it; the control itself must take input.
 Result focus(Control& control);
 
 // --- windows --------------------------------------------------------------------------------------------

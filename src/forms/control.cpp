@@ -17,8 +17,12 @@ std::string Control::id() const {
 }
 
 void Control::notify(Prop prop) {
+  // What takes input changes with these: the focus may have to leave, or may come back.
+  const bool reach = form_ && (prop == Prop::Enabled || prop == Prop::Visible || prop == Prop::Tab || prop == Prop::Tabs);
+  if (reach) form_->parkUnreachableFocus();
   FrontEnd* fe = detail::state().frontEnd;
   if (fe && form_ && form_->announced_) fe->controlChanged(*this, prop);
+  if (reach && form_) form_->returnWaitingFocus();
 }
 
 void Control::contentChanged(Prop prop) {

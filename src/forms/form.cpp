@@ -155,7 +155,7 @@ void Form::resetProperties() {
   closeBox_ = true;
   tag_.clear();
   shownOnce_ = false;
-  active_ = nullptr;
+  active_ = waiting_ = nullptr;
   for (const Setting& setting : d.settings)
     if (!setProperty(setting.name, setting.value)) designError(*this, "bad form setting " + setting.name);
 }
@@ -287,7 +287,7 @@ void Form::teardown() {
   }
   owned_.clear();
   controls_.clear();
-  active_ = nullptr;
+  active_ = waiting_ = nullptr;
   visible_ = false;
   state_ = State::Unloaded;
   s.loaded.erase(std::remove(s.loaded.begin(), s.loaded.end(), this), s.loaded.end());
@@ -316,12 +316,26 @@ void Form::notify(Prop prop) {
 }
 
 void Form::setActive(Control* c) {
+  if (c) waiting_ = nullptr;  // the focus went somewhere: nothing waits for it any more
   if (active_ == c) return;
   Control* old = active_;
   active_ = c;
   if (old && old->live()) old->fire(Event::LostFocus);
-  if (active_ == c && c->live()) c->fire(Event::GotFocus);
+  if (c && active_ == c && c->live()) c->fire(Event::GotFocus);
   notify(Prop::Focus);
+}
+
+bool Form::takesFocusNow(const Control& c) { return c.live() && c.shown() && c.enabledChain(); }
+
+void Form::parkUnreachableFocus() {
+  if (!active_ || takesFocusNow(*active_)) return;
+  Control* gone = active_;
+  setActive(nullptr);
+  if (!active_ && gone->live()) waiting_ = gone;  // unless a LostFocus handler moved it
+}
+
+void Form::returnWaitingFocus() {
+  if (!active_ && waiting_ && takesFocusNow(*waiting_)) setActive(waiting_);
 }
 
 // --- properties ---------------------------------------------------------------------------------------

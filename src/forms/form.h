@@ -293,6 +293,14 @@ class Form {
   void startDrag();     // let the user move the window with the pointer (borderless windows)
   void setFocus();
   Control* activeControl() const { return active_; }
+  // The control that had the focus when it stopped taking input (disabled, hidden, its page no
+  // longer shown, itself or a container): the focus is nowhere meanwhile, and comes back to it
+  // once it takes input again, unless the focus went elsewhere first. nullptr when none waits.
+  Control* waitingFocus() const { return waiting_; }
+  // Whether the control takes input as far as it goes: live, shown and enabled with its
+  // containers, whatever its form's own state (a form disabled behind another window keeps its
+  // focus, and a window that opens disabled still gives its first control the focus).
+  static bool takesFocusNow(const Control& c);
   // Shows a menu (of this or another form) at the pointer, modally: the chosen item's Click
   // runs before this returns. Nothing happens once the program is ending.
   void popupMenu(Menu& menu, int flags = 0);
@@ -397,6 +405,11 @@ class Form {
   void fireForm(Event event, EventArgs& args) { dispatch(formHandlers_, event, args); }
   void notify(Prop prop);
   void setActive(Control* c);
+  // Around a change of what takes input (Control::notify): the focus leaves a control that no
+  // longer takes it before the front end hears of the change (so that no window moves its own
+  // focus on), and comes back after it (once the widget takes it again).
+  void parkUnreachableFocus();
+  void returnWaitingFocus();
 
   const FormDesign* design_;
   State state_ = State::Unloaded;
@@ -412,6 +425,7 @@ class Form {
   std::vector<std::unique_ptr<Control>> owned_;
   std::vector<Control*> controls_;
   Control* active_ = nullptr;
+  Control* waiting_ = nullptr;  // waitingFocus()
 
   std::string caption_;
   bool visible_ = false;

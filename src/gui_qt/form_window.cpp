@@ -115,6 +115,21 @@ void FormWindow::formChanged(Prop prop) {
     default: break;  // Enabled: input is refused while disabled (acceptsInput)
   }
   applying_ = false;
+  if (prop == Prop::Visible) takeQtsFocus();
+}
+
+void FormWindow::takeQtsFocus() {
+  // Qt gives a window that opens (or shows again) the focus on its first control, also while
+  // the form was still hidden to the model; the model, which had none, takes it.
+  if (!form_ || !form_->isShown() || form_->activeControl()) return;
+  const QWidget* focus = focusWidget();
+  for (const QWidget* w = focus; w && w != this; w = w->parentWidget())
+    for (ControlView* v : views_)
+      if (v->widget() == w && v->control()) {
+        forms::Control* c = v->control();
+        frontEnd_.deliver([c] { au::focus(*c); });
+        return;
+      }
 }
 
 void FormWindow::controlChanged(forms::Control& control, Prop prop) {
@@ -277,9 +292,14 @@ void FormWindow::focusActiveControl() {
     // Moved by a key: the styles draw the focus only after the keyboard moved it.
     if (keyboardFocus_) setAttribute(Qt::WA_KeyboardFocusChange);
     v->widget()->setFocus(Qt::OtherFocusReason);
+    return;
   }
-  else if (isVisible())
-    activateWindow();  // the form itself takes the focus
+  // No control has the focus (the form itself took it, or the focus waits for a control that
+  // stopped taking input): the window holds it, so that Qt hands it to no other control and
+  // Enter or Space press nothing. Before the window first shows, Qt still gives it to the
+  // first control, as the windows open.
+  if (!form_->activeControl() && focusWidget() && focusWidget() != this) setFocus(Qt::OtherFocusReason);
+  if (isVisible()) activateWindow();
 }
 
 void FormWindow::restack(const forms::Control* container) {

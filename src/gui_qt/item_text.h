@@ -1,6 +1,6 @@
 // How list rows and grid cells draw their text: on the item's own colours, a fixed margin in
 // from the item's sides, on one line, never elided, clipped by the item. The whole-text check
-// measures with the same rectangles.
+// measures with the same rectangles. The focus is drawn as Qt's item views draw it.
 #pragma once
 #include <QRect>
 #include <QStyleOptionViewItem>
@@ -26,5 +26,9 @@ void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QMod
 // The same for what is not an index of its model (a grid's head cell): `data` reads a role.
 void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const std::function<QVariant(int role)>& data,
                const QRect& textRect);
+// The keyboard focus on the view's current item, when `option` has it (State_HasFocus: the
+// view has the focus and the item is its current one): the style's focus frame around `rect`,
+// as Qt's item views draw it, over the item's own colours.
+void paintItemFocus(QPainter& painter, const QStyleOptionViewItem& option, const QRect& rect);
 
 }  // namespace kz::gui

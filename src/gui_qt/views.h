@@ -315,6 +315,7 @@ class GridView : public ControlView {
  private:
   void applySizes(bool reset);
   void showTopRow();
+  void showCurrentCell();
   QTableView* table_;
   GridCellsModel* model_;
   QWidget* corner_;  // the corner cell

@@ -65,6 +65,7 @@ QSize CompactDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 
 void CompactDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   paintItem(*painter, option, index, listTextRect(option.rect));
+  paintItemFocus(*painter, option, option.rect);
 }
 
 ListView::ListView(FormWindow& window, forms::ListBox& list, QWidget* parent) : ControlView(window, list) {
@@ -76,6 +77,9 @@ ListView::ListView(FormWindow& window, forms::ListBox& list, QWidget* parent) : 
   view_->setItemDelegate(delegate_);
   view_->setUniformItemSizes(true);  // a visible list of thousands lays out at once
   view_->setSelectionMode(QAbstractItemView::NoSelection);  // the model's ListIndex is drawn instead
+  // The view's current item only says where the focus is drawn (showSelection); it never
+  // scrolls the list, whose TopIndex is the model's.
+  view_->setAutoScroll(false);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -119,6 +123,11 @@ void ListView::showSelection() {
   const int now = static_cast<const forms::ListBox&>(*control_).listIndex();
   model_->selectionMoved(shownIndex_, now);
   shownIndex_ = now;
+  // The focus is drawn on the selected item, else on the first, as Qt's own list makes its
+  // first item current when the keyboard brings the focus to it; an empty list has none.
+  const int rows = model_->rowCount();
+  const QModelIndex current = now >= 0 && now < rows ? model_->index(now) : rows > 0 ? model_->index(0) : QModelIndex();
+  if (view_->currentIndex() != current) view_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
   if (now >= 0 && now < model_->rowCount() && !contentWaiting())
     view_->scrollTo(model_->index(now), QAbstractItemView::EnsureVisible);
 }
@@ -751,24 +760,34 @@ class GridDelegate : public QStyledItemDelegate {
   GridDelegate(QTableView* table, const GridView& view) : QStyledItemDelegate(table), table_(*table), view_(view) {}
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     paintCell(*p, option, table_, [&index](int role) { return index.data(role); });
+    // The cell inside its own grid lines.
+    const QRect inside = option.rect.adjusted(0, 0, -1, -1);
+    const bool framed = paintFrame(p, index, inside);
+    // The focus as Qt's table draws it on its current cell (the view's current index is the
+    // grid's current cell), inside the frame when there is one, so that both show.
+    paintItemFocus(*p, option, framed ? inside.adjusted(kFrameSide, kFrameSide, -kFrameSide, -kFrameSide) : inside);
+  }
+
+ private:
+  // The current cell's frame, when the grid highlights it; true when drawn.
+  bool paintFrame(QPainter* p, const QModelIndex& index, const QRect& inside) const {
     const forms::Grid* g = view_.grid();
-    if (!g || g->highLight() == 0 || (g->highLight() == 2 && !view_.widget()->hasFocus())) return;
+    if (!g || g->highLight() == 0 || (g->highLight() == 2 && !view_.widget()->hasFocus())) return false;
     if (index.row() + view_.model()->rowOffset() != g->row() || index.column() + view_.model()->colOffset() != g->col())
-      return;
+      return false;
     // The frame's sides lie inside the cell's own grid lines. A cell with no room for them
     // and its colour between them (the details grid's one-pixel spacer column, a grey end row
     // of a few pixels) gets none: a frame there would cover the cell and spill over its
     // neighbours.
-    const QRect inside = option.rect.adjusted(0, 0, -1, -1);
-    if (inside.width() < 2 * kFrameSide + 1 || inside.height() < 2 * kFrameSide + 1) return;
+    if (inside.width() < 2 * kFrameSide + 1 || inside.height() < 2 * kFrameSide + 1) return false;
     const QColor colour = toQColor(kHighlight);
     p->fillRect(QRect(inside.left(), inside.top(), inside.width(), kFrameSide), colour);
     p->fillRect(QRect(inside.left(), inside.bottom() - kFrameSide + 1, inside.width(), kFrameSide), colour);
     p->fillRect(QRect(inside.left(), inside.top(), kFrameSide, inside.height()), colour);
     p->fillRect(QRect(inside.right() - kFrameSide + 1, inside.top(), kFrameSide, inside.height()), colour);
+    return true;
   }
 
- private:
   const QTableView& table_;
   const GridView& view_;
 };
@@ -869,6 +888,9 @@ GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : Con
   table_->setItemDelegate(new GridDelegate(table_, *this));
   table_->setShowGrid(false);  // the cells draw the lines (paintCell)
   table_->setSelectionMode(QAbstractItemView::NoSelection);
+  // The view's current index is the grid's current cell (showCurrentCell), where the focus is
+  // drawn; it never scrolls the table, whose TopRow and LeftCol are the model's.
+  table_->setAutoScroll(false);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setTextElideMode(Qt::ElideNone);
   table_->setWordWrap(false);
@@ -960,6 +982,7 @@ bool GridView::syncContent() {
   applySizes(reset);
   table_->doItemsLayout();
   showTopRow();
+  showCurrentCell();
   table_->viewport()->update();
   return true;
 }
@@ -1029,6 +1052,14 @@ void GridView::showTopRow() {
     cols += table_->isColumnHidden(c) ? 0 : 1;
   table_->verticalScrollBar()->setValue(rows);
   table_->horizontalScrollBar()->setValue(cols);
+}
+
+void GridView::showCurrentCell() {
+  const forms::Grid& g = *grid();
+  const int r = g.row() - model_->rowOffset(), c = g.col() - model_->colOffset();
+  const bool inBody = r >= 0 && c >= 0 && r < model_->rowCount() && c < model_->columnCount();
+  const QModelIndex current = inBody ? model_->index(r, c) : QModelIndex();
+  if (table_->currentIndex() != current) table_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
 }
 
 bool GridView::keyPress(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 // key event or typed character.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,68 @@ TEST_F(FormsTest, ASpinControlTakesAStopAndItsArrowKeys) {
   EXPECT_EQ(pressed(f, keys::kTab), "UpDown1");
   EXPECT_EQ(pressed(f, keys::kUp), "UpDown1");
   EXPECT_EQ(f.UpDown1->value(), 6);
+}
+
+// A control that stops taking input while it has the focus: the focus is nowhere meanwhile
+// (so that no other control takes the keys meant for it) and comes back once it takes input
+// again, each way it can stop.
+TEST_F(FormsTest, TheFocusWaitsForTheControlThatStoppedTakingInputAndComesBack) {
+  struct Case {
+    const char* how;
+    const char* control;
+    std::function<void(frmDemo&, bool)> takes;  // false: it stops taking input, true: again
+  };
+  const std::vector<Case> cases = {
+      {"disabled", "Command1", [](frmDemo& f, bool on) { f.Command1->setEnabled(on); }},
+      {"hidden", "Text1", [](frmDemo& f, bool on) { f.Text1->setVisible(on); }},
+      {"its frame disabled", "Option1(0)", [](frmDemo& f, bool on) { f.control("Frame1")->setEnabled(on); }},
+      {"its page no longer shown", "Check2", [](frmDemo& f, bool on) { f.SSTab1->setTab(on ? 1 : 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    resetForms();
+    setFrontEnd(&ui);
+    frmDemo& f = shownDemo();
+    c.takes(f, true);
+    Control& control = *f.control(c.control);
+    ASSERT_TRUE(ua::focus(control).done());
+    c.takes(f, false);
+    EXPECT_EQ(focusOf(f), "(none)");
+    EXPECT_EQ(f.waitingFocus(), &control);
+    EXPECT_EQ(ua::pressKey(f, keys::kSpace).outcome, ua::Outcome::Ignored) << "a key reached a control";
+    c.takes(f, true);
+    EXPECT_EQ(focusOf(f), c.control);
+    EXPECT_EQ(f.waitingFocus(), nullptr);
+  }
+  // The user moves the focus while it waits (Tab goes on from the waiting control's place, a
+  // click): it stays where the user put it.
+  resetForms();
+  setFrontEnd(&ui);
+  frmDemo& f = shownDemo();
+  ASSERT_TRUE(ua::focus(*f.Command1).done());
+  f.Command1->setEnabled(false);
+  EXPECT_EQ(pressed(f, keys::kTab), "Command2");
+  f.Command1->setEnabled(true);
+  EXPECT_EQ(focusOf(f), "Command2");
+  f.Command2->setEnabled(false);
+  ASSERT_TRUE(ua::click(*f.Check1).done());
+  f.Command2->setEnabled(true);
+  EXPECT_EQ(focusOf(f), "Check1");
+}
+
+// A page's access key is a click on its tab: the page shows and the tab control has the
+// focus, also when the control that had it went with the old page.
+TEST_F(FormsTest, APagesAccessKeyShowsItWithTheFocusOnTheTabControl) {
+  frmDemo& f = shownDemo();
+  f.SSTab1->setTab(1);
+  ASSERT_TRUE(ua::focus(*f.Check2).done());
+  ASSERT_TRUE(ua::accessKey(f, "3").done());
+  EXPECT_EQ(f.SSTab1->tab(), 2);
+  EXPECT_EQ(focusOf(f), "SSTab1");
+  ASSERT_TRUE(ua::focus(*f.Command1).done());
+  ASSERT_TRUE(ua::accessKey(f, "1").done());
+  EXPECT_EQ(f.SSTab1->tab(), 0);
+  EXPECT_EQ(focusOf(f), "SSTab1");
 }
 
 }  // namespace

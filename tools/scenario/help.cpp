@@ -18,7 +18,9 @@ headless. The pointer commands (click, rclick, dblclick, mousedown, mouseup, hov
 dblrow, cell, rcell, dblcell, drag, when's click) become mouse input at the place of the
 control, list row (scrolled into view first), grid cell or the form's bare surface, taken by
 whatever lies there as a user's would be: a place covered by another control fails the
-command (FORM CONTROL cell(R,C) is covered by NAME), as does one not on screen.
+command (FORM CONTROL cell(R,C) is covered by NAME), as does one not on screen. After every
+command each shown window's focus must be on the control the model's focus is on, else the
+scenario fails there.
 
 Scripts: one command per line; # begins a comment at the start of a word; arguments are
 separated by blanks, one with blanks or an empty one is written in double quotes with \" \\

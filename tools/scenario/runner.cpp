@@ -264,6 +264,9 @@ class Scenario {
   void report(int line, const std::string& expected, const std::string& got);
   void fail(const std::string& expected, const std::string& got) { report(line_, expected, got); }
   void checkBoxes();
+  // Drawn (--qt): the control whose widget has a shown window's focus is the model's focus on
+  // that form; each shown form (or `form` alone) checked, the first difference throws.
+  void checkWindowFocus(const forms::Form* form = nullptr);
   void registerWindows() const {
     if (options_.program.registerWindows) options_.program.registerWindows();
   }
@@ -579,6 +582,7 @@ bool Scenario::run(const Script& script, const std::string& keepDir) {
         (this->*handler)(args);
       // Control returns to the event loop: what the command changed is drawn.
       if (drawing_ && options_.drawing.settle) options_.drawing.settle(*drawing_);
+      checkWindowFocus();
     } catch (const Abort& a) {
       fail(a.expected, a.got);
       stop = true;
@@ -1208,6 +1212,18 @@ void Scenario::expectFocus(Args a) {
   if (got != a[1]) fail("the focus on " + a[0] + " " + quote(a[1]), active ? got : "no control");
 }
 
+void Scenario::checkWindowFocus(const forms::Form* form) {
+  if (!drawing_ || !options_.drawing.focused) return;
+  const auto name = [](const forms::Control* c) { return c ? c->id() : std::string("no control"); };
+  for (const forms::Form* f : forms::loadedForms()) {
+    if ((form && f != form) || !f->isShown()) continue;
+    const forms::Control* active = f->activeControl();
+    const forms::Control* shown = options_.drawing.focused(*drawing_, *f);
+    if (shown != active)
+      throw Abort{"the focus of " + f->name() + "'s window on " + name(active) + " as in the model", "on " + name(shown)};
+  }
+}
+
 void Scenario::expectTabWalk(Args a) {
   forms::Form* form = &loadedForm(a[0]);
   // The stops by their plain rule, in no order: each control of a kind that holds the focus,
@@ -1252,16 +1268,11 @@ void Scenario::expectTabWalk(Args a) {
     act(pressOn(*form, forms::keys::kTab, shift));
     form = ua::findForm(a[0]);
     if (!form) throw Abort{command_ + " to run", a[0] + " went during the walk"};
+    checkWindowFocus(form);
     const forms::Control* active = form->activeControl();
     std::string over;
     if (active && drawing_ && options_.drawing.seen && !options_.drawing.seen(*drawing_, *active, &over))
       throw Abort{"the focus on " + active->id() + " seen on screen", "under " + over};
-    if (drawing_ && options_.drawing.focused) {
-      const forms::Control* shown = options_.drawing.focused(*drawing_, *form);
-      if (shown != active)
-        throw Abort{"the window's focus on " + (active ? active->id() : std::string("no control")),
-                    "on " + (shown ? shown->id() : std::string("no control"))};
-    }
     return active;
   };
   const auto names = [](const std::vector<const forms::Control*>& way) {

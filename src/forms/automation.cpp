@@ -86,9 +86,6 @@ Result inert(const Control& c) {
   return ignored(where(c) + ": disabled or hidden");
 }
 
-// A control the keyboard reaches: one a user could reach that no other control hides.
-bool takesKeys(const Control& c) { return c.interactive() && !c.covered(); }
-
 bool pointerTarget(const Control& c) {
   switch (c.type()) {
     case ControlType::Shape:

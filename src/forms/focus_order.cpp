@@ -55,7 +55,7 @@ bool sameGroup(const Control& a, const Control& b) {
          a.container() == b.container() && a.containerPage() == b.containerPage();
 }
 
-bool reachable(const Control& c) { return takesFocus(c) && c.tabStop() && c.interactive() && !c.covered(); }
+bool reachable(const Control& c) { return takesFocus(c) && c.tabStop() && takesKeys(c); }
 
 // Whether `c` is a stop, on the way `order`: an option button only as its group's stop.
 bool isStop(const Control& c, const std::vector<Control*>& order) {
@@ -86,6 +86,8 @@ bool takesFocus(const Control& c) {
     default: return false;
   }
 }
+
+bool takesKeys(const Control& c) { return c.interactive() && !c.covered(); }
 
 std::vector<Control*> readingOrder(const Form& form) {
   std::vector<Control*> out;
@@ -130,7 +132,7 @@ std::vector<Control*> optionGroup(const Control& c) {
   std::vector<Control*> group;
   if (!c.form()) return group;
   for (Control* o : readingOrder(*c.form()))
-    if (sameGroup(*o, c) && o->interactive() && !o->covered()) group.push_back(o);
+    if (sameGroup(*o, c) && takesKeys(*o)) group.push_back(o);
   return group;
 }
 

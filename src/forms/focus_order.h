@@ -20,6 +20,9 @@ namespace kz::forms {
 
 // Whether a control of this type can hold the keyboard focus at all.
 bool takesFocus(const Control& c);
+// Whether the keyboard reaches the control now: a user could reach it and no control in front
+// of it hides it (Control::covered).
+bool takesKeys(const Control& c);
 // Every control the form places (menus and file dialogs are not placed), in reading order;
 // only the shown page of a tab control.
 std::vector<Control*> readingOrder(const Form& form);

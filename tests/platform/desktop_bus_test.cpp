@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -157,30 +158,36 @@ TEST(DesktopBus, OnlyTheSilentBusesAreTakenAway) {
       {answers.address(), silent.address(), true, false},
       {silent.address(), answers.address(), false, true},
   };
+  // In this process, not a child's: a fork beside the stand-in's thread may leave the child's
+  // allocator locked. The two variables are put back as they were.
+  const auto saved = [](const char* variable) {
+    const char* v = std::getenv(variable);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto restore = [](const char* variable, const std::optional<std::string>& v) {
+    if (v)
+      ::setenv(variable, v->c_str(), 1);
+    else
+      ::unsetenv(variable);
+  };
+  const auto session = saved("DBUS_SESSION_BUS_ADDRESS"), accessibility = saved("AT_SPI_BUS_ADDRESS");
+  const auto kept = [](const char* variable, std::string_view was) {
+    const char* now = std::getenv(variable);
+    return now && was == now;
+  };
+  const auto away = [&kept](const char* variable) { return kept(variable, kNoBusAddress); };
   for (const Case& c : cases) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::setenv("DBUS_SESSION_BUS_ADDRESS", c.session.c_str(), 1);
-      ::setenv("AT_SPI_BUS_ADDRESS", c.accessibility.c_str(), 1);
-      const auto started = Clock::now();
-      keepSilentBusesAway();
-      const bool intime = Clock::now() - started < std::chrono::milliseconds(kBusAnswerMs) + 800ms;
-      const auto kept = [](const char* variable, std::string_view was) {
-        const char* now = std::getenv(variable);
-        return now && was == now;
-      };
-      const auto away = [&kept](const char* variable) { return kept(variable, kNoBusAddress); };
-      const bool right = (c.sessionKept ? kept("DBUS_SESSION_BUS_ADDRESS", c.session) : away("DBUS_SESSION_BUS_ADDRESS")) &&
-                         (c.accessibilityKept ? kept("AT_SPI_BUS_ADDRESS", c.accessibility) : away("AT_SPI_BUS_ADDRESS"));
-      ::_exit(!right ? 1 : !intime ? 2 : 0);
-    }
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status)) << c.session << " / " << c.accessibility;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the wrong buses taken away, 2: took too long; " << c.session << " / "
-                                      << c.accessibility;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", c.session.c_str(), 1);
+    ::setenv("AT_SPI_BUS_ADDRESS", c.accessibility.c_str(), 1);
+    const auto started = Clock::now();
+    keepSilentBusesAway();
+    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(kBusAnswerMs) + 800ms) << c.session << " / " << c.accessibility;
+    EXPECT_TRUE((c.sessionKept ? kept("DBUS_SESSION_BUS_ADDRESS", c.session) : away("DBUS_SESSION_BUS_ADDRESS")) &&
+                (c.accessibilityKept ? kept("AT_SPI_BUS_ADDRESS", c.accessibility) : away("AT_SPI_BUS_ADDRESS")))
+        << "the wrong buses taken away: " << c.session << " / " << c.accessibility;
   }
+  restore("DBUS_SESSION_BUS_ADDRESS", session);
+  restore("AT_SPI_BUS_ADDRESS", accessibility);
 }
 
 }  // namespace

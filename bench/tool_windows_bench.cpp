@@ -3,8 +3,8 @@
 // appearance table (a grid row per draw), each under the headless and the Qt front end
 // (offscreen unless QT_QPA_PLATFORM says otherwise; the Qt front end's pump throttling the
 // pumps of the loops), and one Apply of a 25,000-item pool; a paste of 5,000 characters into
-// the memo by Ctrl+V on its editor under the Qt front end, and one key typed at the end of a
-// memo of 0 KiB to 16 MiB.
+// the memo by Ctrl+V on its editor under the Qt front end, one key typed at the end of a memo
+// of 0 KiB to 16 MiB, and the undo of a whole memo of 17,000,000 units typed over.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "bundled_history.h"
 #include "core/small_files.h"
@@ -291,6 +293,64 @@ void BM_UndoAndRedoInTheMemo(benchmark::State& state) {
   kz::g.gMemoSaveOnClose = 1;
 }
 BENCHMARK(BM_UndoAndRedoInTheMemo)->ArgName("middle")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A line of this process's /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMb(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with(key + ":")) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+  return 0;
+}
+
+// A memo of 17,000,000 units, more than its MaxLength (the window opens longer files), typed
+// over whole with one key: one iteration is the Ctrl+Z that brings it all back, from the key
+// event on the memo's editor to the text shown; the redo that takes it out again for the next
+// one is not timed. Counters: this process's resident memory at the end and its peak, and the
+// history's own.
+void BM_UndoOfAWholeMemoTypedOver(benchmark::State& state) {
+  setUp();
+  useFront(kQt);
+  kz::g.gMemoSaveOnClose = 0;
+  auto& memo = kz::tool_windows::memoForm();
+  memo.show();
+  fronts().draw();
+  auto* editor = qobject_cast<QPlainTextEdit*>(fronts().qt->widget(*memo.Text1));
+  if (!editor) return state.SkipWithError("the memo has no editor");
+  // The lines of fullMemoText, to 17,000,000 units.
+  std::string line(30, 'x');
+  for (int i = 0; i < 15; ++i) line += "あ";
+  line += "\r\n";
+  constexpr std::size_t kUnits = 17'000'000, kLineUnits = 30 + 15 + 2;
+  std::string text;
+  text.reserve(kUnits / kLineUnits * line.size() + kLineUnits);
+  for (std::size_t i = 0; i < kUnits / kLineUnits; ++i) text += line;
+  text.append(kUnits % kLineUnits, 'x');
+  memo.Text1->setText(text);
+  const int length = memo.Text1->edit().length();
+  editor->setFocus();
+  fronts().draw();
+  sendKey(editor, Qt::Key_A, Qt::ControlModifier);
+  kz::forms::automation::typeText(*memo.Text1, "x");
+  fronts().draw();
+  if (memo.Text1->edit().length() != 1) return state.SkipWithError("the memo was not typed over");
+  for (auto _ : state) {
+    sendKey(editor, Qt::Key_Z, Qt::ControlModifier);
+    fronts().draw();
+    if (memo.Text1->edit().length() != length) return state.SkipWithError("the undo did not bring the memo back");
+    state.PauseTiming();
+    sendKey(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    fronts().draw();
+    if (memo.Text1->edit().length() != 1) return state.SkipWithError("the redo did not show");
+    state.ResumeTiming();
+  }
+  state.counters["units"] = length;
+  state.counters["history_MB"] = static_cast<double>(memo.Text1->edit().history().memoryBytes()) / (1 << 20);
+  state.counters["VmRSS_MB"] = statusMb("VmRSS");
+  state.counters["VmHWM_MB"] = statusMb("VmHWM");
+  kz::forms::unloadIfLoaded("frmMemo");
+  kz::g.gMemoSaveOnClose = 1;
+}
+BENCHMARK(BM_UndoOfAWholeMemoTypedOver)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The history's memory in a memo of 16 Mi units after 1,000 edits, each a letter typed at a place of
 // its own near the end (a step each), and after the whole text replaced by one key (the step

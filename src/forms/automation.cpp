@@ -463,14 +463,10 @@ void removeRange(Control& c, int from, int to, EditKind kind = EditKind::Other) 
 }
 
 // An undo or a redo: the history's next step as one edit, as a paste is (Change fires); a
-// locked box takes none, and one that MaxLength leaves no room for is refused with a beep.
+// locked box takes none. MaxLength bounds what the user adds, not a text the box held: an undo
+// or a redo always puts it back (a memo opened longer than MaxLength keeps what it held).
 void replayStep(Control& c, bool redo) {
   if (!editable(c)) return;
-  const TextHistory& h = InputAccess::history(c);
-  const std::optional<TextHistory::Replay> r = redo ? h.nextRedo() : h.nextUndo();
-  if (!r) return;
-  const int max = maxLengthOf(c);
-  if (max > 0 && editOf(c).length() - r->count + static_cast<int>(text::len(r->insert)) > max) return beep();
   InputAccess::replay(c, redo);
 }
 

@@ -106,7 +106,10 @@ TextBox::TextBox() : Control(ControlType::TextBox) {
 
 void TextBox::setText(std::string_view text) {
   if (!live() || edit_.text() == text) return;
-  edit_.assign(std::string(text), 0, 0);
+  if (answering_)
+    edit_.answerText(text);
+  else
+    edit_.assign(std::string(text), 0, 0);
   notify(Prop::Text);
   notify(Prop::Selection);
   fire(Event::Change);
@@ -114,11 +117,13 @@ void TextBox::setText(std::string_view text) {
 
 void TextBox::userReplace(int start, int count, std::string_view insert, EditKind kind) {
   if (!live()) return;
+  const Answering answering(answering_);
   edited(edit_.edit(start, count, insert, kind, multiLine_));
 }
 
 void TextBox::userReplay(bool redo) {
   if (!live()) return;
+  const Answering answering(answering_);
   edited(edit_.replay(redo));
 }
 
@@ -143,9 +148,15 @@ void TextBox::setSelLength(int v) {
 
 void TextBox::setSelText(std::string_view text) {
   if (!live()) return;
-  // Text the program sets: the history starts again, as after Text.
-  const bool changed = edit_.replace(edit_.selStart(), edit_.selLength(), text);
-  if (changed) edit_.history().clear();
+  // Text the program sets: the history starts again, as after Text, but for an answer to the
+  // user's edit.
+  bool changed = false;
+  if (answering_) {
+    changed = edit_.answerReplace(edit_.selStart(), edit_.selLength(), text);
+  } else {
+    changed = edit_.replace(edit_.selStart(), edit_.selLength(), text);
+    if (changed) edit_.history().clear();
+  }
   edited(changed);
 }
 

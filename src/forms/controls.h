@@ -115,7 +115,10 @@ class Shape : public Control {
 
 // Text box. Setting Text from code ignores MaxLength and puts the caret at 0; typing (through
 // the automation surface) runs KeyPress first, obeys MaxLength and Locked, then changes the text.
-// A key or a paste beyond MaxLength is refused, or cut to the room left, with a beep.
+// A key or a paste beyond MaxLength is refused, or cut to the room left, with a beep. Text or
+// SelText set by the box's own handlers while they take a user's edit (its Change) is the
+// program's answer to that edit: it joins the edit's undo step. Set at any other time, it
+// starts the undo history anew.
 class TextBox : public Control {
  public:
   TextBox();
@@ -147,6 +150,7 @@ class TextBox : public Control {
   void userReplay(bool redo);  // an undo or redo
   void edited(bool changed);
   TextEdit edit_;
+  int answering_ = 0;  // a user's edit is being taken: its handlers' text joins its undo step
   int maxLength_ = 0;
   bool multiLine_ = false;
   int scrollBars_ = 0;

@@ -244,7 +244,10 @@ void ComboBox::setText(std::string_view text) {
     return;
   }
   if (edit_.text() == text) return;
-  edit_.assign(std::string(text), 0, 0);
+  if (answering_)
+    edit_.answerText(text);
+  else
+    edit_.assign(std::string(text), 0, 0);
   moveSelectionQuietly(findExact(text));
   notify(Prop::Text);
   notify(Prop::Selection);
@@ -253,11 +256,13 @@ void ComboBox::setText(std::string_view text) {
 
 void ComboBox::userReplace(int start, int count, std::string_view insert, EditKind kind) {
   if (!live()) return;
+  const Answering answering(answering_);
   edited(edit_.edit(start, count, insert, kind, false));
 }
 
 void ComboBox::userReplay(bool redo) {
   if (!live()) return;
+  const Answering answering(answering_);
   edited(edit_.replay(redo));
 }
 
@@ -271,7 +276,10 @@ void ComboBox::edited(bool changed) {
 
 void ComboBox::selectionChanged() {
   // The box shows the chosen item (none: empty); no Change for this.
-  edit_.assign(list(listIndex()), 0, 0);
+  if (answering_)
+    edit_.answerText(list(listIndex()));
+  else
+    edit_.assign(list(listIndex()), 0, 0);
   notify(Prop::Text);
   fire(Event::Click);
 }

@@ -102,7 +102,8 @@ class ListBox : public ListControl {
 
 // Combo box: Style 0 editable (text may be any text), 2 drop-down list (text is an item).
 // Setting ListIndex shows that item's text and fires Click; setting Text fires Change and
-// selects the item with exactly that text, if any, without Click.
+// selects the item with exactly that text, if any, without Click. As in a text box, text its
+// own handlers set while they take a user's edit joins that edit's undo step.
 class ComboBox : public ListControl {
  public:
   ComboBox();
@@ -127,6 +128,7 @@ class ComboBox : public ListControl {
   void edited(bool changed);
   int findExact(std::string_view text) const;
   TextEdit edit_;
+  int answering_ = 0;  // a user's edit is being taken: its handlers' text joins its undo step
   int maxLength_ = 0;
   bool locked_ = false;
 };

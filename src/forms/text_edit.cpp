@@ -145,6 +145,41 @@ void TextEdit::assign(std::string text, int selStart, int selLength) {
   setSelection(selStart, selLength);
 }
 
+bool TextEdit::answerReplace(int start, int count, std::string_view insert) {
+  start = std::clamp(start, 0, units_);
+  count = std::clamp(count, 0, units_ - start);
+  const auto textOf = [this](int from, int n) {
+    seek(from);
+    const std::size_t b0 = spot_.byte;
+    seek(from + n);
+    return text_.substr(b0, spot_.byte - b0);
+  };
+  if (textOf(start, count) == insert) return replace(start, count, insert);
+  history_.amend(start, count, insert, textOf);
+  return replace(start, count, insert);
+}
+
+void TextEdit::answerText(std::string_view text) {
+  // The least replacement that makes the text: a step of the history holds what changed, not
+  // a whole memo.
+  const std::string_view now = text_;
+  std::size_t head = 0;
+  const std::size_t most = std::min(now.size(), text.size());
+  while (head < most && now[head] == text[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < most - head && now[now.size() - 1 - tail] == text[text.size() - 1 - tail]) ++tail;
+  // Whole characters only, and no CR LF pair cut.
+  const auto cuts = [&now](std::size_t at) {  // whether a change starting or ending at `at` cuts
+    return at > 0 && at < now.size() && (isContinuation(now[at]) || (now[at] == '\n' && now[at - 1] == '\r'));
+  };
+  while (cuts(head)) --head;
+  while (tail > 0 && cuts(now.size() - tail)) --tail;
+  const int start = static_cast<int>(text::len(now.substr(0, head)));
+  const int count = static_cast<int>(text::len(now.substr(head, now.size() - tail - head)));
+  answerReplace(start, count, text.substr(head, text.size() - tail - head));
+  setSelection(0, 0);
+}
+
 void TextEdit::setSelection(int start, int length) {
   selStart_ = std::clamp(start, 0, units_);
   selLength_ = std::clamp(length, 0, units_ - selStart_);

@@ -9,6 +9,19 @@
 
 namespace kz::forms {
 
+// While it stands, a box takes a user's edit (nested ones counted): text its own handlers set
+// meanwhile answers that edit (TextEdit::answerText).
+class Answering {
+ public:
+  explicit Answering(int& depth) : depth_(depth) { ++depth_; }
+  ~Answering() { --depth_; }
+  Answering(const Answering&) = delete;
+  Answering& operator=(const Answering&) = delete;
+
+ private:
+  int& depth_;
+};
+
 // Editable text with a selection. Positions and lengths count UTF-16 units, as the windows'
 // code counts them (text::len).
 //
@@ -30,6 +43,12 @@ class TextEdit {
   bool replace(int start, int count, std::string_view insert);
   // Text set anew (by the program): the history starts again.
   void assign(std::string text, int selStart, int selLength);
+  // Text the program sets in answer to the user's edit (in the box's own handlers, while they
+  // take it): it joins that edit's step of the history, so that one undo brings back what the
+  // box held before the edit. answerText sets the whole text (the caret at 0, as assign with
+  // 0, 0); answerReplace replaces, as replace() does.
+  void answerText(std::string_view text);
+  bool answerReplace(int start, int count, std::string_view insert);
   void select(int start, int length);  // clamped into the text; the caret at its end
 
   // A user's edit: replace() kept in the history as `kind`, grouped as a box of that kind

@@ -1,5 +1,7 @@
 #include "forms/text_history.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace kz::forms {
@@ -76,7 +78,11 @@ void TextHistory::recordMultiLine(Edit& e, int removedUnits, int insertedUnits) 
     return;
   }
   const bool typing = group_ == 0 && e.kind == EditKind::Typed && removedUnits == 0;
-  const bool deleting = group_ == 0 && (e.kind == EditKind::Backspace || e.kind == EditKind::Delete);
+  // A line break taken out is a step of its own, as the text document keeps it (a block
+  // removed, not characters): no deletion joins it, nor it a deletion.
+  const bool lineBreak = e.removed == "\r\n" || e.removed == "\n" || e.removed == "\r";
+  const bool deleting =
+      group_ == 0 && !lineBreak && (e.kind == EditKind::Backspace || e.kind == EditKind::Delete);
   if (typing && top && top->last == Last::Inserted && e.start == top->start + top->insertedUnits &&
       top->insertedEnd == insertedTotal_) {
     grow(*top, {}, {}, e.inserted, 0, insertedUnits);
@@ -120,7 +126,7 @@ void TextHistory::recordOneLine(Edit& e, int removedUnits, int insertedUnits) {
     return;
   }
   const EditKind run = e.kind == EditKind::Backspace || e.kind == EditKind::Delete ? e.kind : EditKind::Typed;
-  bool joins = top && !separated_ && !paste && (top->run == run || (top->tookSelection && top->run == EditKind::Other));
+  bool joins = top && !separated_ && !paste && !top->answered && (top->run == run || (top->tookSelection && top->run == EditKind::Other));
   if (joins) {
     switch (run) {
       case EditKind::Typed: joins = e.start == top->start + top->insertedUnits; break;
@@ -145,6 +151,44 @@ void TextHistory::recordOneLine(Edit& e, int removedUnits, int insertedUnits) {
     s.sepAnchor = s.sepCaret = run == EditKind::Typed ? start + 1 : start;
   }
   separated_ = paste;
+}
+
+namespace {
+// `m` with `count` units from `from` replaced by `insert`.
+std::string replacedIn(std::string_view m, int from, int count, std::string_view insert) {
+  return text::left(m, static_cast<std::size_t>(from)) + std::string(insert) +
+         text::mid(m, static_cast<std::size_t>(from + count) + 1);
+}
+}  // namespace
+
+void TextHistory::amend(int start, int count, std::string_view insert, const TextOf& textOf) {
+  // A step's side that the text shows now (after: inserted, before: removed) takes the answer
+  // in; its other side widens over the same stretch of the text, unchanged.
+  const auto join = [&](Step& s, bool showsInserted) {
+    std::string& shown = showsInserted ? s.inserted : s.removed;
+    std::string& other = showsInserted ? s.removed : s.inserted;
+    int& shownUnits = showsInserted ? s.insertedUnits : s.removedUnits;
+    int& otherUnits = showsInserted ? s.removedUnits : s.insertedUnits;
+    const int from = std::min(s.start, start);
+    const int to = std::max(s.start + shownUnits, start + count);
+    const std::string stretch = textOf(from, to - from);
+    bytes_ -= shown.size() + other.size();
+    other = replacedIn(stretch, s.start - from, shownUnits, other);
+    shown = replacedIn(stretch, start - from, count, insert);
+    shownUnits = unitsOf(shown);
+    otherUnits = unitsOf(other);
+    s.start = from;
+    bytes_ += shown.size() + other.size();
+    s.last = Last::Nothing;  // nothing runs on into an answered step
+    s.block = true;
+    s.answered = true;
+  };
+  if (done_ > 0) join(steps_[done_ - 1], true);
+  if (done_ < steps_.size()) join(steps_[done_], false);
+  breakLine_ = -1;
+  separated_ = true;
+  groupStarted_ = false;
+  bound();
 }
 
 void TextHistory::bound() {

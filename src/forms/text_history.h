@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kz::forms {
 
@@ -23,9 +25,9 @@ enum class EditKind {
 // desktop's own boxes group them, which differ by kind of box:
 //   - multi-line (as Qt's text document): a character typed right after text inserted, where
 //     the run left off and with no other text inserted since, joins its step; Backspace and
-//     Delete join a run of theirs that they touch; anything else (a line break, a paste, a
-//     selection replaced, an input method's event: a group) begins a step, and typing may run
-//     on from it.
+//     Delete join a run of theirs that they touch, but for a line break, which they take out
+//     in a step of its own; anything else (a line break, a paste, a selection replaced, an
+//     input method's event: a group) begins a step, and typing may run on from it.
 //   - one-line (as Qt's line editor): a run of typing, of Backspace or of Delete is one step,
 //     ended by a caret moved (`separate`), another kind of edit or a paste; taking out a
 //     selection begins a step that the run after it joins, and its undo brings the selection
@@ -57,6 +59,13 @@ class TextHistory {
   void setMultiLine(bool multiLine) { multiLine_ = multiLine; }
   void record(Edit edit);
   void clear();
+  // The program's answer to the edit just made, undone or redone (text the box's own handlers
+  // set while they take it): `count` units from `start` of the text as it stands give way to
+  // `insert`. It joins the steps on either side of where the history stands, so that one undo
+  // or redo goes from the text before the user's action to the text after the answer.
+  // `textOf(from, count)` gives the text as it stands, before the answer.
+  using TextOf = std::function<std::string(int from, int count)>;
+  void amend(int start, int count, std::string_view insert, const TextOf& textOf);
   // The caret moved other than by an edit: a one-line box's run of edits ends.
   void separate() { separated_ = true; }
   // Edits made between the two are one step of a multi-line box (an input method's event).
@@ -97,6 +106,7 @@ class TextHistory {
     EditKind run = EditKind::Other;
     bool tookSelection = false;
     bool separated = false;
+    bool answered = false;  // the program answered it: nothing runs on into it
     int selAnchor = 0, selCaret = 0;
     int sepAnchor = 0, sepCaret = 0;
   };

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,10 +42,14 @@ class frmUndo : public Form {
   Ctl<TextBox> txtLine{this, "txtLine"};
   std::vector<std::string> log;
   std::function<void()> onLineChange;
+  std::function<void()> onMemoChange;
 
  protected:
   void bind() override {
-    on(txtMemo, Event::Change, [this] { log.push_back("memo:" + txtMemo->text()); });
+    on(txtMemo, Event::Change, [this] {
+      log.push_back("memo:" + txtMemo->text());
+      if (onMemoChange) onMemoChange();
+    });
     on(txtLine, Event::Change, [this] {
       log.push_back("line:" + txtLine->text());
       if (onLineChange) onLineChange();
@@ -160,8 +165,10 @@ const StepsCase kSteps[] = {
     {"typing after an undone backspace runs on", true, {"t:abc", "k:BS", "u", "t:d"}, {"[] 0,0"}, {"[abcd] 4,4"}},
     {"typing after an undone insert does not", true, {"t:abc", "k:Left", "t:X", "u", "k:End", "t:d"},
      {"[abc] 3,3", "[] 0,0"}, {"[abc] 3,3", "[abcd] 4,4"}},
-    {"backspaces over a line break are one step", true, {"S:ab|cd", "s:3,3", "k:BS", "k:BS"}, {"[ab|cd] 3,3"},
-     {"[acd] 1,1"}},
+    {"a line break taken out is a step of its own", true, {"S:ab|cd", "s:3,3", "k:BS", "k:BS"},
+     {"[abcd] 2,2", "[ab|cd] 3,3"}, {"[abcd] 2,2", "[acd] 1,1"}},
+    {"deletes on either side of a line break are steps apart", true, {"S:ab|cd", "s:1,1", "k:Del", "k:Del", "k:Del"},
+     {"[acd] 2,2", "[a|cd] 2,2", "[ab|cd] 2,2"}, {"[a|cd] 1,1", "[acd] 1,1", "[ad] 1,1"}},
     {"a word deleted is a step of its own", true, {"t:ab", "k:C-BS", "t:x"}, {"[] 0,0", "[ab] 2,2", "[] 0,0"},
      {"[ab] 2,2", "[] 0,0", "[x] 1,1"}},
     // One-line: runs of one kind, ended by a caret moved or a paste.
@@ -224,9 +231,9 @@ TEST_F(UndoTest, EveryUndoAndRedoKeyTakesItsStep) {
   EXPECT_TRUE(ua::isTextBoxKey('Y', kCtrlKey));
 }
 
-// An undo is an edit: Change fires once with the text, MaxLength refuses one with no room (a
-// beep), a locked box takes none, and a Change handler that rewrites the text starts the
-// history anew.
+// An undo is an edit: Change fires once with the text, and a locked box takes none. MaxLength
+// bounds what the user adds, not what the box held: an undo or a redo puts it back whatever
+// the room.
 TEST_F(UndoTest, AnUndoIsAnEditOfTheBoxs) {
   frmUndo& f = form();
   TextBox& line = *f.txtLine;
@@ -239,28 +246,112 @@ TEST_F(UndoTest, AnUndoIsAnEditOfTheBoxs) {
   ua::pressKey(line, 'Z', kCtrlKey | kShiftKey);
   EXPECT_EQ(line.text(), "x");
 
-  line.setMaxLength(3);  // no room for the text an undo would bring back
-  desktop->calls.clear();
-  ua::pressKey(line, 'Z', kCtrlKey);
-  EXPECT_EQ(line.text(), "x");
-  EXPECT_THAT(desktop->calls, ::testing::Contains("beep"));
-  line.setMaxLength(0);
-
   line.setLocked(true);
   ua::pressKey(line, 'Z', kCtrlKey);
   EXPECT_EQ(line.text(), "x");
   line.setLocked(false);
+
+  line.setMaxLength(3);  // less than the text an undo brings back
+  desktop->calls.clear();
   ua::pressKey(line, 'Z', kCtrlKey);
   EXPECT_EQ(line.text(), "abcde");
+  EXPECT_THAT(desktop->calls, ::testing::Not(::testing::Contains("beep")));
+}
 
-  // The box's own rule rewrites what an undo brings back, as it would a paste.
-  f.onLineChange = [&] {
-    if (line.text().find('#') != std::string::npos) line.setText("cleaned");
+// A box whose text is longer than its MaxLength (a memo opened longer on purpose): whatever the
+// user takes out, as a whole or a character, comes back, and a redo takes it out again.
+TEST_F(UndoTest, AnUndoPutsBackATextLongerThanMaxLength) {
+  TextBox& memo = *form().txtMemo;
+  memo.setMaxLength(10);
+  const std::string held = withBreaks("0123456789|abcdefghij");
+  memo.setText(held);
+  ua::focus(memo);
+  ua::pressKey(memo, 'A', kCtrlKey);
+  ua::typeText(memo, "x");
+  ASSERT_EQ(memo.text(), "x");
+  ua::pressKey(memo, 'Z', kCtrlKey);
+  EXPECT_EQ(memo.text(), held);
+  ua::pressKey(memo, 'Z', kCtrlKey | kShiftKey);
+  EXPECT_EQ(memo.text(), "x");
+  ua::pressKey(memo, 'Z', kCtrlKey);
+  ua::placeCaret(memo, 0, 0);
+  ua::pressKey(memo, keys::kDelete);
+  ASSERT_EQ(memo.text(), held.substr(1));
+  ua::pressKey(memo, 'Z', kCtrlKey);
+  EXPECT_EQ(memo.text(), held);
+}
+
+// Text the box's own Change sets in answer to the user's edit belongs to that edit's step: one
+// undo brings back what the box held before the edit, Change firing as for any edit; a redo
+// brings the answer back. Text set at any other time starts the history anew.
+TEST_F(UndoTest, TheProgramsAnswerToAnEditJoinsItsStep) {
+  frmUndo& f = form();
+  TextBox& line = *f.txtLine;
+  f.onLineChange = [&] {  // as the word box takes out "#" and line breaks
+    std::string t = line.text();
+    std::erase_if(t, [](char ch) { return ch == '#' || ch == '\r' || ch == '\n'; });
+    line.setText(t);
   };
+  line.setText("デフォルト");
+  ua::focus(line);
   ua::pressKey(line, 'A', kCtrlKey);
-  ua::paste(line, "a#b");
-  EXPECT_EQ(line.text(), "cleaned");
+  ua::paste(line, "x\r\n#y");
+  ASSERT_EQ(line.text(), "xy");
+  f.log.clear();
+  ua::pressKey(line, 'Z', kCtrlKey);
+  EXPECT_EQ(line.text(), "デフォルト");
+  EXPECT_THAT(f.log, ::testing::ElementsAre("line:デフォルト"));
   EXPECT_FALSE(line.edit().history().canUndo());
+  ua::pressKey(line, 'Z', kCtrlKey | kShiftKey);
+  EXPECT_EQ(line.text(), "xy");
+
+  // Typing after the answer is a step of its own.
+  ua::placeCaret(line, 2, 2);
+  ua::typeText(line, "z#");
+  EXPECT_EQ(line.text(), "xyz");
+  ua::pressKey(line, 'Z', kCtrlKey);
+  EXPECT_EQ(line.text(), "xy");
+  ua::pressKey(line, 'Z', kCtrlKey);
+  EXPECT_EQ(line.text(), "デフォルト");
+
+  // An answer that empties the box (as a list check does after its message).
+  f.onLineChange = [&] {
+    if (line.text().find_first_not_of("0123456789,") != std::string::npos) line.setText("");
+  };
+  line.setText("01,02,03");
+  ua::pressKey(line, 'A', kCtrlKey);
+  ua::typeText(line, "a");
+  ASSERT_EQ(line.text(), "");
+  ua::pressKey(line, 'Z', kCtrlKey);
+  EXPECT_EQ(line.text(), "01,02,03");
+
+  // The same text set by another window, or by the program outside the box's handlers: the
+  // history starts anew.
+  f.onLineChange = nullptr;
+  ua::typeText(line, "4");
+  line.setText("reset");
+  EXPECT_FALSE(line.edit().history().canUndo());
+}
+
+// A multi-line box: an answer that sets the whole of a long text is kept as what changed.
+TEST_F(UndoTest, AnAnswerInAMemoKeepsOnlyWhatChanged) {
+  frmUndo& f = form();
+  TextBox& memo = *f.txtMemo;
+  const std::string half(100000, 'm');
+  memo.setText(half + "\r\n" + half);
+  f.onMemoChange = [&] {
+    std::string t = memo.text();
+    if (const std::size_t at = t.find('@'); at != std::string::npos) memo.setText(t.replace(at, 1, "(at)"));
+  };
+  ua::focus(memo);
+  ua::placeCaret(memo, 100000, 100000);
+  ua::typeText(memo, "@");
+  ASSERT_EQ(memo.text(), half + "(at)\r\n" + half);
+  EXPECT_LT(memo.edit().history().bytes(), 100u);
+  ua::pressKey(memo, 'Z', kCtrlKey);
+  EXPECT_EQ(memo.text(), half + "\r\n" + half);
+  ua::pressKey(memo, 'Z', kCtrlKey | kShiftKey);
+  EXPECT_EQ(memo.text(), half + "(at)\r\n" + half);
 }
 
 TEST_F(UndoTest, TextTheProgramSetsStartsTheHistoryAnew) {

@@ -79,6 +79,7 @@ Actions
                                      cell, with no button held (MouseMove: hover colours)
   key FORM CONTROL TEXT              types the characters one by one (KeyPress, then the text)
   keycode FORM CONTROL CODE          presses a key by code or name: Enter, Escape, Back, Down...
+  paste FORM CONTROL TEXT            pastes the text as Ctrl+V would, the clipboard holding it
   press FORM KEY                     presses a key where the form's focus is: a name, letter or
                                      digit after modifiers (Tab, Shift+Tab, Ctrl+Tab, Down, 7)
   alt FORM LETTER                    Alt and the letter: the control with that access key acts

@@ -319,6 +319,7 @@ class Scenario {
   void mouseup(Args a);
   void key(Args a);
   void keycode(Args a);
+  void paste(Args a);
   void press(Args a);
   ua::Result pressOn(forms::Form& form, int code, int shift);
   void set(Args a);
@@ -436,6 +437,7 @@ const std::vector<CommandEntry>& Scenario::commandTable() {
       {"mouseup", 3, 3, &Scenario::mouseup},
       {"key", 3, 3, &Scenario::key},
       {"keycode", 3, 3, &Scenario::keycode},
+      {"paste", 3, 3, &Scenario::paste},
       {"press", 2, 2, &Scenario::press},
       {"set", 3, 3, &Scenario::set},
       {"cell", 4, 4, &Scenario::cell},
@@ -969,6 +971,8 @@ void Scenario::mouseup(Args a) { gesture(gestureOn(a, ua::Gesture::Kind::Release
 void Scenario::key(Args a) { act(ua::typeText(a[0], a[1], a[2])); }
 
 void Scenario::keycode(Args a) { act(ua::pressKey(a[0], a[1], keyCodeArg(a[2]))); }
+
+void Scenario::paste(Args a) { act(ua::paste(a[0], a[1], a[2])); }
 
 void Scenario::press(Args a) {
   forms::Form& form = loadedForm(a[0]);

@@ -198,29 +198,49 @@ void BM_PasteIntoTheMemo(benchmark::State& state) {
 }
 BENCHMARK(BM_PasteIntoTheMemo)->Unit(benchmark::kMillisecond);
 
+// Lines of 30 letters and 15 kana, as the memo file holds them, to `units` units (the last line
+// cut).
+std::string memoLines(std::size_t units) {
+  std::string line(30, 'x');
+  for (int i = 0; i < 15; ++i) line += "あ";
+  line += "\r\n";
+  constexpr std::size_t kLineUnits = 30 + 15 + 2;
+  std::string text;
+  text.reserve(units / kLineUnits * line.size() + kLineUnits);
+  for (std::size_t i = 0; i < units / kLineUnits; ++i) text += line;
+  text.append(units % kLineUnits, 'x');
+  return text;
+}
+
+// A memo of 16 Mi units (its MaxLength) less room for the edits a benchmark makes.
+std::string fullMemoText() { return memoLines(((std::size_t{16} << 20) - 2000) / 47 * 47); }
+
+// The memo window shown under the Qt front end, its save at the close off (put back by
+// closeMemo); its editor, nullptr when it has none.
+QPlainTextEdit* showMemoUnderQt() {
+  setUp();
+  useFront(kQt);
+  kz::g.gMemoSaveOnClose = 0;
+  auto& memo = kz::tool_windows::memoForm();
+  memo.show();
+  fronts().draw();
+  return qobject_cast<QPlainTextEdit*>(fronts().qt->widget(*memo.Text1));
+}
+
+void closeMemo() {
+  kz::forms::unloadIfLoaded("frmMemo");
+  kz::g.gMemoSaveOnClose = 1;
+}
+
 // One key typed at the end of a memo of range(0) KiB in CP932 (lines of 30 letters and 15
 // kana, as the memo file holds them), from the key event on the memo's editor to the key
 // shown in it. The text grows by one letter each time.
 void BM_TypeIntoTheMemo(benchmark::State& state) {
-  setUp();
-  useFront(kQt);
-  kz::g.gMemoSaveOnClose = 0;  // no file read at the load nor written at the close
-  auto& memo = kz::tool_windows::memoForm();
-  memo.show();
-  fronts().draw();
-  auto* editor = qobject_cast<QPlainTextEdit*>(fronts().qt->widget(*memo.Text1));
+  QPlainTextEdit* editor = showMemoUnderQt();  // no file read at the load nor written at the close
   if (!editor) return state.SkipWithError("the memo has no editor");
-  const std::string line = std::string(30, 'x') + [] {
-    std::string kana;
-    for (int i = 0; i < 15; ++i) kana += "あ";
-    return kana;
-  }() + "\r\n";
+  auto& memo = kz::tool_windows::memoForm();
   const std::size_t lineBytes = 30 + 15 * 2 + 2;  // in CP932
-  const std::size_t lines = static_cast<std::size_t>(state.range(0)) * 1024 / lineBytes;
-  std::string text;
-  text.reserve(lines * line.size());
-  for (std::size_t i = 0; i < lines; ++i) text += line;
-  memo.Text1->setText(text);
+  memo.Text1->setText(memoLines(static_cast<std::size_t>(state.range(0)) * 1024 / lineBytes * 47));
   memo.Text1->setSelStart(static_cast<int>(memo.Text1->edit().length()));
   editor->setFocus();
   fronts().draw();
@@ -236,23 +256,9 @@ void BM_TypeIntoTheMemo(benchmark::State& state) {
   }
   if (editor->document()->characterCount() != before + typed) state.SkipWithError("the keys did not show");
   state.counters["KiB"] = static_cast<double>(state.range(0));
-  kz::forms::unloadIfLoaded("frmMemo");
-  kz::g.gMemoSaveOnClose = 1;
+  closeMemo();
 }
 BENCHMARK(BM_TypeIntoTheMemo)->Arg(0)->Arg(1024)->Arg(16384)->Unit(benchmark::kMillisecond);
-
-// A memo of 16 Mi units (its MaxLength) less room for the edits a benchmark makes, in the
-// lines BM_TypeIntoTheMemo fills it with.
-std::string fullMemoText() {
-  std::string line(30, 'x');
-  for (int i = 0; i < 15; ++i) line += "あ";
-  line += "\r\n";
-  const std::size_t lines = ((std::size_t{16} << 20) - 2000) / (30 + 15 + 2);
-  std::string text;
-  text.reserve(lines * line.size());
-  for (std::size_t i = 0; i < lines; ++i) text += line;
-  return text;
-}
 
 void sendKey(QWidget* editor, Qt::Key key, Qt::KeyboardModifiers mods) {
   QKeyEvent press(QEvent::KeyPress, key, mods);
@@ -264,14 +270,9 @@ void sendKey(QWidget* editor, Qt::Key key, Qt::KeyboardModifiers mods) {
 // Ctrl+Z and then Ctrl+Shift+Z in a memo of 16 Mi units after a word was typed at its end (range(0) 0) or in its middle (1), each from the key event
 // on the memo's editor to the text shown: one iteration is the two keys.
 void BM_UndoAndRedoInTheMemo(benchmark::State& state) {
-  setUp();
-  useFront(kQt);
-  kz::g.gMemoSaveOnClose = 0;
-  auto& memo = kz::tool_windows::memoForm();
-  memo.show();
-  fronts().draw();
-  auto* editor = qobject_cast<QPlainTextEdit*>(fronts().qt->widget(*memo.Text1));
+  QPlainTextEdit* editor = showMemoUnderQt();
   if (!editor) return state.SkipWithError("the memo has no editor");
+  auto& memo = kz::tool_windows::memoForm();
   memo.Text1->setText(fullMemoText());
   const int length = memo.Text1->edit().length();
   memo.Text1->setSelStart(state.range(0) == 0 ? length : length / 2);
@@ -289,8 +290,7 @@ void BM_UndoAndRedoInTheMemo(benchmark::State& state) {
     if (editor->document()->characterCount() != typed) return state.SkipWithError("the redo did not show");
   }
   state.counters["units"] = memo.Text1->edit().length();
-  kz::forms::unloadIfLoaded("frmMemo");
-  kz::g.gMemoSaveOnClose = 1;
+  closeMemo();
 }
 BENCHMARK(BM_UndoAndRedoInTheMemo)->ArgName("middle")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -308,24 +308,10 @@ double statusMb(const std::string& key) {
 // one is not timed. Counters: this process's resident memory at the end and its peak, and the
 // history's own.
 void BM_UndoOfAWholeMemoTypedOver(benchmark::State& state) {
-  setUp();
-  useFront(kQt);
-  kz::g.gMemoSaveOnClose = 0;
-  auto& memo = kz::tool_windows::memoForm();
-  memo.show();
-  fronts().draw();
-  auto* editor = qobject_cast<QPlainTextEdit*>(fronts().qt->widget(*memo.Text1));
+  QPlainTextEdit* editor = showMemoUnderQt();
   if (!editor) return state.SkipWithError("the memo has no editor");
-  // The lines of fullMemoText, to 17,000,000 units.
-  std::string line(30, 'x');
-  for (int i = 0; i < 15; ++i) line += "あ";
-  line += "\r\n";
-  constexpr std::size_t kUnits = 17'000'000, kLineUnits = 30 + 15 + 2;
-  std::string text;
-  text.reserve(kUnits / kLineUnits * line.size() + kLineUnits);
-  for (std::size_t i = 0; i < kUnits / kLineUnits; ++i) text += line;
-  text.append(kUnits % kLineUnits, 'x');
-  memo.Text1->setText(text);
+  auto& memo = kz::tool_windows::memoForm();
+  memo.Text1->setText(memoLines(17'000'000));
   const int length = memo.Text1->edit().length();
   editor->setFocus();
   fronts().draw();
@@ -347,8 +333,7 @@ void BM_UndoOfAWholeMemoTypedOver(benchmark::State& state) {
   state.counters["history_MB"] = static_cast<double>(memo.Text1->edit().history().memoryBytes()) / (1 << 20);
   state.counters["VmRSS_MB"] = statusMb("VmRSS");
   state.counters["VmHWM_MB"] = statusMb("VmHWM");
-  kz::forms::unloadIfLoaded("frmMemo");
-  kz::g.gMemoSaveOnClose = 1;
+  closeMemo();
 }
 BENCHMARK(BM_UndoOfAWholeMemoTypedOver)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -37,8 +37,9 @@
 // load(): creates every control from the design table (so controls come back with their
 // design values after an unload, while the form's own fields keep theirs), then runs Load.
 // show(): load() if needed, then makes the form visible (Resize on the first showing, then
-// Activate, then the focus to the first stop when nothing has it or waits for it). unload(mode): QueryUnload(cancel, mode), Unload(cancel), then the controls are
-// detached; their objects are destroyed only once the handler stack has unwound.
+// Activate, then the focus to the first stop when nothing has it or waits for it).
+// unload(mode): QueryUnload(cancel, mode), Unload(cancel), then the controls are detached;
+// their objects are destroyed only once the handler stack has unwound.
 #pragma once
 #include <array>
 #include <cstdint>

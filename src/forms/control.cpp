@@ -9,6 +9,21 @@
 
 namespace kz::forms {
 
+namespace {
+
+// Drawn in a window of its own, over the labels and shapes of its container.
+bool windowed(const Control& c) {
+  switch (c.type()) {
+    case ControlType::Label:
+    case ControlType::Shape:
+    case ControlType::Menu:
+    case ControlType::FileDialog: return false;
+    default: return true;
+  }
+}
+
+}  // namespace
+
 Control::Control(ControlType type) : type_(type) {}
 Control::~Control() = default;
 
@@ -19,7 +34,12 @@ std::string Control::id() const {
 void Control::notify(Prop prop) {
   // What takes input changes with these: the focus may have to leave, or may come back.
   const bool reach = form_ && (prop == Prop::Enabled || prop == Prop::Visible || prop == Prop::Tab || prop == Prop::Tabs);
+  // What covers what changes with these, and only a windowed control covers or contains.
+  const bool layout = form_ && windowed(*this) &&
+                      (prop == Prop::Visible || prop == Prop::Geometry || prop == Prop::ZOrder || prop == Prop::Tab ||
+                       prop == Prop::Tabs);
   if (reach) form_->parkUnreachableFocus();
+  if (layout) form_->leaveCoveredFocus();
   FrontEnd* fe = detail::state().frontEnd;
   if (fe && form_ && form_->announced_) fe->controlChanged(*this, prop);
   if (reach && form_) form_->returnWaitingFocus();
@@ -205,17 +225,6 @@ Area shownArea(const Control& c) {
   Area a = formArea(c);
   for (const Control* k = c.container(); k; k = k->container()) a = a.cut(formArea(*k));
   return a;
-}
-
-// Drawn in a window of its own, over the labels and shapes of its container.
-bool windowed(const Control& c) {
-  switch (c.type()) {
-    case ControlType::Label:
-    case ControlType::Shape:
-    case ControlType::Menu:
-    case ControlType::FileDialog: return false;
-    default: return true;
-  }
 }
 
 }  // namespace

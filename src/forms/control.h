@@ -107,7 +107,8 @@ class Control {
   // show: a sibling stacked above it, or a sibling stacked above one of its containers (a
   // picture box laid over an option pair, a frame laid over a panel). Labels and shapes are
   // drawn under windowed controls and cover nothing. A covered control takes no keyboard input:
-  // no Tab stop, no arrow key in its option group, no access key, no key at all.
+  // no Tab stop, no arrow key in its option group, no access key, no key at all; a focus on it
+  // when a cover comes goes on to the next stop (Form::leaveCoveredFocus).
   bool covered() const;
   // The access key of the caption ('&' followed by the key), upper-cased ASCII; 0 when none.
   char32_t accessKey() const;

@@ -55,7 +55,11 @@ bool sameGroup(const Control& a, const Control& b) {
          a.container() == b.container() && a.containerPage() == b.containerPage();
 }
 
-bool reachable(const Control& c) { return takesFocus(c) && c.tabStop() && takesKeys(c); }
+// A stop whatever the window's own state: a window the program has disabled, or one still
+// opening, keeps its way (the keys reach none of it meanwhile, see takesKeys).
+bool reachable(const Control& c) {
+  return takesFocus(c) && c.tabStop() && Form::takesFocusNow(c) && !c.covered();
+}
 
 // Whether `c` is a stop, on the way `order`: an option button only as its group's stop.
 bool isStop(const Control& c, const std::vector<Control*>& order) {

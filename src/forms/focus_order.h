@@ -7,9 +7,10 @@
 // A stop is a control that can hold the focus (a button, check box, option button, text box,
 // combo box, list box, grid, spin control or tab control) with TabStop on, that the user can
 // reach now (shown on the page shown, enabled with its containers, not covered: see
-// Control::covered). A group of option buttons (one container, one page) is one stop: its
-// chosen button, or its first when none is chosen. The arrow keys move within the group by
-// place (optionByArrow).
+// Control::covered), whatever the window's own state: a window the program has disabled keeps
+// its stops, though no key reaches them meanwhile. A group of option buttons (one container,
+// one page) is one stop: its chosen button, or its first when none is chosen. The arrow keys
+// move within the group by place (optionByArrow).
 #pragma once
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/focus_order.h"
 #include "forms/frontend.h"
 #include "forms/runtime.h"
 #include "forms/runtime_state.h"
@@ -232,6 +233,11 @@ void Form::show() {
     fireForm(Event::Resize, args);
   }
   if (state_ == State::Loaded && visible_) fireForm(Event::Activate, args);
+  // A window opens with the focus on its first stop (an option group's chosen button), as the
+  // window system gives a window's first control the focus, unless its own code gave it
+  // already; one shown again keeps the focus it had, or the control it waits for.
+  if (state_ == State::Loaded && visible_ && !active_ && !waiting_)
+    if (Control* first = nextTabStop(*this, nullptr, false)) setActive(first);
 }
 
 void Form::hide() {
@@ -335,7 +341,16 @@ void Form::parkUnreachableFocus() {
 }
 
 void Form::returnWaitingFocus() {
-  if (!active_ && waiting_ && takesFocusNow(*waiting_)) setActive(waiting_);
+  if (!active_ && waiting_ && takesFocusNow(*waiting_)) {
+    setActive(waiting_);
+    leaveCoveredFocus();  // something came in front of it meanwhile
+  }
+}
+
+void Form::leaveCoveredFocus() {
+  // As the window system moves the focus off a widget that is hidden: to the next stop after it.
+  if (!active_ || !active_->covered()) return;
+  if (Control* next = nextTabStop(*this, active_, false)) setActive(next);
 }
 
 // --- properties ---------------------------------------------------------------------------------------

@@ -37,8 +37,9 @@
 // load(): creates every control from the design table (so controls come back with their
 // design values after an unload, while the form's own fields keep theirs), then runs Load.
 // show(): load() if needed, then makes the form visible (Resize on the first showing, then
-// Activate). unload(mode): QueryUnload(cancel, mode), Unload(cancel), then the controls are
-// detached; their objects are destroyed only once the handler stack has unwound.
+// Activate, then the focus to the first stop when nothing has it or waits for it).
+// unload(mode): QueryUnload(cancel, mode), Unload(cancel), then the controls are detached;
+// their objects are destroyed only once the handler stack has unwound.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -410,6 +411,9 @@ class Form {
   // focus on), and comes back after it (once the widget takes it again).
   void parkUnreachableFocus();
   void returnWaitingFocus();
+  // After a change of the layout (a control shown, hidden, moved or restacked, a page turned):
+  // a focus on a control that another now covers goes on to the next stop.
+  void leaveCoveredFocus();
 
   const FormDesign* design_;
   State state_ = State::Unloaded;

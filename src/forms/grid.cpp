@@ -283,6 +283,12 @@ GridRoom Grid::room() const {
   return fe ? fe->gridRoom(*this) : estimatedGridRoom(*this);
 }
 
+bool Grid::cellShown(int r, int c) const {
+  if (r < fixedRows_ || r >= rows_ || c < fixedCols_ || c >= cols_) return false;
+  const double tpp = room().twipsPerPixel;
+  return pixelsOf(rowHeight(r), tpp) >= kShownPixels && pixelsOf(colWidth(c), tpp) >= kShownPixels;
+}
+
 bool Grid::keyMove(int keyCode, int shift) {
   const GridRoom on = room();
   const Axis rows = rowsOf(*this, on), cols = colsOf(*this, on);

@@ -101,6 +101,10 @@ class Grid : public Control {
 
   // The room on screen: the front end's (FrontEnd::gridRoom), else estimatedGridRoom.
   GridRoom room() const;
+  // Whether a user sees something of the cell, scrolled into view or not: a scrolling cell (no
+  // fixed row or column) whose row and column are two pixels or more, as the keys reach them.
+  // The windows leave the current cell in a row and column of no size after a build.
+  bool cellShown(int r, int c) const;
 
  private:
   friend struct InputAccess;

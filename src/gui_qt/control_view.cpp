@@ -127,9 +127,9 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove: return mouse(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
     case QEvent::KeyPress: return keyPress(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
-      // A focus Qt gives while the window is being set from the model (a window that opens
-      // gives it to its first control) is taken up once the change is done
-      // (FormWindow::takeQtsFocus).
+      // A focus Qt gives while the window is being set from the model is the model's own (the
+      // window follows the model's focus, FormWindow::focusActiveControl); any other is the
+      // user's (a click).
       if (!updating_ && !window_.applying()) {
         forms::Control* c = control_;
         deliver([c] { au::focus(*c); });

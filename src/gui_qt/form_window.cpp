@@ -115,21 +115,10 @@ void FormWindow::formChanged(Prop prop) {
     default: break;  // Enabled: input is refused while disabled (acceptsInput)
   }
   applying_ = false;
-  if (prop == Prop::Visible) takeQtsFocus();
-}
-
-void FormWindow::takeQtsFocus() {
-  // Qt gives a window that opens (or shows again) the focus on its first control, also while
-  // the form was still hidden to the model; the model, which had none, takes it.
-  if (!form_ || !form_->isShown() || form_->activeControl()) return;
-  const QWidget* focus = focusWidget();
-  for (const QWidget* w = focus; w && w != this; w = w->parentWidget())
-    for (ControlView* v : views_)
-      if (v->widget() == w && v->control()) {
-        forms::Control* c = v->control();
-        frontEnd_.deliver([c] { au::focus(*c); });
-        return;
-      }
+  // A window that opens takes the model's focus, not one of Qt's choosing (the first control
+  // of its chain, an option button not chosen); the model gives its first stop the focus once
+  // the window is shown, and until then, or when it has no stop, the window holds it.
+  if (prop == Prop::Visible && form_ && form_->isShown()) focusActiveControl();
 }
 
 void FormWindow::controlChanged(forms::Control& control, Prop prop) {
@@ -294,11 +283,10 @@ void FormWindow::focusActiveControl() {
     v->widget()->setFocus(Qt::OtherFocusReason);
     return;
   }
-  // No control has the focus (the form itself took it, or the focus waits for a control that
-  // stopped taking input): the window holds it, so that Qt hands it to no other control and
-  // Enter or Space press nothing. Before the window first shows, Qt still gives it to the
-  // first control, as the windows open.
-  if (!form_->activeControl() && focusWidget() && focusWidget() != this) setFocus(Qt::OtherFocusReason);
+  // No control has the focus (the form itself took it, the focus waits for a control that
+  // stopped taking input, or the window has no stop): the window holds it, so that Qt hands it
+  // to no other control and Enter or Space press nothing.
+  if (!form_->activeControl() && focusWidget() != this) setFocus(Qt::OtherFocusReason);
   if (isVisible()) activateWindow();
 }
 
@@ -316,9 +304,9 @@ void FormWindow::restack(const forms::Control* container) {
 }
 
 void FormWindow::reorderTabs() {
-  // The model moves the focus on Tab (forms/focus_order.h). Qt's own chain only decides where
-  // the focus goes when the window opens or the focused widget goes: the first control of the
-  // design that takes it (TabIndex, creation order), as the windows have always opened.
+  // The model moves the focus on Tab (forms/focus_order.h) and gives a window that opens its
+  // first stop; Qt's own chain (TabIndex, creation order) is only the fallback Qt would use
+  // should the window ever lose track of its focus widget.
   std::vector<ControlView*> order;
   for (ControlView* v : views_)
     if (v->control() && v->widget() && v->widget()->focusPolicy() != Qt::NoFocus) order.push_back(v);

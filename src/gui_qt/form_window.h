@@ -87,7 +87,6 @@ class FormWindow : public QWidget {
   void reorderTabs();
   void rebuildMenus();
   void focusActiveControl();
-  void takeQtsFocus();
   void queuePositionReport();
   void reportPosition();
   QSize controlsExtent() const;

@@ -38,6 +38,17 @@ class GridCellsModel;
 void setColors(QWidget* w, QPalette::ColorRole backRole, forms::Color back, QPalette::ColorRole foreRole,
                forms::Color fore, bool fill);
 
+// The style's focus frame just inside the parent widget's edge, while the parent has the focus:
+// for a control whose own look has no place for it (a spin control, whose arrows cover it; a
+// grid whose current cell does not show). Laid over the parent, it takes no mouse input.
+class FocusMark : public QWidget {
+ public:
+  explicit FocusMark(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
 // --- simple controls -------------------------------------------------------------------------------
 
 // A label draws its caption itself: wrapped at its width, top-aligned, with the compact line
@@ -316,9 +327,13 @@ class GridView : public ControlView {
   void applySizes(bool reset);
   void showTopRow();
   void showCurrentCell();
+  // The focus on the grid's frame while the grid has it and its current cell does not show
+  // (a row or column of no size): the grid shows it has the focus, and claims no cell.
+  void showFocusOnFrame();
   QTableView* table_;
   GridCellsModel* model_;
   QWidget* corner_;  // the corner cell
+  FocusMark* focusMark_;
   std::vector<int> colPx_, rowPx_;  // sizes given to the view, -1 unknown
 };
 

@@ -347,25 +347,21 @@ class SpinBox : public QWidget {
   }
 };
 
-class FocusMark : public QWidget {
- public:
-  explicit FocusMark(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!parentWidget()->hasFocus()) return;
-    QStylePainter p(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect().adjusted(1, 1, -1, -1);
-    p.drawPrimitive(QStyle::PE_FrameFocusRect, option);
-  }
-};
-
 }  // namespace
+
+FocusMark::FocusMark(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void FocusMark::paintEvent(QPaintEvent*) {
+  if (!parentWidget()->hasFocus()) return;
+  QStylePainter p(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.rect = rect().adjusted(1, 1, -1, -1);
+  p.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+}
 
 SpinView::SpinView(FormWindow& window, forms::UpDown& spin, QWidget* parent) : ControlView(window, spin) {
   auto* box = new SpinBox(parent);

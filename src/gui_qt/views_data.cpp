@@ -799,8 +799,21 @@ class GridDelegate : public QStyledItemDelegate {
 class GridTable : public QTableView {
  public:
   using QTableView::QTableView;
+  std::function<void()> focusOrSizeChanged;
 
  protected:
+  void focusInEvent(QFocusEvent* e) override {
+    QTableView::focusInEvent(e);
+    if (focusOrSizeChanged) focusOrSizeChanged();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QTableView::focusOutEvent(e);
+    if (focusOrSizeChanged) focusOrSizeChanged();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QTableView::resizeEvent(e);
+    if (focusOrSizeChanged) focusOrSizeChanged();
+  }
   void scrollContentsBy(int dx, int dy) override {
     QTableView::scrollContentsBy(dx, dy);
     wholeAtTheEnd();
@@ -879,7 +892,8 @@ class GridCorner : public QWidget {
 }  // namespace
 
 GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : ControlView(window, grid) {
-  table_ = new GridTable(parent);
+  auto* table = new GridTable(parent);
+  table_ = table;
   table_->setHorizontalHeader(new GridHeader(Qt::Horizontal, table_));
   table_->setVerticalHeader(new GridHeader(Qt::Vertical, table_));
   model_ = new GridCellsModel(this);
@@ -908,6 +922,9 @@ GridView::GridView(FormWindow& window, forms::Grid& grid, QWidget* parent) : Con
   }
   corner_ = new GridCorner(table_, *model_);
   corner_->hide();
+  focusMark_ = new FocusMark(table_);
+  focusMark_->hide();
+  table->focusOrSizeChanged = [this] { showFocusOnFrame(); };
   setWidget(table_);
   watch(corner_);
   watch(table_->viewport());
@@ -1060,6 +1077,22 @@ void GridView::showCurrentCell() {
   const bool inBody = r >= 0 && c >= 0 && r < model_->rowCount() && c < model_->columnCount();
   const QModelIndex current = inBody ? model_->index(r, c) : QModelIndex();
   if (table_->currentIndex() != current) table_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+  showFocusOnFrame();
+}
+
+void GridView::showFocusOnFrame() {
+  // Qt's table draws the focus on its current cell only, and the builds leave the current cell
+  // in a hidden row and column: the grid would take a stop with no mark. Row and Col stay the
+  // window's; the frame says the grid has the focus without naming a cell, and the first
+  // arrow key brings the current cell to the nearest one shown.
+  const forms::Grid* g = grid();
+  const bool on = g && table_->hasFocus() && !g->cellShown(g->row(), g->col());
+  if (on) {
+    focusMark_->setGeometry(table_->rect());
+    focusMark_->raise();
+    focusMark_->update();
+  }
+  focusMark_->setVisible(on);
 }
 
 bool GridView::keyPress(QKeyEvent* event) {

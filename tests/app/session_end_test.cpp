@@ -615,7 +615,8 @@ class ProgramLosingItsDisplay : public RealProgram {
     std::vector<std::string> memo;
     ASSERT_TRUE(waitUntil([&] { return !(memo = display.windowsTitled("Kazusora  メモ")).empty() || !running(); }, kWaitLimit))
         << "the memo window did not come up";
-    ASSERT_TRUE(display.typeInto(memo[0], {"m", "e", "m", "o"}));  // into its text, which has the focus
+    // The window opens on its first stop, "ショートカットキー選択用(&H)": Tab to its text.
+    ASSERT_TRUE(display.typeInto(memo[0], {"Tab", "m", "e", "m", "o"}));
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(running());
     ASSERT_FALSE(exists("MemoData.dat"));
@@ -988,7 +989,7 @@ TEST_F(ProgramEndedAfterTypingIntoALargeMemo, WritesTheMemoWithEveryKeyTypedBefo
   ASSERT_TRUE(waitUntil([&] { return !(memo = display.windowsTitled("Kazusora  メモ")).empty() || !running(); }, kWaitLimit))
       << "the memo window did not come up";
   std::this_thread::sleep_for(2s);  // its text drawn
-  ASSERT_TRUE(display.typeInto(memo[0], {"ctrl+End"}));
+  ASSERT_TRUE(display.typeInto(memo[0], {"Tab", "ctrl+End"}));  // from the first stop into the text
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(display.typeInto(memo[0], {"h", "e", "l", "l", "o", "space", "w", "o", "r", "l", "d"}));
   std::this_thread::sleep_for(500ms);

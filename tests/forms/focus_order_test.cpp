@@ -116,6 +116,89 @@ TEST_F(FormsTest, AControlWhollyCoveredByOneInFrontOfItTakesNoStop) {
   EXPECT_EQ(ids(tabStops(f)).back(), "Text1");
 }
 
+// A control coming in front of the focused one (shown, moved or restacked over it) moves the
+// focus on as the window system moves it off a hidden control: to the next stop after it.
+TEST_F(FormsTest, AFocusThatAControlInFrontComesToCoverGoesOnToTheNextStop) {
+  struct Case {
+    const char* how;
+    const char* focused;
+    std::function<void(frmCover&)> cover;
+    const char* next;
+  };
+  const std::vector<Case> cases = {
+      {"a picture box shown over an option pair", "Option1(1)", [](frmCover& f) { f.Picture1->setVisible(true); },
+       "Command1"},
+      {"a picture box moved over a button", "Command2", [](frmCover& f) { f.control("Picture2")->setLeft(120); },
+       "Command3"},
+      {"a picture box brought in front of a button", "Command3", [](frmCover& f) { f.control("Picture3")->zOrder(0); },
+       "Command4"},
+      {"a frame shown over the focus's frame", "Text1", [](frmCover& f) { f.Frame3->setVisible(true); }, "Option1(0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    resetForms();
+    setFrontEnd(&ui);
+    frmCover& f = shownCover();
+    f.Picture1->setVisible(false);
+    ASSERT_TRUE(ua::focus(*f.control(c.focused)).done());
+    c.cover(f);
+    EXPECT_EQ(focusOf(f), c.next);
+    EXPECT_EQ(f.waitingFocus(), nullptr);
+  }
+  // Laid over a control that is not focused, a cover leaves the focus where it is.
+  resetForms();
+  setFrontEnd(&ui);
+  frmCover& f = shownCover();
+  ASSERT_TRUE(ua::focus(*f.control("Command2")).done());
+  f.Picture1->setVisible(false);
+  f.Picture1->setVisible(true);
+  EXPECT_EQ(focusOf(f), "Command2");
+}
+
+// A window opens with the focus on its first stop, an option group's chosen button, as the
+// window system gives a window's first control the focus; the window's own code may give it
+// first. A window shown again keeps the focus it had.
+TEST_F(FormsTest, AWindowOpensWithTheFocusOnItsFirstStopUnlessItsCodeGaveItOne) {
+  struct Case {
+    const char* how;
+    std::function<void(frmDemo&)> load;
+    const char* focus;
+  };
+  const auto groupFirst = [](frmDemo& f) {
+    for (Control* c : {f.control("List1"), f.control("List2"), f.control("Command1"), f.control("Command2")})
+      c->setTabStop(false);
+    f.Check1->setEnabled(false);
+  };
+  const std::vector<Case> cases = {
+      {"as designed", [](frmDemo&) {}, "List1"},
+      {"an option group first", [&](frmDemo& f) { groupFirst(f); }, "Option1(0)"},
+      {"its second button chosen",
+       [&](frmDemo& f) {
+         groupFirst(f);
+         f.Option1(1)->setValue(true);
+       },
+       "Option1(1)"},
+      {"code's SetFocus in the load", [](frmDemo& f) { f.Command2->setFocus(); }, "Command2"},
+      {"opened disabled, behind another window", [](frmDemo& f) { f.setEnabled(false); }, "List1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    resetForms();
+    setFrontEnd(&ui);
+    frmDemo& f = demo();
+    f.onLoad = [&f, &c] { c.load(f); };
+    f.show();
+    EXPECT_EQ(focusOf(f), c.focus);
+  }
+  resetForms();
+  setFrontEnd(&ui);
+  frmDemo& f = shownDemo();
+  EXPECT_EQ(pressed(f, keys::kTab), "List2");
+  f.hide();
+  f.show();
+  EXPECT_EQ(focusOf(f), "List2");
+}
+
 TEST_F(FormsTest, NoKeyReachesACoveredControl) {
   frmCover& f = shownCover();
   f.Option1(0)->setFocus();  // code may put the focus there; the keyboard takes it no further
@@ -160,7 +243,7 @@ TEST_F(FormsTest, TheArrowKeysGoToTheButtonThatWayByPlace) {
 TEST_F(FormsTest, TabVisitsEveryStopOnceInReadingOrderAndShiftTabGoesBack) {
   frmDemo& f = shownDemo();
   EXPECT_EQ(ids(tabStops(f)), kDemoStops);
-  EXPECT_EQ(pressed(f, keys::kTab), kDemoStops.front());  // nothing had the focus
+  EXPECT_EQ(focusOf(f), kDemoStops.front());  // the window opened with it
   for (std::size_t i = 1; i <= kDemoStops.size(); ++i)
     EXPECT_EQ(pressed(f, keys::kTab), kDemoStops[i % kDemoStops.size()]) << "Tab number " << i;
   for (std::size_t i = kDemoStops.size(); i-- > 0;)

@@ -48,6 +48,26 @@ TEST_F(DetailsWindowScreenshot, IntervalLayoutWithTheSearchPanel) {
   EXPECT_TRUE(drawnWhole(*frontEnd_, jkn()));
 }
 
+// The load leaves the grid's current cell in its grey end row of no height: Tab to the grid
+// shows the focus on the grid's frame, and Row and Col stay where the load left them.
+TEST_F(DetailsWindowScreenshot, TabToTheGridShowsTheFocusThoughItsCurrentCellIsHidden) {
+  ASSERT_TRUE(open(17, 0, "U3D3"));
+  forms::Grid& grid = *jkn().MSFlexGrid2;
+  const int row = grid.row(), col = grid.col();
+  ASSERT_EQ(grid.rowHeight(row), 0) << "the load left the current cell shown";
+  QWidget* table = frontEnd_->widget(grid);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(ua::focus(*jkn().Command4).done());  // the focus elsewhere, whatever the window opened with
+  frontEnd_->flush();
+  const QImage before = table->grab().toImage();
+  ASSERT_TRUE(tabTo(*frontEnd_, jkn(), grid));
+  const QRect mark = changedArea(before, table->grab().toImage());
+  EXPECT_GE(mark.width(), table->width() - 4) << "no focus drawn round the grid";
+  EXPECT_GE(mark.height(), table->height() - 4) << "no focus drawn round the grid";
+  EXPECT_EQ(grid.row(), row);
+  EXPECT_EQ(grid.col(), col);
+}
+
 TEST_F(DetailsWindowScreenshot, Statistics) {
   ASSERT_TRUE(open(1, 0, "子"));
   ASSERT_TRUE(click("frmJkn", "Command4"));

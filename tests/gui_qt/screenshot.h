@@ -3,11 +3,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <initializer_list>
 #include <string>
@@ -45,6 +47,30 @@ inline int pixelsChanged(const QImage& before, const QImage& after, const QRect&
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
   return changed;
+}
+
+// The bounding rectangle of the pixels that differ between two pictures of one size.
+inline QRect changedArea(const QImage& before, const QImage& after) {
+  QRect out;
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x)
+      if (before.pixel(x, y) != after.pixel(x, y)) out |= QRect(x, y, 1, 1);
+  return out;
+}
+
+// Tab pressed as a user presses it, on the widget that has the shown form's focus, until the
+// model's focus is on `control`; false when it never comes there.
+inline bool tabTo(gui::QtFrontEnd& frontEnd, const forms::Form& form, const forms::Control& control) {
+  frontEnd.flush();
+  QWidget* window = frontEnd.window(form);
+  if (!window || !QTest::qWaitForWindowExposed(window)) return false;
+  QApplication::setActiveWindow(window);
+  for (int i = 0; i < 200 && form.activeControl() != &control; ++i) {
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(to, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+  }
+  return form.activeControl() == &control;
 }
 
 // A text the design itself does not let show whole: the control, the row or cell ("" for the

@@ -100,6 +100,33 @@ TEST_F(SumToolsScreenshot, CellsArePaintedInTheirModelColoursAfterAFocusAndADrag
     }
 }
 
+// The fill leaves the grid's current cell in its hidden row and column: Tab to the grid shows
+// the focus on the grid's frame, Row and Col stay where the fill left them, and the frame goes
+// with the focus.
+TEST_F(SumToolsScreenshot, TabToTheGridShowsTheFocusThoughItsCurrentCellIsHidden) {
+  ASSERT_NO_FATAL_FAILURE(buildTable());
+  ASSERT_TRUE(click("frmSosu", "Command9"));
+  auto& sdata = sum_tools::sdataForm();
+  forms::Grid& grid = *sdata.MSFlexGrid1;
+  const int row = grid.row(), col = grid.col();
+  ASSERT_EQ(grid.rowHeight(row) * grid.colWidth(col), 0) << "the fill left the current cell shown";
+  QWidget* table = frontEnd_->widget(grid);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(ua::focus(*sdata.Command1).done());  // the focus elsewhere, whatever the window opened with
+  frontEnd_->flush();
+  const QImage before = table->grab().toImage();
+  ASSERT_TRUE(tabTo(*frontEnd_, sdata, grid));
+  const QRect mark = changedArea(before, table->grab().toImage());
+  EXPECT_GE(mark.width(), table->width() - 4) << "no focus drawn round the grid";
+  EXPECT_GE(mark.height(), table->height() - 4) << "no focus drawn round the grid";
+  EXPECT_EQ(grid.row(), row);
+  EXPECT_EQ(grid.col(), col);
+  QTest::keyClick(table, Qt::Key_Tab, Qt::ShiftModifier);
+  QCoreApplication::processEvents();
+  ASSERT_NE(sdata.activeControl(), &grid);
+  EXPECT_TRUE(changedArea(before, table->grab().toImage()).isEmpty()) << "the mark stayed without the focus";
+}
+
 TEST_F(SumToolsScreenshot, TheSearchWindowAfterASearch) {
   ASSERT_NO_FATAL_FAILURE(buildTable());
   ASSERT_TRUE(click("frmSosu", "Command3"));

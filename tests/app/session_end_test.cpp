@@ -1397,10 +1397,10 @@ class ProgramOnADesktopWithAccessibility : public ProgramLosingItsDisplay, publi
 
 // A usual desktop: a session bus, and the accessibility launcher on it, its bus named on the
 // display. The program starts as it did (with accessibility on, it shows on the accessibility
-// bus); then, while it runs, the launcher or the accessibility bus's own daemon stops (SIGSTOP).
-// The next start, which Qt's accessibility bridge held for 50 s (two status questions of 25 s
-// each) or for good (a Hello without a time-out), comes up as promptly as the first and says
-// what it starts without, and a SIGTERM ends it through its shutdown, the settings written.
+// bus); then the launcher or the accessibility bus's own daemon stops (SIGSTOP). The next start,
+// which Qt's accessibility bridge held for 50 s (two status questions of 25 s each) or for good
+// (a Hello without a time-out), comes up as promptly as the first and says what it starts
+// without, and a SIGTERM ends it through its shutdown, the settings written.
 TEST_P(ProgramOnADesktopWithAccessibility, StartsWhenItsServiceOrBusStops) {
   const BusStall& stall = GetParam();
   if (!inPath("Xvfb") || !inPath("xdotool") || !inPath("dbus-send")) GTEST_SKIP() << "needs Xvfb, xdotool and dbus-send";
@@ -1430,9 +1430,11 @@ TEST_P(ProgramOnADesktopWithAccessibility, StartsWhenItsServiceOrBusStops) {
     EXPECT_TRUE(waitUntil([&] { return showsOn(launcher.busAddress(), display) || !running(); }, kWaitLimit))
         << "the program does not show on the accessibility bus";
   }
-  (stall.launcherStops ? launcher.launcher() : launcher.busDaemon()).pause();
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
   status_.reset();
+  // Stopped once this run has ended: a bridge that is up and sending when its bus stops is
+  // another matter (Qt's, while the program runs).
+  (stall.launcherStops ? launcher.launcher() : launcher.busDaemon()).pause();
   std::filesystem::last_write_time(home_ + "AppData.dat", std::filesystem::file_time_type::clock::now() - 1h);
   settingsBefore_ = std::filesystem::last_write_time(home_ + "AppData.dat");
 

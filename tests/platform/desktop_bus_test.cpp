@@ -256,9 +256,13 @@ class ServiceStandIn {
     c_ = dbus_connection_open_private(session.c_str(), &error);
     if (c_) {
       dbus_connection_set_exit_on_disconnect(c_, FALSE);
-      owner_ = dbus_bus_register(c_, &error) &&
-               dbus_bus_request_name(c_, "org.a11y.Bus", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) ==
-                   DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
+      // The name may still be an earlier stand-in's, whose going the daemon has yet to see.
+      const bool in = dbus_bus_register(c_, &error);
+      for (int tries = 0; in && !owner_ && tries < 200; ++tries) {
+        owner_ = dbus_bus_request_name(c_, "org.a11y.Bus", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) ==
+                 DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
+        if (!owner_) std::this_thread::sleep_for(10ms);
+      }
     }
     dbus_error_free(&error);
     if (owner_ && answers) {
@@ -346,28 +350,6 @@ std::optional<std::string> variable(const char* name) {
   return v ? std::optional<std::string>(v) : std::nullopt;
 }
 
-// What the toolkit will meet: a bus that answers (a real daemon), one that stops answering
-// once a client has authenticated, or none.
-enum class Bus { None, Answers, Stalls };
-enum class Service { None, Silent, Off, On };
-
-struct Desktop {
-  const char* name;
-  Bus session;
-  Service service;
-  Bus serviceNames = Bus::None;  // the bus the service names, when on
-  Bus given = Bus::None;         // AT_SPI_BUS_ADDRESS
-  Bus displayNames = Bus::None;  // the bus the X display names
-  // What the toolkit gets: the session bus kept or not; AT_SPI_BUS_ADDRESS as it was or the
-  // address nobody can open; the line said ("" when none).
-  bool sessionKept;
-  bool accessibilityKept;
-  const char* line;
-};
-void PrintTo(const Desktop& d, std::ostream* os) { *os << d.name; }
-
-class DesktopBuses : public ::testing::TestWithParam<Desktop> {};
-
 // Each of the toolkit's questions that does not come back within the trial's time keeps away
 // what it would have waited on, and only that: the session bus when it does not answer Hello;
 // the accessibility bridge (AT_SPI_BUS_ADDRESS set to an address nobody can open) when the
@@ -375,64 +357,78 @@ class DesktopBuses : public ::testing::TestWithParam<Desktop> {};
 // AT_SPI_BUS_ADDRESS names does not answer Hello; nothing when all answer, nor what the toolkit
 // would not ask (the display's bus without a session bus, the service when AT_SPI_BUS_ADDRESS
 // is given).
-TEST_P(DesktopBuses, WhatDoesNotAnswerIsKeptAwayAndNothingElse) {
-  const Desktop& d = GetParam();
+TEST(DesktopBus, WhatDoesNotAnswerIsKeptAwayAndNothingElse) {
   testing::TempFolder folder;
   testing::PrivateBus session(folder.path(), "session"), accessibility(folder.path(), "a11y");
   if (!session.started() || !accessibility.started()) GTEST_SKIP() << "needs dbus-daemon";
   StandIn stalls(StandIn::Kind::Authenticates), stalls2(StandIn::Kind::Authenticates);
+  // What the toolkit will meet: a bus that answers (a real daemon), one that stops answering
+  // once a client has authenticated, or none.
+  enum class Bus { None, Answers, Stalls };
+  enum class Service { None, Silent, Off, On };
   const auto address = [&](Bus b, const StandIn& stalled) {
     return b == Bus::Answers ? accessibility.address() : b == Bus::Stalls ? stalled.address() : std::string();
   };
-  const std::string sessionAddress = d.session == Bus::Stalls ? stalls.address() : session.address();
-  std::optional<ServiceStandIn> service;
-  if (d.service != Service::None) {
-    service.emplace(session.address(), d.service != Service::Silent, d.service == Service::On, address(d.serviceNames, stalls2));
-    ASSERT_TRUE(service->ready());
+  struct Desktop {
+    const char* name;
+    Bus session;
+    Service service;
+    Bus serviceNames;  // the bus the service names, when on
+    Bus given;         // AT_SPI_BUS_ADDRESS
+    Bus displayNames;  // the bus the X display names
+    // What the toolkit gets: the session bus kept or not; AT_SPI_BUS_ADDRESS as it was or the
+    // address nobody can open; and the line said ("" when none).
+    bool sessionKept;
+    bool accessibilityKept;
+    const char* line;
+  } const desktops[] = {
+      {"session bus stalls after the authentication", Bus::Stalls, Service::None, {}, {}, {}, false, true,
+       "the desktop bus (DBUS_SESSION_BUS_ADDRESS)"},
+      {"no accessibility service", Bus::Answers, Service::None, {}, {}, {}, true, true, ""},
+      {"service silent", Bus::Answers, Service::Silent, {}, {}, {}, true, false,
+       "the desktop's accessibility service (org.a11y.Bus)"},
+      {"service off", Bus::Answers, Service::Off, {}, {}, {}, true, true, ""},
+      {"service on, its bus answers", Bus::Answers, Service::On, Bus::Answers, {}, {}, true, true, ""},
+      {"service on, its bus stalls", Bus::Answers, Service::On, Bus::Stalls, {}, {}, true, false,
+       "the desktop bus (the accessibility bus org.a11y.Bus names)"},
+      {"display's bus answers", Bus::Answers, Service::Off, {}, {}, Bus::Answers, true, true, ""},
+      {"display's bus stalls", Bus::Answers, Service::Off, {}, {}, Bus::Stalls, true, false,
+       "the desktop bus (the accessibility bus the display names)"},
+      {"given bus stalls", Bus::Answers, Service::Silent, {}, Bus::Stalls, {}, true, false,
+       "the desktop bus (AT_SPI_BUS_ADDRESS)"},
+      {"given bus answers, before a silent service", Bus::Answers, Service::Silent, {}, Bus::Answers, {}, true, true, ""},
+      {"session bus and display's bus stall", Bus::Stalls, Service::None, {}, {}, Bus::Stalls, false, true,
+       "the desktop bus (DBUS_SESSION_BUS_ADDRESS)"},
+  };
+  for (const Desktop& d : desktops) {
+    SCOPED_TRACE(d.name);
+    const std::string sessionAddress = d.session == Bus::Stalls ? stalls.address() : session.address();
+    std::optional<ServiceStandIn> service;
+    if (d.service != Service::None) {
+      service.emplace(session.address(), d.service != Service::Silent, d.service == Service::On,
+                      address(d.serviceNames, stalls2));
+      ASSERT_TRUE(service->ready());
+    }
+    const std::string given = address(d.given, stalls2);
+    CaseEnvironment env({"DBUS_SESSION_BUS_ADDRESS=" + sessionAddress,
+                         given.empty() ? "AT_SPI_BUS_ADDRESS" : "AT_SPI_BUS_ADDRESS=" + given,
+                         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"});
+
+    ::testing::internal::CaptureStderr();
+    const auto started = Clock::now();
+    keepSilentBusesAway(address(d.displayNames, stalls2));
+    const auto took = Clock::now() - started;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_LT(took, std::chrono::milliseconds(kBusAnswerMs) + 800ms);
+    EXPECT_EQ(variable("DBUS_SESSION_BUS_ADDRESS"), d.sessionKept ? sessionAddress : std::string(kNoBusAddress));
+    const auto keptAccessibility = given.empty() ? std::nullopt : std::optional<std::string>(given);
+    EXPECT_EQ(variable("AT_SPI_BUS_ADDRESS"),
+              d.accessibilityKept ? keptAccessibility : std::optional<std::string>(kNoBusAddress));
+    EXPECT_EQ(said, *d.line ? std::string("kazusora: ") + d.line + " does not answer; the program starts without it\n"
+                            : std::string());
   }
-  const std::string given = address(d.given, stalls2);
-  CaseEnvironment env({"DBUS_SESSION_BUS_ADDRESS=" + sessionAddress,
-                       given.empty() ? "AT_SPI_BUS_ADDRESS" : "AT_SPI_BUS_ADDRESS=" + given,
-                       "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"});
-
-  ::testing::internal::CaptureStderr();
-  const auto started = Clock::now();
-  keepSilentBusesAway(address(d.displayNames, stalls2));
-  const auto took = Clock::now() - started;
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  const auto session2 = variable("DBUS_SESSION_BUS_ADDRESS"), accessibility2 = variable("AT_SPI_BUS_ADDRESS");
-
-  EXPECT_LT(took, std::chrono::milliseconds(kBusAnswerMs) + 800ms);
-  EXPECT_EQ(session2, d.sessionKept ? sessionAddress : std::string(kNoBusAddress));
-  const auto keptAccessibility = given.empty() ? std::nullopt : std::optional<std::string>(given);
-  EXPECT_EQ(accessibility2, d.accessibilityKept ? keptAccessibility : std::optional<std::string>(kNoBusAddress));
-  if (*d.line)
-    EXPECT_EQ(said, std::string("kazusora: ") + d.line + " does not answer; the program starts without it\n");
-  else
-    EXPECT_EQ(said, "");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, DesktopBuses,
-    ::testing::Values(
-        Desktop{"SessionBusStallsAfterTheAuthentication", Bus::Stalls, Service::None, {}, {}, {}, false, true,
-                "the desktop bus (DBUS_SESSION_BUS_ADDRESS)"},
-        Desktop{"NoAccessibilityService", Bus::Answers, Service::None, {}, {}, {}, true, true, ""},
-        Desktop{"ServiceSilent", Bus::Answers, Service::Silent, {}, {}, {}, true, false,
-                "the desktop's accessibility service (org.a11y.Bus)"},
-        Desktop{"ServiceOff", Bus::Answers, Service::Off, {}, {}, {}, true, true, ""},
-        Desktop{"ServiceOnItsBusAnswers", Bus::Answers, Service::On, Bus::Answers, {}, {}, true, true, ""},
-        Desktop{"ServiceOnItsBusStalls", Bus::Answers, Service::On, Bus::Stalls, {}, {}, true, false,
-                "the desktop bus (the accessibility bus org.a11y.Bus names)"},
-        Desktop{"DisplaysBusAnswers", Bus::Answers, Service::Off, {}, {}, Bus::Answers, true, true, ""},
-        Desktop{"DisplaysBusStalls", Bus::Answers, Service::Off, {}, {}, Bus::Stalls, true, false,
-                "the desktop bus (the accessibility bus the display names)"},
-        Desktop{"GivenBusStalls", Bus::Answers, Service::Silent, {}, Bus::Stalls, {}, true, false,
-                "the desktop bus (AT_SPI_BUS_ADDRESS)"},
-        Desktop{"GivenBusAnswersBeforeASilentService", Bus::Answers, Service::Silent, {}, Bus::Answers, {}, true, true, ""},
-        Desktop{"SessionBusAndDisplaysBusStall", Bus::Stalls, Service::None, {}, {}, Bus::Stalls, false, true,
-                "the desktop bus (DBUS_SESSION_BUS_ADDRESS)"}),
-    [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
 
 // A bus that authenticates a client and then never answers, which the socket trial alone took
 // for a live one: Hello tells it, within the time; a live daemon answers Hello.

@@ -248,8 +248,10 @@ class Client {
     dbus_message_set_auto_start(question.get(), FALSE);
     for (const char* a : arguments)
       if (!dbus_message_append_args(question.get(), DBUS_TYPE_STRING, &a, DBUS_TYPE_INVALID)) return out;
+    // Without a time-out of the library's own, whose expiry would come back as an error reply:
+    // the wait below has the bound.
     DBusPendingCall* pending = nullptr;
-    if (!dbus_connection_send_with_reply(c_, question.get(), &pending, std::max(msLeft(until), 1)) || !pending) {
+    if (!dbus_connection_send_with_reply(c_, question.get(), &pending, DBUS_TIMEOUT_INFINITE) || !pending) {
       out.answer = BusAnswer::Answers;  // closed already
       return out;
     }

@@ -119,8 +119,12 @@ DBusMessage* call(const std::string& bus, DBusMessage* question) {
   return reply;
 }
 
+// A question to the launcher. Never one that starts it: the session bus would start another
+// launcher of its own (its service file), which would take the name before the test's.
 DBusMessage* toService(const char* interface, const char* method) {
-  return dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", interface, method);
+  DBusMessage* m = dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", interface, method);
+  dbus_message_set_auto_start(m, FALSE);
+  return m;
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "gui_qt/qt_desktop.h"
 #include "gui_qt/qt_front_end.h"
 #include "main_window/frm_main.h"
-#include "platform/desktop_bus.h"
 #include "platform/end_request.h"
 #include "platform/services.h"
 #include "platform/standard_streams.h"
@@ -32,9 +31,8 @@ int main(int argc, char** argv) {
   // Then the signals, before anything else, so that none finds its default action, which ends
   // the process at once.
   const int endSignals = kz::catchEndSignals();
-  // Before Qt, which would wait on a desktop bus that takes the connection and never answers.
-  kz::keepSilentBusesAway();
-  // Before anything is written: a start without its display ends with a plain message.
+  // Before anything is written: a start without its display ends with a plain message, and a
+  // desktop bus that does not answer is kept out of Qt's way (platform/desktop_bus.h).
   std::unique_ptr<QApplication> app = kz::gui::openApplication(argc, argv);
   if (!app) return 1;
   kz::gui::setUpApplication();

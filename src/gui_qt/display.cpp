@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop_bus.h"
 #include "platform/end_request.h"
 
 namespace kz::gui {
@@ -252,6 +253,28 @@ class StartWatch {
   std::thread thread_;
 };
 
+// The accessibility bus the display names: its root window's AT_SPI_BUS, which the desktop's
+// accessibility launcher sets once its bus runs, and which Qt's bridge on xcb connects to
+// whatever the desktop's accessibility setting; "" when there is none. Read as Qt reads it.
+std::string accessibilityBusNamedBy(xcb_connection_t* c, int screenNumber) {
+  static constexpr char kName[] = "AT_SPI_BUS";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
+  const xcb_atom_t property = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(atom);
+  if (property == XCB_ATOM_NONE) return {};
+  xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < screenNumber && screen.rem > 0; ++i) xcb_screen_next(&screen);
+  if (screen.rem == 0) return {};
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, screen.data->root, property, XCB_ATOM_STRING, 0, 128), nullptr);
+  std::string address;
+  if (reply)
+    address.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                   static_cast<std::size_t>(std::max(xcb_get_property_value_length(reply), 0)));
+  std::free(reply);
+  return address;
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
@@ -263,17 +286,22 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
   // in the middle of the reset.
   xcb_connection_t* trial = nullptr;
   std::optional<StartWatch> watch;
+  std::string accessibilityBus;
   if (kind == Platform::X) {
     watch.emplace(noDisplayLine(display));
     // Tried first, so that the common case says only what is wrong, without Qt's warnings.
-    trial = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
+    int screen = 0;
+    trial = xcb_connect(display.empty() ? nullptr : display.c_str(), &screen);
     if (xcb_connection_has_error(trial) != 0) {
       xcb_disconnect(trial);
       std::fputs(noDisplayLine(display).c_str(), stderr);
       return nullptr;
     }
     watch->connected(trial);
+    accessibilityBus = accessibilityBusNamedBy(trial, screen);
   }
+  // Qt would wait on a desktop bus that takes the connection and never answers.
+  keepSilentBusesAway(accessibilityBus);
   // The display may still go in the moment between, or the platform be another one.
   gFailureLine = kind == Platform::Other ? "kazusora: cannot open the display (Qt platform \"" + platform + "\")\n"
                                          : noDisplayLine(display);

@@ -19,7 +19,9 @@ namespace kz::gui {
 // connection) instead prints one plain line naming the display on stderr and gets nullptr, so
 // that the caller ends with status 1 before anything of the user's is written. The display is
 // tried before Qt is asked wherever Qt will take the X display (xcb); Qt's own fatal error while
-// the application is made ends the process the same way (std::_Exit(1)) for the rest.
+// the application is made ends the process the same way (std::_Exit(1)) for the rest. Then,
+// still before Qt, the desktop's buses are tried (keepSilentBusesAway, platform/desktop_bus.h),
+// with the accessibility bus that the X display names.
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv);
 
 // How long the X server has to answer once the program is to end, before it is taken for one

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop_bus.h"
 #include "platform/files.h"
 #include "platform/read_bounds.h"
 #include "platform/services.h"
@@ -29,8 +30,6 @@
 #ifdef KZ_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
-
-extern char** environ;
 
 namespace kz {
 namespace {
@@ -103,8 +102,15 @@ bool spawnDetached(const std::vector<std::string>& argv, const std::string* inpu
   posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
+  // The user's own desktop buses, where the start replaced one for the program's toolkit: a
+  // browser or file manager must not start without them.
+  std::vector<std::string> env = environmentForPrograms();
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
   pid_t pid = 0;
-  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), environ);
+  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (input) ::close(pipeFds[0]);

@@ -33,12 +33,14 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "data_server.h"
+#include "desktop_buses.h"
 #include "draw_book.h"
 #include "platform/end_request.h"
 #include "platform/files.h"
@@ -1359,6 +1361,105 @@ INSTANTIATE_TEST_SUITE_P(Buses, ProgramWithASilentDesktopBus,
                                            Buses{"AccessibilityBusWithoutASessionBus", false, true},
                                            Buses{"Both", true, true}),
                          [](const ::testing::TestParamInfo<Buses>& info) { return std::string(info.param.name); });
+
+struct BusStall {
+  const char* name;
+  bool accessibilityOn;  // as with a screen reader
+  bool launcherStops;    // else the accessibility bus's own daemon stops
+  const char* line;      // what the program says it starts without
+};
+void PrintTo(const BusStall& s, std::ostream* os) { *os << s.name; }
+
+class ProgramOnADesktopWithAccessibility : public ProgramLosingItsDisplay, public ::testing::WithParamInterface<BusStall> {
+ protected:
+  // True once the program shows on the accessibility bus: a connection of its process there
+  // that gives its accessible root's name.
+  bool showsOn(const std::string& bus, const PrivateDisplay& display) {
+    const auto ask = [&](std::vector<std::string> words) {
+      std::vector<std::string> argv = {"dbus-send", "--bus=" + bus, "--print-reply=literal", "--reply-timeout=2000"};
+      argv.insert(argv.end(), words.begin(), words.end());
+      return outputOf(argv, display.name());
+    };
+    const auto names = ask({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"});
+    std::istringstream words(names.value_or(""));
+    for (std::string name; words >> name;) {
+      if (!name.starts_with(":")) continue;
+      const auto pid = ask({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                            "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + name});
+      // "uint32 PID"
+      if (!pid || std::atoi(pid->substr(pid->find_last_of(' ') + 1).c_str()) != pid_) continue;
+      if (ask({"--dest=" + name, "/org/a11y/atspi/accessible/root", "org.freedesktop.DBus.Properties.Get",
+               "string:org.a11y.atspi.Accessible", "string:Name"}))
+        return true;
+    }
+    return false;
+  }
+};
+
+// A usual desktop: a session bus, and the accessibility launcher on it, its bus named on the
+// display. The program starts as it did (with accessibility on, it shows on the accessibility
+// bus); then the launcher or the accessibility bus's own daemon stops (SIGSTOP). The next start,
+// which Qt's accessibility bridge held for 50 s (two status questions of 25 s each) or for good
+// (a Hello without a time-out), comes up as promptly as the first and says what it starts
+// without, and a SIGTERM ends it through its shutdown, the settings written.
+TEST_P(ProgramOnADesktopWithAccessibility, StartsWhenItsServiceOrBusStops) {
+  const BusStall& stall = GetParam();
+  if (!inPath("Xvfb") || !inPath("xdotool") || !inPath("dbus-send")) GTEST_SKIP() << "needs Xvfb, xdotool and dbus-send";
+  PrivateDisplay display;
+  if (!display.start()) GTEST_SKIP() << "no X server could be started";
+  const std::string runtime = home_ + "runtime";
+  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+  testing::PrivateBus session(runtime);
+  if (!session.started()) GTEST_SKIP() << "needs dbus-daemon";
+  testing::AccessibilityLauncher launcher(session.address(), display.name(), runtime);
+  if (!launcher.started()) GTEST_SKIP() << "needs at-spi-bus-launcher";
+  if (stall.accessibilityOn) {
+    ASSERT_TRUE(launcher.setEnabled(true));
+  }
+  const std::vector<std::string> env = {"DBUS_SESSION_BUS_ADDRESS=" + session.address(), "XDG_RUNTIME_DIR=" + runtime,
+                                        "AT_SPI_BUS_ADDRESS="};
+  const auto startTimed = [&] {
+    const auto started = Clock::now();
+    std::string main;
+    startToTheMainWindow(display, main, env);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+  };
+
+  std::chrono::milliseconds first{};
+  ASSERT_NO_FATAL_FAILURE(first = startTimed());
+  if (stall.accessibilityOn) {
+    EXPECT_TRUE(waitUntil([&] { return showsOn(launcher.busAddress(), display) || !running(); }, kWaitLimit))
+        << "the program does not show on the accessibility bus";
+  }
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  status_.reset();
+  // Stopped once this run has ended: a bridge that is up and sending when its bus stops is
+  // another matter (Qt's, while the program runs).
+  (stall.launcherStops ? launcher.launcher() : launcher.busDaemon()).pause();
+  std::filesystem::last_write_time(home_ + "AppData.dat", std::filesystem::file_time_type::clock::now() - 1h);
+  settingsBefore_ = std::filesystem::last_write_time(home_ + "AppData.dat");
+
+  std::chrono::milliseconds next{};
+  ASSERT_NO_FATAL_FAILURE(next = startTimed());
+  std::printf("start to the main window: %lld ms, then %lld ms\n", static_cast<long long>(first.count()),
+              static_cast<long long>(next.count()));
+  // Held, it took 25 s more at least; the trial costs it a second.
+  EXPECT_LT(next, first + 20s) << "the start was held";
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  EXPECT_TRUE(settingsWritten());
+  const std::string log = files::readBytes(home_ + "program.log").value_or("");
+  EXPECT_NE(log.find(std::string("kazusora: ") + stall.line + " does not answer; the program starts without it\n"),
+            std::string::npos)
+      << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, ProgramOnADesktopWithAccessibility,
+    ::testing::Values(BusStall{"LauncherStops", false, true, "the desktop's accessibility service (org.a11y.Bus)"},
+                      BusStall{"AccessibilityBusStops", false, false, "the desktop bus (the accessibility bus the display names)"},
+                      BusStall{"AccessibilityBusStopsWithAccessibilityOn", true, false,
+                            "the desktop bus (the accessibility bus org.a11y.Bus names)"}),
+    [](const ::testing::TestParamInfo<BusStall>& info) { return std::string(info.param.name); });
 
 using ProgramWalkedWithTheKeyboard = ProgramLosingItsDisplay;
 

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionGroupBox>
-#include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTabBar>
 #include <QToolButton>
@@ -348,20 +347,6 @@ class SpinBox : public QWidget {
 };
 
 }  // namespace
-
-FocusMark::FocusMark(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFocusPolicy(Qt::NoFocus);
-}
-
-void FocusMark::paintEvent(QPaintEvent*) {
-  if (!parentWidget()->hasFocus()) return;
-  QStylePainter p(this);
-  QStyleOptionFocusRect option;
-  option.initFrom(this);
-  option.rect = rect().adjusted(1, 1, -1, -1);
-  p.drawPrimitive(QStyle::PE_FrameFocusRect, option);
-}
 
 SpinView::SpinView(FormWindow& window, forms::UpDown& spin, QWidget* parent) : ControlView(window, spin) {
   auto* box = new SpinBox(parent);

@@ -159,9 +159,10 @@ bool TextEdit::answerReplace(int start, int count, std::string_view insert) {
   return replace(start, count, insert);
 }
 
-void TextEdit::answerText(std::string_view text) {
+void TextEdit::answerText(std::string_view wanted) {
   // The least replacement that makes the text: a step of the history holds what changed, not
-  // a whole memo.
+  // a whole memo. (A copy: the text given may be a view of this one's.)
+  const std::string text(wanted);
   const std::string_view now = text_;
   std::size_t head = 0;
   const std::size_t most = std::min(now.size(), text.size());

@@ -181,7 +181,6 @@ std::optional<BusAnswer> tryEntry(const Entry& e, Clock::time_point until, int e
   return ask(s.fd, until, endNotice);
 }
 
-
 BusAnswer trySocket(std::string_view address, Clock::time_point until, int endNotice) {
   for (const Entry& e : entriesOf(address))
     if (const auto answer = tryEntry(e, until, endNotice)) return *answer;

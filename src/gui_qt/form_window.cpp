@@ -250,17 +250,19 @@ void FormWindow::queuePositionReport() {
 
 void FormWindow::applyVisible() {
   if (!form_->isShown()) {
+    frontEnd_.keyboardLeaving(*this);
     hide();
     return;
   }
   if (!placed_) placeFirstTime();
+  // Nor may the window system give it the keyboard as it shows.
+  setAttribute(Qt::WA_ShowWithoutActivating, frontEnd_.opensBehind(*this));
   switch (form_->windowState()) {
     case forms::WindowState::Minimized: showMinimized(); break;
     case forms::WindowState::Maximized: showMaximized(); break;
     default: show(); break;
   }
-  raise();
-  activateWindow();
+  frontEnd_.activate(*this, true);
   // A window hidden again before its first report (the main window behind the notices
   // window) reports when it shows.
   queuePositionReport();
@@ -287,7 +289,7 @@ void FormWindow::focusActiveControl() {
   // stopped taking input, or the window has no stop): the window holds it, so that Qt hands it
   // to no other control and Enter or Space press nothing.
   if (!form_->activeControl() && focusWidget() != this) setFocus(Qt::OtherFocusReason);
-  if (isVisible()) activateWindow();
+  if (isVisible()) frontEnd_.activate(*this, false);
 }
 
 void FormWindow::restack(const forms::Control* container) {
@@ -356,9 +358,7 @@ void FormWindow::rebuildMenus() {
 }
 
 void FormWindow::bringToFront() {
-  if (!isVisible()) return;
-  raise();
-  activateWindow();
+  if (isVisible()) frontEnd_.activate(*this, true);
 }
 
 void FormWindow::startDrag() {
@@ -373,6 +373,7 @@ void FormWindow::startDrag() {
 
 void FormWindow::detach() {
   release();
+  frontEnd_.keyboardLeaving(*this);
   hide();
 }
 

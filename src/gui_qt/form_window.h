@@ -55,6 +55,8 @@ class FormWindow : public QWidget {
   // Input reaches the form only while it is enabled; a disabled form is how the windows
   // imitate modality, so its controls keep their look while it takes no input.
   bool acceptsInput() const;
+  // Whether the window stays on top of the others (the form's Topmost).
+  bool staysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
   // Alt+key on this window: the control with that access key, else the menu bar's menu.
   void accessKey(const QString& key);
   // Tab, Shift+Tab, Ctrl+Tab on this window (`shift`: the model's modifier bits): the model

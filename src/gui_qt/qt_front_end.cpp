@@ -625,6 +625,47 @@ QWidget* QtFrontEnd::widget(const forms::Control& control) const {
   return v ? v->widget() : nullptr;
 }
 
+// --- the keyboard among the windows ------------------------------------------------------------------------
+
+FormWindow* QtFrontEnd::keyboardWindow() const { return keyboard_; }
+
+void QtFrontEnd::rememberKeyboard(FormWindow& window) {
+  std::erase_if(keyboardOrder_, [&](const QPointer<FormWindow>& w) { return !w || w == &window; });
+  keyboardOrder_.emplace_back(&window);
+}
+
+bool QtFrontEnd::opensBehind(const FormWindow& window) const {
+  const FormWindow* holder = keyboard_;
+  return holder && holder != &window && holder->isVisible() && holder->form() && holder->staysOnTop() &&
+         !window.staysOnTop();
+}
+
+void QtFrontEnd::activate(FormWindow& window, bool raise) {
+  rememberKeyboard(window);
+  if (raise) window.raise();
+  if (opensBehind(window)) {
+    // Without a window manager nothing else keeps it in front; a platform that activates
+    // every window it shows (offscreen) gives the keyboard back.
+    keyboard_->raise();
+    keyboard_->activateWindow();
+    return;
+  }
+  keyboard_ = &window;
+  window.activateWindow();
+}
+
+void QtFrontEnd::keyboardLeaving(FormWindow& window) {
+  if (keyboard_ != &window && QApplication::activeWindow() != &window) return;
+  for (auto it = keyboardOrder_.rbegin(); it != keyboardOrder_.rend(); ++it) {
+    FormWindow* next = *it;
+    if (!next || next == &window || !next->isVisible() || !next->form()) continue;
+    keyboard_ = next;
+    next->activateWindow();
+    return;
+  }
+  keyboard_ = nullptr;
+}
+
 FormWindow* QtFrontEnd::formWindowOf(QObject* object) const {
   if (!object || !object->isWidgetType()) return nullptr;
   return dynamic_cast<FormWindow*>(static_cast<QWidget*>(object)->window());
@@ -769,10 +810,30 @@ bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;
     }
+    case QEvent::WindowActivate: {
+      // The user or the window system moved the keyboard.
+      FormWindow* w = formWindowOf(watched);
+      if (w && w == watched && w->form()) {
+        keyboard_ = w;
+        rememberKeyboard(*w);
+      }
+      return false;
+    }
+    case QEvent::KeyRelease:
     case QEvent::KeyPress: {
       FormWindow* w = formWindowOf(watched);
       if (!w) return false;
+      if (!w->isVisible() || !w->form()) {
+        // Typed while the window went away (the X server sent it there before the focus
+        // moved on): the window that has the keyboard now takes it, as the keys typed after it.
+        FormWindow* to = keyboard_;
+        if (!to || to == w || !to->isVisible() || !to->form()) return true;
+        const std::unique_ptr<QEvent> copy(event->clone());
+        QCoreApplication::sendEvent(to->focusWidget() ? to->focusWidget() : to, copy.get());
+        return true;
+      }
       if (!w->acceptsInput()) return true;
+      if (event->type() == QEvent::KeyRelease) return false;
       auto* k = static_cast<QKeyEvent*>(event);
       const int key = k->key();
       const bool letter = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);

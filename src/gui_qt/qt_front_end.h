@@ -114,6 +114,24 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // Where the pointer last went down, in screen coordinates (a drag starts from there).
   QPoint lastPress() const { return lastPress_; }
 
+  // The keyboard among the program's windows. On X without a window manager, a window that
+  // is given the input focus and then goes away leaves it with no window, and a key typed
+  // meanwhile is lost; one that the program shows for a moment takes the keys typed into the
+  // window in front. So:
+  // - activate: the window is raised and given the keyboard, unless the window that has it
+  //   stays on top and this one does not: it opens behind that window, which keeps the keys
+  //   the user types into it (the main window and the menu holder shown during the start
+  //   behind the notices window);
+  // - keyboardLeaving, as a window hides: the window that had the keyboard hands it to the
+  //   program's window that last had or asked for it and is still shown, before it goes;
+  // - a key that reaches a window after it went away goes to the window with the keyboard
+  //   (eventFilter), in the order typed.
+  void activate(FormWindow& window, bool raise);
+  // Whether the window opens behind the one that has the keyboard, leaving it the keys.
+  bool opensBehind(const FormWindow& window) const;
+  void keyboardLeaving(FormWindow& window);
+  FormWindow* keyboardWindow() const;
+
   // From the views: content waits to be mirrored; a view goes away.
   void contentPending(ControlView* view);
   void forget(ControlView* view);
@@ -219,6 +237,10 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   int pumpsToClockRead_ = 0;  // counts down to the next read; 0 after a visible change
   bool visibleChange_ = false;
   QPoint lastPress_;
+  QPointer<FormWindow> keyboard_;  // the window that has the keyboard, or was last given it
+  // The windows in the order they last had or asked for the keyboard, the latest last.
+  std::vector<QPointer<FormWindow>> keyboardOrder_;
+  void rememberKeyboard(FormWindow& window);
   forms::FrontEnd* answerer_;
   std::exception_ptr* thrown_ = nullptr;  // inside deliverThrowing: where its exception goes
   int depth_ = 0;

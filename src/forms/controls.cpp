@@ -117,13 +117,13 @@ void TextBox::setText(std::string_view text) {
 
 void TextBox::userReplace(int start, int count, std::string_view insert, EditKind kind) {
   if (!live()) return;
-  const Answering answering(answering_);
+  const Answering answering(answering_, edit_.history());
   edited(edit_.edit(start, count, insert, kind, multiLine_));
 }
 
 void TextBox::userReplay(bool redo) {
   if (!live()) return;
-  const Answering answering(answering_);
+  const Answering answering(answering_, edit_.history());
   edited(edit_.replay(redo));
 }
 

@@ -256,13 +256,13 @@ void ComboBox::setText(std::string_view text) {
 
 void ComboBox::userReplace(int start, int count, std::string_view insert, EditKind kind) {
   if (!live()) return;
-  const Answering answering(answering_);
+  const Answering answering(answering_, edit_.history());
   edited(edit_.edit(start, count, insert, kind, false));
 }
 
 void ComboBox::userReplay(bool redo) {
   if (!live()) return;
-  const Answering answering(answering_);
+  const Answering answering(answering_, edit_.history());
   edited(edit_.replay(redo));
 }
 

@@ -10,16 +10,20 @@
 namespace kz::forms {
 
 // While it stands, a box takes a user's edit (nested ones counted): text its own handlers set
-// meanwhile answers that edit (TextEdit::answerText).
+// meanwhile answers that edit (TextEdit::answerText). As the outermost ends, the history
+// settles (a step its answers took back whole goes).
 class Answering {
  public:
-  explicit Answering(int& depth) : depth_(depth) { ++depth_; }
-  ~Answering() { --depth_; }
+  Answering(int& depth, TextHistory& history) : depth_(depth), history_(history) { ++depth_; }
+  ~Answering() {
+    if (--depth_ == 0) history_.settle();
+  }
   Answering(const Answering&) = delete;
   Answering& operator=(const Answering&) = delete;
 
  private:
   int& depth_;
+  TextHistory& history_;
 };
 
 // Editable text with a selection. Positions and lengths count UTF-16 units, as the windows'

@@ -17,6 +17,8 @@ void TextHistory::clear() {
   bytes_ = 0;
   separated_ = false;
   groupStarted_ = false;
+  pushed_ = false;
+  joined_ = false;
 }
 
 TextHistory::Step& TextHistory::push(Edit& e, int removedUnits, int insertedUnits) {
@@ -49,8 +51,10 @@ void TextHistory::record(Edit e) {
     bytes_ -= steps_.back().removed.size() + steps_.back().inserted.size();
     steps_.pop_back();
   }
+  pushed_ = false;
   const int removedUnits = unitsOf(e.removed), insertedUnits = unitsOf(e.inserted);
   if (removedUnits == 0 && insertedUnits == 0) return;
+  const std::size_t before = steps_.size();
   // The line the last typed break began moves with the text before it; an edit of the break
   // itself forgets it.
   if (e.start < breakLine_)
@@ -60,6 +64,7 @@ void TextHistory::record(Edit e) {
     recordMultiLine(e, removedUnits, insertedUnits);
   else
     recordOneLine(e, removedUnits, insertedUnits);
+  pushed_ = steps_.size() > before;
   bound();
 }
 
@@ -98,12 +103,14 @@ void TextHistory::recordMultiLine(Edit& e, int removedUnits, int insertedUnits) 
   }
   // Enter on an empty line leaves a step of its own before its line break that changes
   // nothing, as the desktop's box keeps one (the empty line's format).
-  if (e.kind == EditKind::LineBreak && removedUnits == 0 && e.emptyLine && group_ == 0) {
+  const bool mark = e.kind == EditKind::LineBreak && removedUnits == 0 && e.emptyLine && group_ == 0;
+  if (mark) {
     Edit nothing;
     nothing.start = e.start;
     push(nothing, 0, 0).block = true;
   }
   Step& s = push(e, removedUnits, insertedUnits);
+  s.marked = mark;
   s.block = !typing && !deleting;
   s.last = removedUnits > 0 ? Last::Removed : Last::Nothing;
   inserting(s);
@@ -164,7 +171,10 @@ std::string replacedIn(std::string_view m, int from, int count, std::string_view
 void TextHistory::amend(int start, int count, std::string_view insert, const TextOf& textOf) {
   // A step's side that the text shows now (after: inserted, before: removed) takes the answer
   // in; its other side widens over the same stretch of the text, unchanged.
+  if (!joined_) separatedBeforeAnswer_ = separated_;
+  joined_ = true;
   const auto join = [&](Step& s, bool showsInserted) {
+    if (!s.joined) s.joined = true, s.changedNothing = s.removed == s.inserted;
     std::string& shown = showsInserted ? s.inserted : s.removed;
     std::string& other = showsInserted ? s.removed : s.inserted;
     int& shownUnits = showsInserted ? s.insertedUnits : s.removedUnits;
@@ -185,10 +195,35 @@ void TextHistory::amend(int start, int count, std::string_view insert, const Tex
   };
   if (done_ > 0) join(steps_[done_ - 1], true);
   if (done_ < steps_.size()) join(steps_[done_], false);
+  insertedTotal_ += static_cast<std::uint64_t>(unitsOf(insert));
   breakLine_ = -1;
   separated_ = true;
   groupStarted_ = false;
   bound();
+}
+
+void TextHistory::settle() {
+  if (!joined_) return;
+  joined_ = false;
+  for (std::size_t i = steps_.size(); i-- > 0;) {
+    Step& s = steps_[i];
+    if (!s.joined) continue;
+    s.joined = false;
+    if (s.changedNothing || s.removed != s.inserted) continue;
+    // An Enter's empty-line step goes with its line break.
+    const std::size_t from = s.marked && i > 0 ? i - 1 : i;
+    // A one-line box's edit refused whole: as Qt's line editor after its validator refused
+    // it, typing runs on into the step before (a caret moved before the edit forgotten, as
+    // there), but after a paste, which stays apart. A multi-line box's run before it has
+    // ended, text having gone in since (insertedTotal_), as in Qt's text document, where the
+    // program's own edit is a step that typing does not run on over.
+    if (!multiLine_ && pushed_ && i + 1 == steps_.size()) separated_ = separatedBeforeAnswer_;
+    for (std::size_t k = from; k <= i; ++k) bytes_ -= steps_[k].removed.size() + steps_[k].inserted.size();
+    done_ -= std::min(done_, i + 1) - std::min(done_, from);
+    const auto at = [this](std::size_t k) { return steps_.begin() + static_cast<std::ptrdiff_t>(k); };
+    steps_.erase(at(from), at(i + 1));
+    i = from;
+  }
 }
 
 void TextHistory::bound() {
@@ -239,6 +274,7 @@ std::optional<TextHistory::Replay> TextHistory::nextRedo() const {
 
 std::optional<TextHistory::Replay> TextHistory::undo() {
   breakLine_ = -1;
+  pushed_ = false;
   std::optional<Replay> r = nextUndo();
   if (r) --done_;
   separated_ = false;
@@ -247,6 +283,7 @@ std::optional<TextHistory::Replay> TextHistory::undo() {
 
 std::optional<TextHistory::Replay> TextHistory::redo() {
   breakLine_ = -1;
+  pushed_ = false;
   std::optional<Replay> r = nextRedo();
   if (r) ++done_;
   separated_ = false;

@@ -66,6 +66,11 @@ class TextHistory {
   // `textOf(from, count)` gives the text as it stands, before the answer.
   using TextOf = std::function<std::string(int from, int count)>;
   void amend(int start, int count, std::string_view insert, const TextOf& textOf);
+  // The user's action and its answers are over. A step the answers left changing nothing (the
+  // edit refused whole, or a step undone or redone answered back) is dropped, as Qt's line
+  // editor keeps no step for an edit its validator refuses; one that changed nothing before
+  // (an empty line's) stays.
+  void settle();
   // The caret moved other than by an edit: a one-line box's run of edits ends.
   void separate() { separated_ = true; }
   // Edits made between the two are one step of a multi-line box (an input method's event).
@@ -107,6 +112,11 @@ class TextHistory {
     bool tookSelection = false;
     bool separated = false;
     bool answered = false;  // the program answered it: nothing runs on into it
+    // Multi-line: the step that changes nothing before it is its Enter's (an empty line's).
+    bool marked = false;
+    // An answer to the action under way joined it, and whether it changed nothing before.
+    bool joined = false;
+    bool changedNothing = false;
     int selAnchor = 0, selCaret = 0;
     int sepAnchor = 0, sepCaret = 0;
   };
@@ -126,8 +136,11 @@ class TextHistory {
   bool separated_ = false;
   int group_ = 0;
   bool groupStarted_ = false;
-  std::uint64_t insertedTotal_ = 0;  // units ever inserted (a multi-line run's continuity)
+  std::uint64_t insertedTotal_ = 0;  // units ever inserted, answers too (a multi-line run's continuity)
   int breakLine_ = -1;
+  bool pushed_ = false;   // the last edit recorded began a step (an undo or redo since: false)
+  bool joined_ = false;   // an answer joined steps since the action began
+  bool separatedBeforeAnswer_ = false;  // as the edit left it, before the answer
 };
 
 }  // namespace kz::forms

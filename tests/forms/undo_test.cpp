@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "forms/automation.h"
@@ -35,14 +37,17 @@ class frmUndo : public Form {
                               4000,
                               {},
                               {{T::TextBox, "txtMemo", -1, "", 120, 120, 5000, 1500, "", {{"MultiLine", true}, {"ScrollBars", 3}}},
-                               {T::TextBox, "txtLine", -1, "", 120, 1800, 3000, 300, ""}}};
+                               {T::TextBox, "txtLine", -1, "", 120, 1800, 3000, 300, ""},
+                               {T::ComboBox, "cboPick", -1, "", 120, 2200, 3000, 300, ""}}};
     return d;
   }
   Ctl<TextBox> txtMemo{this, "txtMemo"};
   Ctl<TextBox> txtLine{this, "txtLine"};
+  Ctl<ComboBox> cboPick{this, "cboPick"};
   std::vector<std::string> log;
   std::function<void()> onLineChange;
   std::function<void()> onMemoChange;
+  std::function<void()> onPickChange;
 
  protected:
   void bind() override {
@@ -53,6 +58,9 @@ class frmUndo : public Form {
     on(txtLine, Event::Change, [this] {
       log.push_back("line:" + txtLine->text());
       if (onLineChange) onLineChange();
+    });
+    on(cboPick, Event::Change, [this] {
+      if (onPickChange) onPickChange();
     });
   }
 };
@@ -78,19 +86,21 @@ class UndoTest : public ::testing::Test {
 
 // The box's text with "|" for each line break, and its selection in the editor's positions
 // (a CR LF one position), as Qt's box would show them.
-std::string shown(const TextBox& b) {
-  const TextEdit& e = b.edit();
+std::string shown(const TextEdit& e) {
   std::string t;
-  for (std::size_t i = 0; i < b.text().size(); ++i) {
-    if (b.text().compare(i, 2, "\r\n") == 0) {
+  for (std::size_t i = 0; i < e.text().size(); ++i) {
+    if (e.text().compare(i, 2, "\r\n") == 0) {
       t += '|';
       ++i;
     } else {
-      t += b.text()[i];
+      t += e.text()[i];
     }
   }
   return "[" + t + "] " + std::to_string(e.folded(e.anchor())) + "," + std::to_string(e.folded(e.caret()));
 }
+std::string shown(const TextBox& b) { return shown(b.edit()); }
+// A combo box's also with its item: "#1".
+std::string shown(const ComboBox& c) { return shown(c.edit()) + " #" + std::to_string(c.listIndex()); }
 
 std::string withBreaks(std::string s) {
   std::string out;
@@ -99,14 +109,16 @@ std::string withBreaks(std::string s) {
 }
 
 // One user action: "t:text" typed, "k:Key" pressed (C- for Ctrl), "p:text" pasted, "s:a,c" a
-// selection placed, "S:text" text set by the program, "u" Ctrl+Z.
-void act(TextBox& b, const std::string& a) {
+// selection placed, "S:text" text set by the program, "u" Ctrl+Z, "U" Ctrl+Shift+Z.
+template <class Box>
+void act(Box& b, const std::string& a) {
   const std::string arg = a.size() > 2 ? a.substr(2) : "";
   switch (a[0]) {
     case 't': ua::typeText(b, withBreaks(arg)); break;
     case 'p': ua::paste(b, withBreaks(arg)); break;
     case 'S': b.setText(withBreaks(arg)); break;
     case 'u': ua::pressKey(b, 'Z', kCtrlKey); break;
+    case 'U': ua::pressKey(b, 'Z', kCtrlKey | kShiftKey); break;
     case 's': {
       const int anchor = std::stoi(arg), caret = std::stoi(arg.substr(arg.find(',') + 1));
       ua::placeCaret(b, b.edit().unfolded(anchor), b.edit().unfolded(caret));
@@ -331,6 +343,132 @@ TEST_F(UndoTest, TheProgramsAnswerToAnEditJoinsItsStep) {
   ua::typeText(line, "4");
   line.setText("reset");
   EXPECT_FALSE(line.edit().history().canUndo());
+}
+
+// How a box's own Change answers an edit, as the windows' boxes answer it.
+enum class Rule {
+  None,
+  NoBreaks,  // line breaks taken out (the word box; the search box, which keeps the caret)
+  NoHash,    // "#" taken out
+  Digits,    // anything but digits and commas empties the box (a list box after its message)
+  Item,      // a combo box: anything but an item's text falls back to item 0
+};
+
+void answer(Rule rule, TextBox& b) {
+  std::string t = b.text();
+  if (rule == Rule::Digits) {
+    if (t.find_first_not_of("0123456789,") != std::string::npos) b.setText("");
+    return;
+  }
+  if (rule != Rule::NoBreaks && rule != Rule::NoHash) return;
+  const int caret = b.selStart();
+  int before = 0;  // characters taken out before the caret (the tests' text is ASCII)
+  for (int i = 0; i < caret; ++i)
+    if (rule == Rule::NoBreaks ? t[i] == '\r' || t[i] == '\n' : t[i] == '#') ++before;
+  std::erase_if(t, [rule](char ch) { return rule == Rule::NoBreaks ? ch == '\r' || ch == '\n' : ch == '#'; });
+  if (t == b.text()) return;
+  b.setText(t);
+  b.setSelStart(caret - before);
+}
+
+void answer(Rule rule, ComboBox& c) {
+  if (rule != Rule::Item) return;
+  for (int i = 0; i < c.listCount(); ++i)
+    if (c.list(i) == c.text()) return;
+  c.setText(c.list(0));
+}
+
+Rule ruleNamed(std::string_view name) {
+  static const std::pair<std::string_view, Rule> kNames[] = {{"none", Rule::None},     {"breaks", Rule::NoBreaks},
+                                                             {"hash", Rule::NoHash},   {"digits", Rule::Digits},
+                                                             {"item", Rule::Item}};
+  for (const auto& [n, r] : kNames)
+    if (n == name) return r;
+  ADD_FAILURE() << "no rule " << name;
+  return Rule::None;
+}
+
+enum class Box { Line, Memo, Combo };
+
+struct RefusedCase {
+  const char* what;
+  Box box;
+  std::vector<std::string> actions;  // as act() takes them, and "r:rule" the Change's rule from then on
+  std::string now;                   // the box after them
+  bool undoOffered;                  // the edit menu's Undo then
+  std::vector<std::string> undone, redone;
+};
+
+// An answer that leaves a step changing nothing (the edit refused whole, or a step undone or
+// redone answered back) leaves no step: each Ctrl+Z after it changes the box. In a one-line
+// box typing then runs on over the refused edit, even one after the caret moved, as in Qt's
+// line editor whose validator refuses an edit (found with an untouched QLineEdit and a
+// validator); a paste stays apart from the typing after it. In a multi-line box text went in
+// and out: the run before has ended, as the program's edit ends it in Qt's text document.
+const RefusedCase kRefused[] = {
+    {"one line: a line break pasted and taken out", Box::Line, {"r:breaks", "S:W", "k:End", "t:AB", "p:|"},
+     "[WAB] 3,3", true, {"[W] 1,1"}, {"[WAB] 3,3"}},
+    {"one line: typing after the refused paste is a step apart", Box::Line, {"r:breaks", "t:AB", "p:|", "t:C"},
+     "[ABC] 3,3", true, {"[AB] 2,2", "[] 0,0"}, {"[AB] 2,2", "[ABC] 3,3"}},
+    {"one line: typing runs on over a refused key, after a caret move too", Box::Line,
+     {"r:hash", "t:AB", "k:Left", "k:Right", "t:#", "t:C"}, "[ABC] 3,3", true, {"[] 0,0"}, {"[ABC] 3,3"}},
+    {"one line: a refused paste into an empty box leaves nothing to undo", Box::Line, {"r:breaks", "p:|"},
+     "[] 0,0", false, {}, {}},
+    {"one line: a list emptied again after its message", Box::Line,
+     {"r:digits", "S:01,02,03", "k:C-A", "t:x", "t:y"}, "[] 0,0", true, {"[01,02,03] 0,8"}, {"[] 0,0"}},
+    {"one line: a redo answered back leaves no step", Box::Line, {"t:ab", "p:|", "u", "r:breaks", "U"},
+     "[ab] 2,2", true, {"[] 0,0"}, {"[ab] 2,2"}},
+    {"multi-line: typing after a refused Enter is a step apart", Box::Memo, {"r:breaks", "t:26/", "k:Ret", "t:12"},
+     "[26/12] 5,5", true, {"[26/] 3,3", "[] 0,0"}, {"[26/] 3,3", "[26/12] 5,5"}},
+    {"multi-line: Enter refused on an empty line takes its empty-line step along", Box::Memo,
+     {"r:breaks", "k:Ret", "k:Ret", "t:a"}, "[a] 1,1", true, {"[] 0,0"}, {"[a] 1,1"}},
+    {"multi-line: Enter refused as the last key, and after a refused one", Box::Memo,
+     {"r:breaks", "t:26/", "k:Ret", "k:Ret", "t:12", "k:Ret"}, "[26/12] 5,5", true, {"[26/] 3,3", "[] 0,0"},
+     {"[26/] 3,3", "[26/12] 5,5"}},
+    {"combo box: a second stray key falls back again", Box::Combo, {"r:item", "S:B", "t:x", "t:y"},
+     "[A] 0,0 #0", true, {"[B] 0,0 #1"}, {"[A] 1,1 #0"}},
+    {"combo box: an undo answered back to where it stood leaves no step on either side", Box::Combo,
+     {"S:A", "t:x", "k:C-A", "t:A", "r:item", "u"}, "[A] 0,0 #0", false, {}, {}},
+};
+
+TEST_F(UndoTest, AnEditTheBoxsAnswerTakesBackWholeLeavesNoStep) {
+  for (const RefusedCase& c : kRefused) {
+    SCOPED_TRACE(c.what);
+    resetForms();
+    frmUndo& f = form();
+    f.show();
+    Rule rule = Rule::None;
+    f.onLineChange = [&] { answer(rule, *f.txtLine); };
+    f.onMemoChange = [&] { answer(rule, *f.txtMemo); };
+    f.onPickChange = [&] { answer(rule, *f.cboPick); };
+    for (const char* item : {"A", "B", "C"}) f.cboPick->addItem(item);
+    Control& box = c.box == Box::Line ? static_cast<Control&>(*f.txtLine)
+                   : c.box == Box::Memo ? static_cast<Control&>(*f.txtMemo)
+                                        : static_cast<Control&>(*f.cboPick);
+    const auto state = [&] { return c.box == Box::Combo ? shown(*f.cboPick) : shown(static_cast<TextBox&>(box)); };
+    ua::focus(box);
+    for (const std::string& a : c.actions) {
+      if (a[0] == 'r')
+        rule = ruleNamed(a.substr(2));
+      else if (c.box == Box::Combo)
+        act(*f.cboPick, a);
+      else
+        act(static_cast<TextBox&>(box), a);
+    }
+    EXPECT_EQ(state(), c.now);
+    EXPECT_EQ(ua::editMenu(box, false).front().enabled, c.undoOffered);
+    std::vector<std::string> undone, redone;
+    while (ua::editMenu(box, false).front().enabled && undone.size() < 10) {
+      ua::editCommand(box, ua::EditCommand::Undo);
+      undone.push_back(state());
+    }
+    while (ua::editMenu(box, false)[1].enabled && redone.size() < 10) {
+      ua::pressKey(box, 'Z', kCtrlKey | kShiftKey);
+      redone.push_back(state());
+    }
+    EXPECT_EQ(undone, c.undone);
+    EXPECT_EQ(redone, c.redone);
+  }
 }
 
 // A multi-line box: an answer that sets the whole of a long text is kept as what changed.

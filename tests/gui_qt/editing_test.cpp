@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QValidator>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextLayout>
@@ -667,6 +668,43 @@ TEST_F(EditMenuTest, AnEntryActsThroughTheModel) {
   EXPECT_EQ(word.text(), "");
   frontEnd->flush();
   EXPECT_EQ(qobject_cast<QLineEdit*>(program)->text(), "");
+}
+
+// Refuses a text with a "#" in it, as the word box takes one out.
+struct NoHash : QValidator {
+  State validate(QString& s, int&) const override { return s.contains('#') ? Invalid : Acceptable; }
+};
+
+// An edit the box's own Change takes back whole leaves no step, as Qt's line editor keeps none
+// for one its validator refuses: the menu is Qt's after a refused paste into the empty box and
+// after typing, and one Ctrl+Z undoes the typing.
+TEST_F(EditMenuTest, AnEditTheBoxRefusesWholeLeavesQtsMenu) {
+  TextBox& word = *form().txtWord;
+  QWidget* program = frontEnd->widget(word);
+  QLineEdit reference;
+  NoHash validator;
+  reference.setValidator(&validator);
+  reference.show();
+  program->setFocus();
+  QGuiApplication::clipboard()->setText("#");
+  const auto both = [&](const std::function<void(QWidget*)>& step) {
+    step(&reference);
+    step(program);
+    frontEnd->flush();
+    QCoreApplication::processEvents();
+  };
+  const auto same = [&](const char* state) {
+    EXPECT_EQ(word.text(), reference.text().toStdString()) << state;
+    EXPECT_EQ(programMenu(program), qtsMenu(&reference)) << state;
+  };
+  const auto paste = [](QWidget* w) { QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier); };
+  both(paste);
+  same("a refused paste into the empty box");
+  both([](QWidget* w) { QTest::keyClicks(w, "ab"); });
+  both(paste);
+  same("typed, then a refused paste");
+  both([](QWidget* w) { QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier); });
+  same("one undo");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, EditingTest, ::testing::ValuesIn(kSequences),

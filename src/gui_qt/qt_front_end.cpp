@@ -635,6 +635,8 @@ void QtFrontEnd::rememberKeyboard(FormWindow& window) {
 }
 
 bool QtFrontEnd::opensBehind(const FormWindow& window) const {
+  // A window the user's own input opens (a command of the window on top) is the one he asked for.
+  if (delivering()) return false;
   const FormWindow* holder = keyboard_;
   return holder && holder != &window && holder->isVisible() && holder->form() && holder->staysOnTop() &&
          !window.staysOnTop();

@@ -118,7 +118,8 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // is given the input focus and then goes away leaves it with no window, and a key typed
   // meanwhile is lost; one that the program shows for a moment takes the keys typed into the
   // window in front. So:
-  // - activate: the window is raised and given the keyboard, unless the window that has it
+  // - activate: the window is raised and given the keyboard, unless the program shows it on
+  //   its own (not in answer to the user's input) while the window that has the keyboard
   //   stays on top and this one does not: it opens behind that window, which keeps the keys
   //   the user types into it (the main window and the menu holder shown during the start
   //   behind the notices window);

@@ -35,16 +35,16 @@ class frmFront : public Form {
                               3000,
                               {{"BorderStyle", 1}},
                               {{T::TextBox, "Text1", -1, "", 120, 120, 5400, 600, ""},
-                               {T::CheckBox, "Check1", -1, "", 120, 960, 3000, 300, "確認しました(&A)"}}};
+                               {T::CheckBox, "Check1", -1, "", 120, 960, 3000, 300, "確認しました(&A)"},
+                               {T::CommandButton, "Command1", -1, "", 3600, 960, 1800, 420, "開く(&O)"}}};
     return d;
   }
   Ctl<TextBox> Text1{this, "Text1"};
   Ctl<CheckBox> Check1{this, "Check1"};
+  Ctl<CommandButton> Command1{this, "Command1"};
 
  protected:
-  void bind() override {
-    on(Event::Load, [this] { setTopmost(true); });
-  }
+  void bind() override;
 };
 
 // Windows the program opens while the one in front has the keyboard.
@@ -62,6 +62,11 @@ class frmOther : public Form {
 };
 using frmBehind = frmOther<1>;
 using frmNext = frmOther<2>;
+
+void frmFront::bind() {
+  on(Event::Load, [this] { setTopmost(true); });
+  on(Command1, Event::Click, [] { instance<frmBehind>().show(); });
+}
 
 class KeyboardWindowsTest : public ::testing::Test {
  protected:
@@ -149,6 +154,16 @@ TEST_F(KeyboardWindowsTest, AWindowOpenedTakesTheKeyboardWhenNoneStaysInFront) {
   showOnScreen(instance<frmNext>());
   QWidget* behind = showOnScreen(instance<frmBehind>());
   EXPECT_EQ(QApplication::activeWindow(), behind);
+}
+
+// A window the user opens from the window in front is the one he asked for: it takes the
+// keyboard, though it opens behind.
+TEST_F(KeyboardWindowsTest, AWindowTheUserOpensFromTheWindowInFrontTakesTheKeyboard) {
+  frmFront& front = instance<frmFront>();
+  QWidget* frontWindow = showOnScreen(front);
+  QTest::keyClick(frontWindow->windowHandle(), Qt::Key_O, Qt::AltModifier);
+  settle();
+  EXPECT_EQ(QApplication::activeWindow(), frontEnd->window(instance<frmBehind>()));
 }
 
 // A window that had the keyboard hides while the user types: the keys the window system had

@@ -7,6 +7,7 @@
 // at gWorkflowStep 3 selects the options of its group, so the load keeps the count and the
 // switch aside around those writes.
 #include <exception>
+#include <string>
 
 #include "core/condition_codes.h"
 #include "core/state.h"
@@ -25,6 +26,11 @@ void frmKosu::bindFixedNumbersPage() {
   on(Option3, Event::Click, &frmKosu::Option3_Click);
   on(lblI, Event::Click, &frmKosu::lblI_Click);
   on(uPd, Event::Change, &frmKosu::uPd_Change);
+  // A number's spin chooses its count (selectCountOption), and a count switches the numbers on.
+  for (int mode = 0; mode < static_cast<int>(kFixedCountCaptions.size()); ++mode)
+    for (int element : fixedNumberGroup(mode))
+      selectsOption(uPd.name() + "(" + std::to_string(element) + ")", "Option2(" + std::to_string(mode) + ")");
+  selectsOption(Option2.name(), "Option1(1)");
 }
 
 namespace {

@@ -9,6 +9,7 @@
 // "次へ(&P)" checks every text in full. The check pumps twice and reads the box afresh after
 // each pump, as a key typed meanwhile runs the check again, nested, before this run goes on.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/messages.h"
@@ -53,6 +54,7 @@ void frmKosu::bindListBoxes() {
     on(slot, Event::KeyPress, &frmKosu::listBox_KeyPress);
     on(slot, Event::Change, [this, &box] { listBox_Change(box); });
     on(slot, Event::MouseUp, [this] { prcTidyAfterMouseUp(); });
+    if (box.selectsList) selectsOption(slot.name(), "Option4(" + std::to_string(kListOption) + ")");
   }
 }
 

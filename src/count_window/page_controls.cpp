@@ -103,7 +103,10 @@ void frmKosu::bindPageControls() {
       g.*s.variable = box && box->value() == 1 ? 1 : 0;
     });
   }
-  for (const Spin& s : spins()) on(s.spin, Event::Change, [this, name = s.spin] { spin_Change(name); });
+  for (const Spin& s : spins()) {
+    on(s.spin, Event::Change, [this, name = s.spin] { spin_Change(name); });
+    if (s.option >= 0) selectsOption(s.spin, "Option4(" + std::to_string(s.option) + ")");
+  }
   for (const LabelClick& c : kLabelClicks) on(c.label, Event::Click, [this, c] { valueLabel_Click(c.label); });
   for (const ComboCode& c : kCombos) {
     on(c.combo, Event::Change, [this, c] { combo_Change(c.combo); });

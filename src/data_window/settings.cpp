@@ -84,13 +84,20 @@ constexpr CheckSetting kCheckSettings[] = {
     {"Check4", &ModuleState::gShowWeightPopup},
 };
 
+// The range modes that a spin of their value chooses.
+constexpr int kLastNMode = 1;
+constexpr int kFromDrawMode = 2;
+
+std::string rangeOption(int mode) { return "Option1(" + std::to_string(mode) + ")"; }
+
 // Labels whose click chooses a range mode.
 struct ModeLabel {
   const char* label;
   int mode;
 };
 constexpr ModeLabel kModeLabels[] = {
-    {"Label1", 2}, {"Label3", 2}, {"lblKaisuIkou", 2}, {"Label22", 1}, {"lblDatasu", 1},
+    {"Label1", kFromDrawMode},  {"Label3", kFromDrawMode}, {"lblKaisuIkou", kFromDrawMode},
+    {"Label22", kLastNMode},    {"lblDatasu", kLastNMode},
 };
 
 std::string numberText(int v) { return num::str(std::int64_t{v}); }
@@ -130,6 +137,8 @@ void frmData::bindSettings() {
   on(Option6, Event::MouseMove, &frmData::Option6_MouseMove);
   on(updKaisuIkou, Event::Change, &frmData::updKaisuIkou_Change);
   on(UpDown11, Event::Change, &frmData::UpDown11_Change);
+  selectsOption(updKaisuIkou.name(), rangeOption(kFromDrawMode));
+  selectsOption(UpDown11.name(), rangeOption(kLastNMode));
   on(UpDown1, Event::Change, &frmData::UpDown1_Change);
   const auto rules = unseenRuleValues();
   for (std::size_t k = 0; k < rules.size(); ++k) on(rules[k].spin, Event::Change, [this, k] { unseenRule_Change(k); });
@@ -283,14 +292,14 @@ void frmData::updKaisuIkou_Change(int index) {
   lblKaisuIkou(index)->setCaption(numberText(updKaisuIkou(index)->value()));
   g.gDataRangeFromDraw = static_cast<std::int16_t>(
       fromDrawOfDigits(lblKaisuIkou(0)->caption(), lblKaisuIkou(1)->caption(), lblKaisuIkou(2)->caption()));
-  Option1(2)->setValue(true);
+  Option1(kFromDrawMode)->setValue(true);
   clearWeightSelection();
 }
 
 void frmData::UpDown11_Change() {
   lblDatasu->setCaption(numberText(UpDown11->value()));
   g.gDataRangeLastN = num::toInt16(num::val(lblDatasu->caption())).value_or(0);
-  Option1(1)->setValue(true);
+  Option1(kLastNMode)->setValue(true);
   clearWeightSelection();
 }
 

@@ -108,7 +108,7 @@ class Control {
   // picture box laid over an option pair, a frame laid over a panel). Labels and shapes are
   // drawn under windowed controls and cover nothing. A covered control takes no keyboard input:
   // no Tab stop, no arrow key in its option group, no access key, no key at all; a focus on it
-  // when a cover comes goes on to the next stop (Form::leaveCoveredFocus).
+  // when a cover comes moves off it (Form::leaveCoveredFocus, focusAfterCover).
   bool covered() const;
   // The access key of the caption ('&' followed by the key), upper-cased ASCII; 0 when none.
   char32_t accessKey() const;

@@ -74,7 +74,45 @@ bool isStop(const Control& c, const std::vector<Control*>& order) {
   return first == &c;
 }
 
+// The chosen button of `option`'s group, itself included; nullptr when none is chosen.
+Control* chosenButton(const OptionButton& option) {
+  for (Control* c : option.form()->controls())
+    if (sameGroup(*c, option) && static_cast<const OptionButton*>(c)->value()) return c;
+  return nullptr;
+}
+
+// The stop that stands for `c` so that no key there chooses an option the user has not chosen:
+// `c` itself when it is a stop and a change of it chooses nothing, or an option chosen already;
+// else the button chosen in that option's group, by the same rule (a button may in its turn
+// choose an option of another group). nullptr when there is no such stop.
+Control* choiceStop(Control* c, const std::vector<Control*>& order) {
+  // Each step goes to another group's chosen button; more steps than controls would be a loop.
+  for (std::size_t steps = 0; c && steps <= order.size(); ++steps) {
+    const OptionButton* option = c->form()->optionSelectedBy(*c);
+    if (!option || option->value()) return isStop(*c, order) ? c : nullptr;
+    c = chosenButton(*option);
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+Control* firstFocus(const Form& form) {
+  const std::vector<Control*> order = readingOrder(form);
+  Control* first = nullptr;
+  for (Control* c : order) {
+    if (!isStop(*c, order)) continue;
+    if (Control* stop = choiceStop(c, order)) return stop;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+Control* focusAfterCover(const Form& form, const Control& covered) {
+  if (const OptionButton* option = form.optionSelectedBy(covered); option && !option->value())
+    if (Control* chosen = choiceStop(chosenButton(*option), readingOrder(form))) return chosen;
+  return nextTabStop(form, &covered, false);
+}
 
 bool takesFocus(const Control& c) {
   switch (c.type()) {

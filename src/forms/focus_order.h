@@ -11,6 +11,11 @@
 // its stops, though no key reaches them meanwhile. A group of option buttons (one container,
 // one page) is one stop: its chosen button, or its first when none is chosen. The arrow keys
 // move within the group by place (optionByArrow).
+//
+// Where the user chose an option, the focus goes to the choice rather than to a control of an
+// option not chosen (Form::selectsOption: a spin beside another button, whose first Up would
+// choose that button's option): the focus a window opens with (firstFocus) and the one a cover
+// takes away (focusAfterCover).
 #pragma once
 #include <vector>
 
@@ -29,6 +34,16 @@ bool takesKeys(const Control& c);
 std::vector<Control*> readingOrder(const Form& form);
 // The stops in reading order.
 std::vector<Control*> tabStops(const Form& form);
+// The focus a window opens with: its first stop, except that a stop whose change would choose
+// an option not chosen now gives way to the button chosen in that option's group; when that
+// button is no stop (none chosen, or disabled), the way goes on to the next stop. The first stop
+// when every stop gives way; nullptr when the form has none.
+Control* firstFocus(const Form& form);
+// Where the focus goes when a control in front comes to cover the focused control: when a change
+// of it would choose an option not chosen now (the click that laid the cover chose another), to
+// the button chosen in that option's group; otherwise to the next stop after it, as the window
+// system moves the focus off a widget that is hidden.
+Control* focusAfterCover(const Form& form, const Control& covered);
 // The stop Tab (`backwards`: Shift+Tab) moves to from `from`, wrapping at the ends; from
 // nullptr (nothing has the focus), the first or the last stop. From a control that is not on
 // the way (on a page no longer shown), the way goes on from its container. A control's own

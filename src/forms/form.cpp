@@ -106,6 +106,29 @@ void Form::bindPressCommand(std::string_view name, Handler command) {
   });
 }
 
+void Form::selectsOption(std::string_view controlId, std::string_view optionId) {
+  selectedOptions_[std::string(controlId)] = optionId;
+}
+
+OptionButton* Form::optionSelectedBy(const Control& c) const {
+  if (selectedOptions_.empty() || c.form() != this) return nullptr;
+  auto it = selectedOptions_.find(c.id());
+  if (it == selectedOptions_.end()) it = selectedOptions_.find(c.name());
+  if (it == selectedOptions_.end()) return nullptr;
+  return dynamic_cast<OptionButton*>(control(it->second));
+}
+
+void Form::checkSelectedOptions() const {
+  for (const auto& [controlId, optionId] : selectedOptions_) {
+    const bool named = std::any_of(controls_.begin(), controls_.end(), [&](const Control* c) {
+      return c->id() == controlId || c->name() == controlId;
+    });
+    if (!named) designError(*this, "an option chosen by a control the design lacks: " + controlId);
+    if (!dynamic_cast<const OptionButton*>(control(optionId)))
+      designError(*this, controlId + " chooses " + optionId + ", which is no option button of the design");
+  }
+}
+
 void Form::touch() {
   if (state_ == State::Unloaded && !noAutoLoad_ && !detail::state().ending) load();
 }
@@ -122,6 +145,7 @@ void Form::load() {
   try {
     resetProperties();
     createControls();
+    checkSelectedOptions();
     for (SlotBase* slot : slots_) slot->resolve();
   } catch (...) {
     for (SlotBase* slot : slots_) slot->release();
@@ -233,11 +257,12 @@ void Form::show() {
     fireForm(Event::Resize, args);
   }
   if (state_ == State::Loaded && visible_) fireForm(Event::Activate, args);
-  // A window opens with the focus on its first stop (an option group's chosen button), as the
-  // window system gives a window's first control the focus, unless its own code gave it
-  // already; one shown again keeps the focus it had, or the control it waits for.
+  // A window opens with the focus on its first stop (an option group's chosen button, never a
+  // control whose first key would choose an option not chosen), as the window system gives a
+  // window's first control the focus, unless its own code gave it already; one shown again
+  // keeps the focus it had, or the control it waits for.
   if (state_ == State::Loaded && visible_ && !active_ && !waiting_)
-    if (Control* first = nextTabStop(*this, nullptr, false)) setActive(first);
+    if (Control* first = firstFocus(*this)) setActive(first);
 }
 
 void Form::hide() {
@@ -348,9 +373,10 @@ void Form::returnWaitingFocus() {
 }
 
 void Form::leaveCoveredFocus() {
-  // As the window system moves the focus off a widget that is hidden: to the next stop after it.
+  // As the window system moves the focus off a widget that is hidden, unless the covered
+  // control's option lost its choice to the click that covered it (focusAfterCover).
   if (!active_ || !active_->covered()) return;
-  if (Control* next = nextTabStop(*this, active_, false)) setActive(next);
+  if (Control* next = focusAfterCover(*this, *active_)) setActive(next);
 }
 
 // --- properties ---------------------------------------------------------------------------------------

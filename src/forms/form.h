@@ -313,6 +313,8 @@ class Form {
   Control* control(std::string_view name, int index) const;
   // Every control in design order; empty while unloaded.
   const std::vector<Control*>& controls() const { return controls_; }
+  // The option button a change of `c` chooses (declared with selectsOption); nullptr when none.
+  OptionButton* optionSelectedBy(const Control& c) const;
 
   // --- properties by name (automation); false / nullopt for unknown names ------------------------
   std::optional<std::string> property(std::string_view name);
@@ -333,6 +335,14 @@ class Form {
   void on(std::string_view controlName, Event event, Fn&& fn) {
     bindHandler(controlName, event, adapt(std::forward<Fn>(fn)));
   }
+  // Declares that a change of a control chooses an option button, as its handler does: a spin's
+  // value or a box's text selecting the option of its row, a button of another group switching
+  // this group on. `controlId` is an element ("updKaisuIkou(1)") or a whole array or single
+  // control ("updKaisuIkou"), `optionId` one button ("Option1(2)"). Declared in bind() like the
+  // handlers, so it holds at every load. The keyboard focus goes by it: a window does not open
+  // on a control whose first key would choose an option the user has not chosen, and a focus
+  // that a cover takes away goes to the button the user chose (focus_order.h).
+  void selectsOption(std::string_view controlId, std::string_view optionId);
   // A command that runs on the mouse press, as the long commands do: one mouse click runs it
   // once. A MouseDown with any button runs `fn` and marks its press; the Click that the same press
   // makes afterwards only clears the mark. A Click with no such press before it (Space or Enter
@@ -399,6 +409,7 @@ class Form {
   void touch();  // implicit load on access
   void registerSlot(SlotBase* slot) { slots_.push_back(slot); }
   void createControls();
+  void checkSelectedOptions() const;
   void resetProperties();
   void teardown();
   bool runUnloadEvents(UnloadMode mode, bool query);
@@ -412,7 +423,7 @@ class Form {
   void parkUnreachableFocus();
   void returnWaitingFocus();
   // After a change of the layout (a control shown, hidden, moved or restacked, a page turned):
-  // a focus on a control that another now covers goes on to the next stop.
+  // a focus on a control that another now covers moves off it (focusAfterCover).
   void leaveCoveredFocus();
 
   const FormDesign* design_;
@@ -425,6 +436,8 @@ class Form {
   bool noAutoLoad_ = false;  // unloaded by a handler of its own that is still running
   std::unordered_map<std::string, HandlerSet> bindings_;
   const HandlerSet* formHandlers_ = nullptr;
+  // selectsOption: control id (an element's, or a name for every element) -> option id.
+  std::unordered_map<std::string, std::string> selectedOptions_;
   std::vector<SlotBase*> slots_;
   std::vector<std::unique_ptr<Control>> owned_;
   std::vector<Control*> controls_;

@@ -27,6 +27,9 @@ namespace {
 constexpr int kExcludedSumsOption = 11;
 constexpr int kExcludedDigitsOption = 12;
 
+// The option button of a condition.
+std::string conditionOption(int condition) { return "Option3(" + std::to_string(condition) + ")"; }
+
 ConditionParameters storedParameters() {
   return {g.gSdataCountMin, g.gSdataCountMax, g.gSdataLastDigit, g.gSdataDigitSum,
           g.gSdataDigitCount, g.gSdataTensDigit, g.gSdataRangeLow, g.gSdataRangeHigh};
@@ -39,12 +42,16 @@ void frmSdata::bindRedMarking() {
     const int k = firstSelected(Option3, kExcludedDigitsOption);
     g.gSdataCondition = static_cast<std::uint8_t>(k < 0 ? kExcludedDigitsOption : k);
   });
-  for (std::size_t i = 0; i < kConditionSpins.size(); ++i)
+  for (std::size_t i = 0; i < kConditionSpins.size(); ++i) {
     on(kConditionSpins[i].spin, Event::Change, [this, i] { spinChanged(i); });
+    selectsOption(kConditionSpins[i].spin, conditionOption(kConditionSpins[i].option));
+  }
   on(Text2, Event::Change, [this] { listBoxChanged(kExcludedSumsOption, "Text2"); });
   on(Text3, Event::Change, [this] { listBoxChanged(kExcludedDigitsOption, "Text3"); });
   on(Text2, Event::Click, [this] { Option3(kExcludedSumsOption)->setValue(true); });
   on(Text3, Event::Click, [this] { Option3(kExcludedDigitsOption)->setValue(true); });
+  selectsOption(Text2.name(), conditionOption(kExcludedSumsOption));
+  selectsOption(Text3.name(), conditionOption(kExcludedDigitsOption));
   on(Command2, Event::Click, [this] {
     g.gDrillDownBusy = 0;
     prcMarkByCondition();

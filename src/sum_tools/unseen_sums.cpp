@@ -48,6 +48,7 @@ void frmSdata::bindUnseenSums() {
     Option5(1)->setValue(true);
     prcClearAllColours();
   });
+  selectsOption(UpDown6.name(), "Option5(1)");
 }
 
 void frmSdata::prcAddUnseenSumsToGrid() {

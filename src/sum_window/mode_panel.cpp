@@ -68,6 +68,9 @@ forms::OptionButton& pairOption(std::string_view form, const ParityPair& p, int 
   return core::windowControl<forms::OptionButton>(form, std::string(p.options) + "(" + std::to_string(i) + ")");
 }
 
+// The option button of a mode.
+std::string modeOption(int mode) { return "Option1(" + std::to_string(mode) + ")"; }
+
 std::int64_t variable(const char* name) { return findVariable(name)->getNumber(g, 0); }
 void setVariable(const char* name, std::int64_t v) { findVariable(name)->setNumber(g, 0, v); }
 
@@ -80,6 +83,7 @@ void frmSosu::bindModePanel() {
       setVariable(p.variable, pairOption(name(), p, 1).value() ? 1 : 0);
       selectMode(p.mode);
     });
+    selectsOption(p.options, modeOption(p.mode));
   }
   int mode = 0;
   for (const ModeRowControls& row : modeRowControls()) {
@@ -94,7 +98,10 @@ void frmSosu::bindModePanel() {
       if (s.mode != kNoMode) selectMode(s.mode);
     });
   };
-  for (const PanelSpin& s : kSpins) bindSpin(s);
+  for (const PanelSpin& s : kSpins) {
+    bindSpin(s);
+    selectsOption(s.spin, modeOption(s.mode));
+  }
   bindSpin(kLoopSpin);
 }
 

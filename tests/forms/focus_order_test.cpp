@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,122 @@ TEST_F(FormsTest, AWindowOpensWithTheFocusOnItsFirstStopUnlessItsCodeGaveItOne) 
   f.hide();
   f.show();
   EXPECT_EQ(focusOf(f), "List2");
+}
+
+// A spin that chooses an option of a group below it, as the windows' spins choose the option of
+// their row: the spin, a button beside it, the group, and a picture box that may come over the
+// spin.
+class frmChoice : public Form {
+ public:
+  frmChoice() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{"frmChoice",
+                              "選択",
+                              0,
+                              0,
+                              5000,
+                              3000,
+                              {},
+                              {
+                                  {T::UpDown, "UpDown1", -1, "", 120, 120, 240, 315, "", {{"Value", 5}}},
+                                  {T::PictureBox, "Picture1", -1, "", 120, 120, 240, 315, "", {{"Visible", false}}},
+                                  {T::CommandButton, "Command1", -1, "", 1200, 120, 1200, 375, "次"},
+                                  {T::Frame, "Frame1", -1, "", 120, 720, 3000, 1200, "範囲"},
+                                  {T::OptionButton, "Option1", 0, "Frame1", 120, 240, 1500, 255, "全部"},
+                                  {T::OptionButton, "Option1", 1, "Frame1", 120, 600, 1500, 255, "指定"},
+                              }};
+    return d;
+  }
+  Ctl<UpDown> UpDown1{this, "UpDown1"};
+  Ctl<PictureBox> Picture1{this, "Picture1"};
+  Ctl<Frame> Frame1{this, "Frame1"};
+  CtlArray<OptionButton> Option1{this, "Option1"};
+  std::function<void()> onLoad;
+  std::function<void()> onChoice;  // after a button of the group is chosen
+
+ protected:
+  void bind() override {
+    on(Event::Load, [this] {
+      if (onLoad) onLoad();
+    });
+    on(UpDown1, Event::Change, [this] { Option1(1)->setValue(true); });
+    on(Option1, Event::Click, [this] {
+      if (onChoice) onChoice();
+    });
+    selectsOption("UpDown1", "Option1(1)");
+  }
+};
+
+// The window opens on the button the user chose rather than on a control whose first key
+// would choose another option; a control whose option is chosen, or that cannot give way to a
+// chosen button, keeps its place.
+TEST_F(FormsTest, AWindowOpensOnTheChosenButtonNotOnAControlThatChoosesAnother) {
+  struct Case {
+    const char* how;
+    std::function<void(frmChoice&)> load;
+    const char* focus;
+  };
+  const std::vector<Case> cases = {
+      {"its option chosen", [](frmChoice& f) { f.Option1(1)->setValue(true); }, "UpDown1"},
+      {"another chosen", [](frmChoice& f) { f.Option1(0)->setValue(true); }, "Option1(0)"},
+      {"the chosen button out of reach",
+       [](frmChoice& f) {
+         f.Option1(0)->setValue(true);
+         f.Frame1->setEnabled(false);
+       },
+       "Command1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    resetForms();
+    setFrontEnd(&ui);
+    frmChoice& f = instance<frmChoice>();
+    f.onLoad = [&f, &c] { c.load(f); };
+    f.show();
+    EXPECT_EQ(focusOf(f), c.focus);
+    EXPECT_EQ(f.UpDown1->value(), 5);
+  }
+  // The relation is the form's, not its controls': it holds again after an unload.
+  frmChoice& f = instance<frmChoice>();
+  f.onLoad = [&f] { f.Option1(0)->setValue(true); };
+  ASSERT_TRUE(f.unload());
+  f.show();
+  EXPECT_EQ(focusOf(f), "Option1(0)");
+}
+
+// A cover that comes with a choice of another option takes the focus to the chosen button; one
+// that leaves the option chosen moves it on to the next stop, as before.
+TEST_F(FormsTest, ACoveredFocusGoesToTheButtonChosenInPlaceOfItsOption) {
+  for (const bool choose : {true, false}) {
+    SCOPED_TRACE(choose ? "the cover comes with the other option" : "the cover alone");
+    resetForms();
+    setFrontEnd(&ui);
+    frmChoice& f = instance<frmChoice>();
+    f.onLoad = [&f] { f.Option1(1)->setValue(true); };
+    f.show();
+    ASSERT_EQ(focusOf(f), "UpDown1");
+    // As the sum window greys a mode's controls: the first button's choice covers the spin.
+    f.onChoice = [&f] { f.Picture1->setVisible(f.Option1(0)->value()); };
+    if (choose)
+      f.Option1(0)->setValue(true);
+    else
+      f.Picture1->setVisible(true);
+    EXPECT_TRUE(f.UpDown1->covered());
+    EXPECT_EQ(focusOf(f), choose ? "Option1(0)" : "Command1");
+  }
+}
+
+// A relation naming what the design lacks is the window's fault, found at its load.
+TEST_F(FormsTest, AChosenOptionThatIsNoButtonOfTheDesignFailsTheLoad) {
+  class frmTypo : public frmChoice {
+   protected:
+    void bind() override {
+      frmChoice::bind();
+      selectsOption("UpDown1", "Option9(1)");
+    }
+  };
+  EXPECT_THROW(instance<frmTypo>().load(), std::logic_error);
+  EXPECT_FALSE(instance<frmTypo>().loaded());
 }
 
 TEST_F(FormsTest, NoKeyReachesACoveredControl) {

@@ -175,14 +175,14 @@ QtFrontEnd::~QtFrontEnd() {
 // --- running ----------------------------------------------------------------------------------------
 
 int QtFrontEnd::run(forms::Form& first) {
-  const bool shown = runQtLoop([&] { deliver([&] { first.show(); }); });
+  const bool shown = runQtLoop([&] { deliverOwn([&] { first.show(); }); });
   if (shown && !forms::programEnding() && !forms::loadedForms().empty()) {
     looping_ = true;
     runQtLoop([] { QApplication::exec(); });
     looping_ = false;
   }
   // The last window went some other way than the program's end.
-  if (!forms::programEnding()) runQtLoop([this] { deliver([] { forms::endProgram(); }); });
+  if (!forms::programEnding()) runQtLoop([this] { deliverOwn([] { forms::endProgram(); }); });
   if (displayLost_) finishWithoutDisplay();
   deleteUnloadedWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -217,6 +217,11 @@ void QtFrontEnd::deliver(const std::function<void()>& fn) {
   checkEnd();
   // Not now: the input's own handler (a view's, a window's) is still on the stack.
   deleteUnloadedWindowsSoon();
+}
+
+void QtFrontEnd::deliverOwn(const std::function<void()>& fn) {
+  const QScopedValueRollback<int> floor(ownFloor_, depth_ + 1);
+  deliver(fn);
 }
 
 void QtFrontEnd::deliverThrowing(const std::function<void()>& fn) {
@@ -269,7 +274,7 @@ bool QtFrontEnd::endPending() {
 void QtFrontEnd::tryEndSession() {
   bool ended = forms::programEnding();
   if (!ended)
-    deliver([this, &ended] {
+    deliverOwn([this, &ended] {
       const QScopedValueRollback<bool> running(endRunning_, true);
       ended = endSessionHoldingWindows();
     });
@@ -636,7 +641,7 @@ void QtFrontEnd::rememberKeyboard(FormWindow& window) {
 
 bool QtFrontEnd::opensBehind(const FormWindow& window) const {
   // A window the user's own input opens (a command of the window on top) is the one he asked for.
-  if (delivering()) return false;
+  if (depth_ > ownFloor_) return false;
   const FormWindow* holder = keyboard_;
   return holder && holder != &window && holder->isVisible() && holder->form() && holder->staysOnTop() &&
          !window.staysOnTop();

@@ -72,6 +72,9 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // of the input has been handled.
   void deliverThrowing(const std::function<void()>& fn);
   bool delivering() const { return depth_ > 0; }
+  // The same for the program's own work (its start, its end): input delivered inside it is the
+  // user's again.
+  void deliverOwn(const std::function<void()>& fn);
 
   // The program is told to end from outside (a terminate signal, the desktop session
   // manager): the shutdown runs with the session-end reason (forms::endSession: no question),
@@ -245,6 +248,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   forms::FrontEnd* answerer_;
   std::exception_ptr* thrown_ = nullptr;  // inside deliverThrowing: where its exception goes
   int depth_ = 0;
+  int ownFloor_ = 0;  // deliveries deeper than this take the user's input (deliverOwn)
   bool looping_ = false;
   // What is up in a nested loop of its own, innermost last. Each is made on the heap: the
   // window it belongs to may be unloaded while it is up.

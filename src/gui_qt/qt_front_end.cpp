@@ -632,7 +632,10 @@ QWidget* QtFrontEnd::widget(const forms::Control& control) const {
 
 // --- the keyboard among the windows ------------------------------------------------------------------------
 
-FormWindow* QtFrontEnd::keyboardWindow() const { return keyboard_; }
+namespace {
+// A window that can take keys: shown, its form still loaded.
+bool up(const FormWindow* w) { return w && w->isVisible() && w->form(); }
+}  // namespace
 
 void QtFrontEnd::rememberKeyboard(FormWindow& window) {
   std::erase_if(keyboardOrder_, [&](const QPointer<FormWindow>& w) { return !w || w == &window; });
@@ -643,8 +646,7 @@ bool QtFrontEnd::opensBehind(const FormWindow& window) const {
   // A window the user's own input opens (a command of the window on top) is the one he asked for.
   if (depth_ > ownFloor_) return false;
   const FormWindow* holder = keyboard_;
-  return holder && holder != &window && holder->isVisible() && holder->form() && holder->staysOnTop() &&
-         !window.staysOnTop();
+  return up(holder) && holder != &window && holder->staysOnTop() && !window.staysOnTop();
 }
 
 void QtFrontEnd::activate(FormWindow& window, bool raise) {
@@ -665,7 +667,7 @@ void QtFrontEnd::keyboardLeaving(FormWindow& window) {
   if (keyboard_ != &window && QApplication::activeWindow() != &window) return;
   for (auto it = keyboardOrder_.rbegin(); it != keyboardOrder_.rend(); ++it) {
     FormWindow* next = *it;
-    if (!next || next == &window || !next->isVisible() || !next->form()) continue;
+    if (!up(next) || next == &window) continue;
     keyboard_ = next;
     next->activateWindow();
     return;
@@ -830,11 +832,11 @@ bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       FormWindow* w = formWindowOf(watched);
       if (!w) return false;
-      if (!w->isVisible() || !w->form()) {
+      if (!up(w)) {
         // Typed while the window went away (the X server sent it there before the focus
         // moved on): the window that has the keyboard now takes it, as the keys typed after it.
         FormWindow* to = keyboard_;
-        if (!to || to == w || !to->isVisible() || !to->form()) return true;
+        if (!up(to) || to == w) return true;
         const std::unique_ptr<QEvent> copy(event->clone());
         QCoreApplication::sendEvent(to->focusWidget() ? to->focusWidget() : to, copy.get());
         return true;

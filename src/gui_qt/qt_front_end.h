@@ -134,7 +134,6 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // Whether the window opens behind the one that has the keyboard, leaving it the keys.
   bool opensBehind(const FormWindow& window) const;
   void keyboardLeaving(FormWindow& window);
-  FormWindow* keyboardWindow() const;
 
   // From the views: content waits to be mirrored; a view goes away.
   void contentPending(ControlView* view);
@@ -179,6 +178,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
 
  private:
   void scheduleFlush();
+  void rememberKeyboard(FormWindow& window);
   // The model changed something on screen: the next pump lets it show.
   void noteVisibleChange(const FormWindow* window);
   void flushDue();
@@ -244,7 +244,6 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   QPointer<FormWindow> keyboard_;  // the window that has the keyboard, or was last given it
   // The windows in the order they last had or asked for the keyboard, the latest last.
   std::vector<QPointer<FormWindow>> keyboardOrder_;
-  void rememberKeyboard(FormWindow& window);
   forms::FrontEnd* answerer_;
   std::exception_ptr* thrown_ = nullptr;  // inside deliverThrowing: where its exception goes
   int depth_ = 0;

@@ -119,7 +119,10 @@ OptionButton* Form::optionSelectedBy(const Control& c) const {
 }
 
 void Form::checkSelectedOptions() const {
-  for (const auto& [controlId, optionId] : selectedOptions_) {
+  for (const auto& entry : selectedOptions_) {
+    // Named copies, not a structured binding: older clang cannot capture one in a lambda.
+    const std::string& controlId = entry.first;
+    const std::string& optionId = entry.second;
     const bool named = std::any_of(controls_.begin(), controls_.end(), [&](const Control* c) {
       return c->id() == controlId || c->name() == controlId;
     });

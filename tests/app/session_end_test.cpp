@@ -17,6 +17,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,21 @@ std::optional<std::string> outputOf(std::vector<std::string> argv, const std::st
 
 // An X server of the test's own, on the first free display from a number far from the usual
 // ones, so that tests running at once and the machine's own displays are left alone.
+// How many glyphs a row of inked pixel columns shows: runs of three columns or more (a caret or
+// a frame's edge is one column).
+int glyphsIn(const std::vector<bool>& inked) {
+  int glyphs = 0, run = 0;
+  for (std::size_t i = 0; i <= inked.size(); ++i) {
+    if (i < inked.size() && inked[i]) {
+      ++run;
+      continue;
+    }
+    if (run >= 3) ++glyphs;
+    run = 0;
+  }
+  return glyphs;
+}
+
 class PrivateDisplay {
  public:
   ~PrivateDisplay() { stop(); }
@@ -221,6 +237,33 @@ class PrivateDisplay {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), commands.begin(), commands.end());
     return outputOf(argv, name_).has_value();
+  }
+  // Which pixel columns of a rectangle of the window (its client area's coordinates) hold ink,
+  // a pixel darker than mid-grey: what the user sees drawn there. nullopt when the server does
+  // not give the picture.
+  std::optional<std::vector<bool>> inkedColumns(const std::string& window, int x, int y, int width, int height) const {
+    xcb_connection_t* c = xcb_connect(name_.c_str(), nullptr);
+    std::optional<std::vector<bool>> columns;
+    if (!xcb_connection_has_error(c)) {
+      const auto id = static_cast<xcb_window_t>(std::strtoul(window.c_str(), nullptr, 10));
+      xcb_get_image_reply_t* image = xcb_get_image_reply(
+          c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                           static_cast<uint16_t>(width), static_cast<uint16_t>(height), ~0u),
+          nullptr);
+      // A 24-bit screen: four bytes a pixel, blue first.
+      if (image && xcb_get_image_data_length(image) == width * height * 4) {
+        const uint8_t* px = xcb_get_image_data(image);
+        columns.emplace(width, false);
+        for (int col = 0; col < width; ++col)
+          for (int row = 0; row < height && !(*columns)[col]; ++row) {
+            const uint8_t* p = px + (row * width + col) * 4;
+            (*columns)[col] = p[0] + p[1] + p[2] < 3 * 128;
+          }
+      }
+      std::free(image);
+    }
+    xcb_disconnect(c);
+    return columns;
   }
   // The keys typed into the window, once it has the keyboard.
   bool typeInto(const std::string& window, const std::vector<std::string>& keys) const {
@@ -619,7 +662,17 @@ class ProgramLosingItsDisplay : public RealProgram {
         << "the memo window did not come up";
     // The window opens on its first stop, "ショートカットキー選択用(&H)": Tab to its text.
     ASSERT_TRUE(display.typeInto(memo[0], {"Tab", "m", "e", "m", "o"}));
-    std::this_thread::sleep_for(500ms);
+    // Until the line shows, the keys may still wait in the program's queue, where the end of the
+    // display or of the session would find them. The first line of the text box (176 pixels in
+    // and 8 down, past its frame) shows each letter as a run of inked columns; the caret is one.
+    int letters = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          letters = glyphsIn(display.inkedColumns(memo[0], 178, 10, 200, 16).value_or(std::vector<bool>{}));
+          return letters == 4 || !running();
+        },
+        kWaitLimit))
+        << "the typed line did not show in the memo; letters seen: " << letters;
     ASSERT_TRUE(running());
     ASSERT_FALSE(exists("MemoData.dat"));
   }
@@ -961,7 +1014,12 @@ TEST_F(ProgramEndedWithPastedLines, WritesTheMemoWithQuestionMarks) {
   const std::vector<std::string> memo = display.windowsTitled("Kazusora  メモ");
   ASSERT_EQ(memo.size(), 1u);
   ASSERT_TRUE(display.typeInto(memo[0], {"ctrl+v"}));
-  std::this_thread::sleep_for(1s);
+  // The paste shown, its last line ("吉𠮷 😀 メモ") the text box's fourth, 48 pixels down: the
+  // clipboard's answer has come and the key has acted.
+  EXPECT_TRUE(waitUntil(
+      [&] { return glyphsIn(display.inkedColumns(memo[0], 178, 48, 200, 14).value_or(std::vector<bool>{})) > 0 || !running(); },
+      kWaitLimit))
+      << "the pasted lines did not show in the memo";
   ASSERT_TRUE(running());
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
   EXPECT_EQ(files::readText(home_ + "MemoData.dat"),

@@ -660,18 +660,21 @@ class ProgramLosingItsDisplay : public RealProgram {
     std::vector<std::string> memo;
     ASSERT_TRUE(waitUntil([&] { return !(memo = display.windowsTitled("Kazusora  メモ")).empty() || !running(); }, kWaitLimit))
         << "the memo window did not come up";
-    // The window opens on its first stop, "ショートカットキー選択用(&H)": Tab to its text.
-    ASSERT_TRUE(display.typeInto(memo[0], {"Tab", "m", "e", "m", "o"}));
     // Until the line shows, the keys may still wait in the program's queue, where the end of the
     // display or of the session would find them. The first line of the text box (176 pixels in
     // and 8 down, past its frame) shows each letter as a run of inked columns; the caret is one.
-    int letters = 0;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-          letters = glyphsIn(display.inkedColumns(memo[0], 178, 10, 200, 16).value_or(std::vector<bool>{}));
-          return letters == 4 || !running();
-        },
-        kWaitLimit))
+    int letters = -1;
+    const auto lettersShown = [&] {
+      letters = glyphsIn(display.inkedColumns(memo[0], 178, 10, 200, 16).value_or(std::vector<bool>{1, 1, 1}));
+      return letters;
+    };
+    // First the empty box: a window mapped and not yet drawn shows what lay there before (the
+    // main window's words).
+    ASSERT_TRUE(waitUntil([&] { return lettersShown() == 0 || !running(); }, kWaitLimit))
+        << "the memo's text box was not drawn; letters seen: " << letters;
+    // The window opens on its first stop, "ショートカットキー選択用(&H)": Tab to its text.
+    ASSERT_TRUE(display.typeInto(memo[0], {"Tab", "m", "e", "m", "o"}));
+    EXPECT_TRUE(waitUntil([&] { return lettersShown() == 4 || !running(); }, kWaitLimit))
         << "the typed line did not show in the memo; letters seen: " << letters;
     ASSERT_TRUE(running());
     ASSERT_FALSE(exists("MemoData.dat"));

@@ -162,6 +162,16 @@ void Form::load() {
   loadedSinceShow_ = true;
   announced_ = true;
   if (s.frontEnd) s.frontEnd->formLoaded(*this);
+  // Also when the handler throws: the input held meanwhile must not wait for good.
+  struct LoadEventEnd {
+    Form& form;
+    ~LoadEventEnd() {
+      form.inLoadEvent_ = false;
+      if (FrontEnd* frontEnd = detail::state().frontEnd) frontEnd->formLoadEnded(form);
+    }
+  };
+  inLoadEvent_ = true;
+  const LoadEventEnd end{*this};
   EventArgs args;
   fireForm(Event::Load, args);
 }

@@ -250,6 +250,9 @@ class Form {
     return loaded();
   }
   bool unloading() const { return state_ == State::Unloading; }
+  // Its Load handler is running: the window may already be up (a load that shows it before it
+  // has finished), and the front end holds the user's input to it until the handler returns.
+  bool inLoadEvent() const { return inLoadEvent_; }
   // Loaded now, or at some moment since the latest show() began (since the instance was made,
   // when never shown): a form shown and answered at once, before anyone looked, has been loaded.
   bool loadedSinceShow() const { return loaded() || loadedSinceShow_; }
@@ -432,6 +435,7 @@ class Form {
   bool announced_ = false;  // the front end knows the loaded form
   bool shownOnce_ = false;
   bool loadedSinceShow_ = false;
+  bool inLoadEvent_ = false;
   int activeHandlers_ = 0;
   bool noAutoLoad_ = false;  // unloaded by a handler of its own that is still running
   std::unordered_map<std::string, HandlerSet> bindings_;

@@ -61,6 +61,8 @@ class FrontEnd {
   // The form has been loaded: it and all its controls exist (the form is still hidden). Read
   // Form::controls() for type, name, index, container, geometry and every visual property.
   virtual void formLoaded(Form& form) { (void)form; }
+  // The form's Load handler has returned (or thrown); the form may have been unloaded by it.
+  virtual void formLoadEnded(Form& form) { (void)form; }
   // The form is being unloaded; its controls are still readable during this call only.
   virtual void formUnloading(Form& form) { (void)form; }
   virtual void formChanged(Form& form, Prop prop) { (void)form, (void)prop; }

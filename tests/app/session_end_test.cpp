@@ -238,12 +238,13 @@ class PrivateDisplay {
     argv.insert(argv.end(), commands.begin(), commands.end());
     return outputOf(argv, name_).has_value();
   }
-  // Which pixel columns of a rectangle of the window (its client area's coordinates) hold ink,
-  // a pixel darker than mid-grey: what the user sees drawn there. nullopt when the server does
-  // not give the picture.
-  std::optional<std::vector<bool>> inkedColumns(const std::string& window, int x, int y, int width, int height) const {
+  // Which pixels of a rectangle of the window (its client area's coordinates) hold ink, a pixel
+  // darker than mid-grey: what the user sees drawn there, row by row. nullopt when the server
+  // does not give the picture.
+  using Ink = std::vector<std::vector<bool>>;
+  std::optional<Ink> inkedPixels(const std::string& window, int x, int y, int width, int height) const {
     xcb_connection_t* c = xcb_connect(name_.c_str(), nullptr);
-    std::optional<std::vector<bool>> columns;
+    std::optional<Ink> rows;
     if (!xcb_connection_has_error(c)) {
       const auto id = static_cast<xcb_window_t>(std::strtoul(window.c_str(), nullptr, 10));
       xcb_get_image_reply_t* image = xcb_get_image_reply(
@@ -253,17 +254,39 @@ class PrivateDisplay {
       // A 24-bit screen: four bytes a pixel, blue first.
       if (image && xcb_get_image_data_length(image) == width * height * 4) {
         const uint8_t* px = xcb_get_image_data(image);
-        columns.emplace(width, false);
-        for (int col = 0; col < width; ++col)
-          for (int row = 0; row < height && !(*columns)[col]; ++row) {
+        rows.emplace(height, std::vector<bool>(width, false));
+        for (int row = 0; row < height; ++row)
+          for (int col = 0; col < width; ++col) {
             const uint8_t* p = px + (row * width + col) * 4;
-            (*columns)[col] = p[0] + p[1] + p[2] < 3 * 128;
+            (*rows)[row][col] = p[0] + p[1] + p[2] < 3 * 128;
           }
       }
       std::free(image);
     }
     xcb_disconnect(c);
+    return rows;
+  }
+  // The columns of such a rectangle that hold ink in any of its rows.
+  static std::vector<bool> columnsOf(const Ink& rows, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    std::vector<bool> columns(rows.empty() ? 0 : rows[0].size(), false);
+    for (std::size_t row = from; row < std::min(to, rows.size()); ++row)
+      for (std::size_t col = 0; col < columns.size(); ++col) columns[col] = columns[col] || rows[row][col];
     return columns;
+  }
+  std::optional<std::vector<bool>> inkedColumns(const std::string& window, int x, int y, int width, int height) const {
+    const auto rows = inkedPixels(window, x, y, width, height);
+    return rows ? std::optional(columnsOf(*rows)) : std::nullopt;
+  }
+  // The glyphs of the lowest line of text in the rectangle: its lowest run of inked rows.
+  std::optional<int> glyphsOfLowestLine(const std::string& window, int x, int y, int width, int height) const {
+    const auto rows = inkedPixels(window, x, y, width, height);
+    if (!rows) return std::nullopt;
+    const auto inked = [&](std::size_t row) { return std::ranges::find((*rows)[row], true) != (*rows)[row].end(); };
+    std::size_t bottom = rows->size();
+    while (bottom > 0 && !inked(bottom - 1)) --bottom;
+    std::size_t top = bottom;
+    while (top > 0 && inked(top - 1)) --top;
+    return glyphsIn(columnsOf(*rows, top, bottom));
   }
   // The keys typed into the window, once it has the keyboard.
   bool typeInto(const std::string& window, const std::vector<std::string>& keys) const {
@@ -1054,14 +1077,21 @@ TEST_F(ProgramEndedAfterTypingIntoALargeMemo, WritesTheMemoWithEveryKeyTypedBefo
   std::this_thread::sleep_for(2s);  // its text drawn
   ASSERT_TRUE(display.typeInto(memo[0], {"Tab", "ctrl+End"}));  // from the first stop into the text
   std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(display.typeInto(memo[0], {"h", "e", "l", "l", "o", "space", "w", "o", "r", "l", "d"}));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(display.typeInto(memo[0], {"m", "e", "m", "o", "space", "m", "e", "m", "o"}));
+  // Until the line shows, the keys may still wait in the program's queue, where the end of the
+  // session would find them. The end of the text is its lowest line on screen, in the text box
+  // (176 pixels in and 8 down, past its frame), one glyph for each letter.
+  int letters = -1;
+  EXPECT_TRUE(waitUntil(
+      [&] { return (letters = display.glyphsOfLowestLine(memo[0], 178, 10, 500, 225).value_or(-1)) == 8 || !running(); },
+      kWaitLimit))
+      << "the typed line did not show in the memo; letters seen: " << letters;
   ASSERT_TRUE(running());
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
   EXPECT_TRUE(settingsWritten());
   const std::optional<std::string> saved = files::readBytes(home_ + "MemoData.dat");
   ASSERT_TRUE(saved);
-  EXPECT_TRUE(*saved == memoFile + "hello world")
+  EXPECT_TRUE(*saved == memoFile + "memo memo")
       << saved->size() << " bytes, ending \"" << saved->substr(saved->size() - std::min<std::size_t>(saved->size(), 20))
       << "\"";
 }

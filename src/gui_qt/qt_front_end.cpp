@@ -664,6 +664,8 @@ QWidget* QtFrontEnd::widget(const forms::Control& control) const {
 namespace {
 // A window that can take keys: shown, its form still loaded.
 bool up(const FormWindow* w) { return w && w->isVisible() && w->form(); }
+// A window whose form's Load handler is still running: its user's input waits (holdsInput).
+bool loadRuns(const FormWindow* w) { return w && w->form() && w->form()->inLoadEvent(); }
 }  // namespace
 
 void QtFrontEnd::rememberKeyboard(FormWindow& window) {
@@ -844,7 +846,7 @@ bool QtFrontEnd::holdsInput(QObject* watched, QEvent* event) {
   FormWindow* w = formWindowOf(watched);
   if (!w) return false;
   const bool behind = std::ranges::any_of(heldInput_, [w](const HeldInput& h) { return h.window == w; });
-  if (!behind && !(w->form() && w->form()->inLoadEvent())) return false;
+  if (!behind && !loadRuns(w)) return false;
   heldInput_.push_back({nextHeldId_++, watched, w, std::unique_ptr<QEvent>(event->clone())});
   event->accept();  // taken: Qt offers it to no parent
   return true;
@@ -856,7 +858,7 @@ void QtFrontEnd::releaseHeldInput() {
   for (HeldInput& h : heldInput_) {
     const FormWindow* w = h.window;
     if (std::ranges::find(loading, w) != loading.end()) continue;
-    if (w && w->form() && w->form()->inLoadEvent()) {
+    if (loadRuns(w)) {
       loading.push_back(w);
       continue;
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "gui_qt/control_view.h"
+#include "gui_qt/keyboard.h"
 #include "gui_qt/qt_front_end.h"
 
 namespace kz::gui {
@@ -186,8 +187,20 @@ void FormWindow::applyFlags() {
   if (f.topmost()) flags |= Qt::WindowStaysOnTopHint;
   if (windowFlags() == flags) return;
   const bool shown = isVisible();
+  if (shown && (windowFlags() ^ flags) == Qt::WindowStaysOnTopHint && windowHandle()) {
+    // Only the on-top setting: the window system changes it on the window as it is, which
+    // keeps its place and the keyboard (a window made anew would leave the keyboard nowhere
+    // until the user clicked).
+    overrideWindowFlags(flags);
+    windowHandle()->setFlags(flags);
+    if (staysOnTop()) raise();
+    return;
+  }
+  const bool hadKeyboard = frontEnd_.keyboard().holder() == this;
   setWindowFlags(flags);  // hides a shown window
-  if (shown) show();
+  if (!shown) return;
+  show();
+  if (hadKeyboard) frontEnd_.keyboard().activate(*this, true);
 }
 
 void FormWindow::applyGeometry() {
@@ -250,19 +263,26 @@ void FormWindow::queuePositionReport() {
 
 void FormWindow::applyVisible() {
   if (!form_->isShown()) {
-    frontEnd_.keyboardLeaving(*this);
+    frontEnd_.keyboard().leaving(*this);
     hide();
     return;
   }
   if (!placed_) placeFirstTime();
-  // Nor may the window system give it the keyboard as it shows.
-  setAttribute(Qt::WA_ShowWithoutActivating, frontEnd_.opensBehind(*this));
+  // Nor may the window system give it the keyboard as it shows; for this show only.
+  const bool behind = frontEnd_.keyboard().opensBehind(*this);
+  setAttribute(Qt::WA_ShowWithoutActivating, behind);
   switch (form_->windowState()) {
     case forms::WindowState::Minimized: showMinimized(); break;
     case forms::WindowState::Maximized: showMaximized(); break;
     default: show(); break;
   }
-  frontEnd_.activate(*this, true);
+  if (behind) {
+    // Qt keeps the setting on the native window, where the next show of a window made anew
+    // would still ask the window manager not to focus it.
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (QWindow* w = windowHandle()) w->setProperty("_q_showWithoutActivating", QVariant());
+  }
+  frontEnd_.keyboard().activate(*this, true);
   // A window hidden again before its first report (the main window behind the notices
   // window) reports when it shows.
   queuePositionReport();
@@ -289,7 +309,7 @@ void FormWindow::focusActiveControl() {
   // stopped taking input, or the window has no stop): the window holds it, so that Qt hands it
   // to no other control and Enter or Space press nothing.
   if (!form_->activeControl() && focusWidget() != this) setFocus(Qt::OtherFocusReason);
-  if (isVisible()) frontEnd_.activate(*this, false);
+  if (isVisible()) frontEnd_.keyboard().activate(*this, false);
 }
 
 void FormWindow::restack(const forms::Control* container) {
@@ -358,7 +378,7 @@ void FormWindow::rebuildMenus() {
 }
 
 void FormWindow::bringToFront() {
-  if (isVisible()) frontEnd_.activate(*this, true);
+  if (isVisible()) frontEnd_.keyboard().activate(*this, true);
 }
 
 void FormWindow::startDrag() {
@@ -373,7 +393,7 @@ void FormWindow::startDrag() {
 
 void FormWindow::detach() {
   release();
-  frontEnd_.keyboardLeaving(*this);
+  frontEnd_.keyboard().leaving(*this);
   hide();
 }
 

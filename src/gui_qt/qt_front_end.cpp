@@ -36,6 +36,7 @@
 #include "gui_qt/display.h"
 #include "gui_qt/file_dialog.h"
 #include "gui_qt/form_window.h"
+#include "gui_qt/keyboard.h"
 #include "gui_qt/views.h"
 #include "platform/end_request.h"
 
@@ -175,6 +176,7 @@ QtFrontEnd::QtFrontEnd(forms::FrontEnd* answerer)
   pumpClock_.start();
   lastEventPass_ = -kEventIntervalNs;
   qApp->installEventFilter(this);
+  keyboard_ = std::make_unique<Keyboard>(*this);
   forms::setFrontEnd(this);
   gOnDisplay = this;
   previousHandler_ = qInstallMessageHandler(&QtFrontEnd::onQtMessage);
@@ -662,49 +664,9 @@ QWidget* QtFrontEnd::widget(const forms::Control& control) const {
 // --- the keyboard among the windows ------------------------------------------------------------------------
 
 namespace {
-// A window that can take keys: shown, its form still loaded.
-bool up(const FormWindow* w) { return w && w->isVisible() && w->form(); }
 // A window whose form's Load handler is still running: its user's input waits (holdsInput).
 bool loadRuns(const FormWindow* w) { return w && w->form() && w->form()->inLoadEvent(); }
 }  // namespace
-
-void QtFrontEnd::rememberKeyboard(FormWindow& window) {
-  std::erase_if(keyboardOrder_, [&](const QPointer<FormWindow>& w) { return !w || w == &window; });
-  keyboardOrder_.emplace_back(&window);
-}
-
-bool QtFrontEnd::opensBehind(const FormWindow& window) const {
-  // A window the user's own input opens (a command of the window on top) is the one he asked for.
-  if (depth_ > ownFloor_) return false;
-  const FormWindow* holder = keyboard_;
-  return up(holder) && holder != &window && holder->staysOnTop() && !window.staysOnTop();
-}
-
-void QtFrontEnd::activate(FormWindow& window, bool raise) {
-  rememberKeyboard(window);
-  if (raise) window.raise();
-  if (opensBehind(window)) {
-    // Without a window manager nothing else keeps it in front; a platform that activates
-    // every window it shows (offscreen) gives the keyboard back.
-    keyboard_->raise();
-    keyboard_->activateWindow();
-    return;
-  }
-  keyboard_ = &window;
-  window.activateWindow();
-}
-
-void QtFrontEnd::keyboardLeaving(FormWindow& window) {
-  if (keyboard_ != &window && QApplication::activeWindow() != &window) return;
-  for (auto it = keyboardOrder_.rbegin(); it != keyboardOrder_.rend(); ++it) {
-    FormWindow* next = *it;
-    if (!up(next) || next == &window) continue;
-    keyboard_ = next;
-    next->activateWindow();
-    return;
-  }
-  keyboard_ = nullptr;
-}
 
 FormWindow* QtFrontEnd::formWindowOf(QObject* object) const {
   if (!object || !object->isWidgetType()) return nullptr;
@@ -894,25 +856,27 @@ bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowActivate: {
       // The user or the window system moved the keyboard.
       FormWindow* w = formWindowOf(watched);
-      if (w && w == watched && w->form()) {
-        keyboard_ = w;
-        rememberKeyboard(*w);
-      }
+      if (w && w == watched) keyboard_->activated(*w);
+      return false;
+    }
+    case QEvent::Hide: {
+      // A box or dialog of Qt's own going with the keyboard gives it back.
+      auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+      if (widget && widget->isWindow() && !dynamic_cast<FormWindow*>(widget)) keyboard_->dialogClosing(*widget);
       return false;
     }
     case QEvent::KeyRelease:
     case QEvent::KeyPress: {
       FormWindow* w = formWindowOf(watched);
       if (!w) return false;
-      if (!up(w)) {
-        // Typed while the window went away (the X server sent it there before the focus
-        // moved on): the window that has the keyboard now takes it, as the keys typed after it.
-        FormWindow* to = keyboard_;
-        if (!up(to) || to == w) return true;
+      if (QWidget* to = keyboard_->keyTarget(*w, event->spontaneous())) {
+        // Sent where the keyboard was before it moved on: it acts where the keyboard is now,
+        // as the keys typed after it.
         const std::unique_ptr<QEvent> copy(event->clone());
-        QCoreApplication::sendEvent(to->focusWidget() ? to->focusWidget() : to, copy.get());
+        QCoreApplication::sendEvent(to, copy.get());
         return true;
       }
+      if (!w->form() || !w->isVisible()) return true;  // gone, and no window of the program's is up to take it
       if (!w->acceptsInput()) return true;
       if (event->type() == QEvent::KeyRelease) return false;
       auto* k = static_cast<QKeyEvent*>(event);

@@ -37,6 +37,7 @@ namespace kz::gui {
 class FormWindow;
 class ControlView;
 class DisplayWatch;
+class Keyboard;
 
 // The application-wide look and behaviour, once a QApplication exists: Fusion style without
 // Qt's pixmap cache, Qt's own texts in Japanese (its qtbase_ja translation, when installed), the
@@ -118,23 +119,11 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // Where the pointer last went down, in screen coordinates (a drag starts from there).
   QPoint lastPress() const { return lastPress_; }
 
-  // The keyboard among the program's windows. On X without a window manager, a window that
-  // is given the input focus and then goes away leaves it with no window, and a key typed
-  // meanwhile is lost; one that the program shows for a moment takes the keys typed into the
-  // window in front. So:
-  // - activate: the window is raised and given the keyboard, unless the program shows it on
-  //   its own (not in answer to the user's input) while the window that has the keyboard
-  //   stays on top and this one does not: it opens behind that window, which keeps the keys
-  //   the user types into it (the main window and the menu holder shown during the start
-  //   behind the notices window);
-  // - keyboardLeaving, as a window hides: the window that had the keyboard hands it to the
-  //   program's window that last had or asked for it and is still shown, before it goes;
-  // - a key that reaches a window after it went away goes to the window with the keyboard
-  //   (eventFilter), in the order typed.
-  void activate(FormWindow& window, bool raise);
-  // Whether the window opens behind the one that has the keyboard, leaving it the keys.
-  bool opensBehind(const FormWindow& window) const;
-  void keyboardLeaving(FormWindow& window);
+  // The keyboard among the program's windows (keyboard.h).
+  Keyboard& keyboard() const { return *keyboard_; }
+  // Whether the work running now answers the user's input, not the program's own (its start,
+  // its end): a window that opens then is the one the user asked for.
+  bool takingUserInput() const { return depth_ > ownFloor_; }
 
   // From the views: content waits to be mirrored; a view goes away.
   void contentPending(ControlView* view);
@@ -190,7 +179,6 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // while a window still has held input waits behind it.
   bool holdsInput(QObject* watched, QEvent* event);
   void releaseHeldInput();
-  void rememberKeyboard(FormWindow& window);
   // The model changed something on screen: the next pump lets it show.
   void noteVisibleChange(const FormWindow* window);
   void flushDue();
@@ -262,9 +250,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   };
   std::deque<HeldInput> heldInput_;
   quint64 nextHeldId_ = 0;
-  QPointer<FormWindow> keyboard_;  // the window that has the keyboard, or was last given it
-  // The windows in the order they last had or asked for the keyboard, the latest last.
-  std::vector<QPointer<FormWindow>> keyboardOrder_;
+  std::unique_ptr<Keyboard> keyboard_;
   forms::FrontEnd* answerer_;
   std::exception_ptr* thrown_ = nullptr;  // inside deliverThrowing: where its exception goes
   int depth_ = 0;

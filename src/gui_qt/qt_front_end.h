@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "forms/frontend.h"
+#include "gui_qt/held_input.h"
 
 class QWidget;
 class QTimer;
@@ -177,19 +177,9 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
  protected:
   // Alt+key access keys, and no input to the windows of disabled forms.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // A held input's turn (releaseHeldInput).
-  void customEvent(QEvent* event) override;
 
  private:
   void scheduleFlush();
-  // Input to a window whose form's Load is still running waits, as typed-ahead input waits for a
-  // program that is busy: a load may show its window before it has finished, while the command
-  // that opened it still runs and would refuse a command started meanwhile. Once the Load has
-  // returned, each held input is posted in the order it came and goes to its widget in its turn,
-  // so that a command it starts may pump and take the inputs after it as typed. Input that comes
-  // while a window still has held input waits behind it.
-  bool holdsInput(QObject* watched, QEvent* event);
-  void releaseHeldInput();
   void rememberKeyboard(FormWindow& window);
   // The model changed something on screen: the next pump lets it show.
   void noteVisibleChange(const FormWindow* window);
@@ -253,15 +243,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   int pumpsToClockRead_ = 0;  // counts down to the next read; 0 after a visible change
   bool visibleChange_ = false;
   QPoint lastPress_;
-  struct HeldInput {
-    quint64 id;
-    QPointer<QObject> receiver;
-    QPointer<FormWindow> window;
-    std::unique_ptr<QEvent> event;
-    bool posted = false;  // its turn is queued
-  };
-  std::deque<HeldInput> heldInput_;
-  quint64 nextHeldId_ = 0;
+  HeldInput heldInput_;  // input to a window whose form's Load still runs
   QPointer<FormWindow> keyboard_;  // the window that has the keyboard, or was last given it
   // The windows in the order they last had or asked for the keyboard, the latest last.
   std::vector<QPointer<FormWindow>> keyboardOrder_;

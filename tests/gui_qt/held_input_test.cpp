@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -143,15 +144,22 @@ class HeldInputTest : public ::testing::TestWithParam<HeldCase> {
   // The user's part: makes the input still to be made. A message box or menu that opens runs
   // its own loop inside an input; the user then goes on typing while it is up, and answers a
   // box once he has typed everything (a menu stays as his keys leave it).
+  static QWidget* boxOrMenu() {
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup : QApplication::activeModalWidget();
+  }
   void makeInput() {
+    // Qt may turn the loop inside a key or click: the watch must not take the input up again
+    // from there while this box or menu (or the bare window) already has it made.
+    const QScopedValueRollback<bool> busy(making, true);
+    const QScopedValueRollback<QWidget*> over(madeOver, boxOrMenu());
     while (next < input.size()) input[next++](*frontEnd, *form);
   }
   void watchBoxesAndMenus() {
     QTimer::singleShot(10, watch.get(), [this] {
       watchBoxesAndMenus();  // first: the answer below may run a loop of its own
-      QWidget* modal = QApplication::activeModalWidget();
-      QWidget* popup = QApplication::activePopupWidget();
-      if (!modal && !popup) return;
+      QWidget* up = boxOrMenu();
+      if (!up || (making && up == madeOver)) return;
       QCoreApplication::sendPostedEvents();  // the turns of held input already due
       makeInput();
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -188,6 +196,8 @@ class HeldInputTest : public ::testing::TestWithParam<HeldCase> {
   frmHeld* form = nullptr;
   std::vector<Step> input;
   size_t next = 0;
+  bool making = false;
+  QWidget* madeOver = nullptr;  // the box or menu the input being made goes to
   Outcome outcome;
 };
 

@@ -291,6 +291,14 @@ bool Form::runUnloadEvents(UnloadMode mode, bool query) {
   if (state_ == State::Unloaded) return true;
   if (state_ != State::Loaded) return false;  // loading, or an unload is already running
   auto& s = detail::state();
+  // Also when a handler throws: the input held meanwhile must not wait for good.
+  struct UnloadEventEnd {
+    Form& form;
+    ~UnloadEventEnd() {
+      if (FrontEnd* frontEnd = detail::state().frontEnd) frontEnd->formUnloadEnded(form);
+    }
+  };
+  const UnloadEventEnd end{*this};
   if (!s.ending) {
     state_ = State::Unloading;
     EventArgs args;

@@ -249,6 +249,8 @@ class Form {
     touch();
     return loaded();
   }
+  // Its QueryUnload or Unload handler is running: the front end holds the user's input to its
+  // window until they return, as during its Load.
   bool unloading() const { return state_ == State::Unloading; }
   // Its Load handler is running: the window may already be up (a load that shows it before it
   // has finished), and the front end holds the user's input to it until the handler returns.

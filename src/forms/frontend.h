@@ -65,6 +65,9 @@ class FrontEnd {
   virtual void formLoadEnded(Form& form) { (void)form; }
   // The form is being unloaded; its controls are still readable during this call only.
   virtual void formUnloading(Form& form) { (void)form; }
+  // The form's QueryUnload and Unload handlers have returned (or thrown), whether the form was
+  // unloaded or stays loaded.
+  virtual void formUnloadEnded(Form& form) { (void)form; }
   virtual void formChanged(Form& form, Prop prop) { (void)form, (void)prop; }
   virtual void controlChanged(Control& control, Prop prop) { (void)control, (void)prop; }
   virtual void bringToFront(Form& form) { (void)form; }

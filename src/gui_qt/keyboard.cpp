@@ -87,14 +87,14 @@ void Keyboard::dialogClosing(QWidget& dialog) {
   if (FormWindow* to = holder()) to->activateWindow();
 }
 
-QWidget* Keyboard::keyTarget(const FormWindow& window, bool spontaneous) const {
+FormWindow* Keyboard::keyTarget(const FormWindow& window, bool spontaneous) const {
   FormWindow* to = holder();
   if (!to || to == &window) return nullptr;
   // On X a key goes to the window the server's focus is on, which lags behind the program's
   // after a window opens or closes: a key sent to another of its windows was typed after the
   // change. Elsewhere keys go where the platform says, but never to a window that went away.
   if (up(&window) && !(onX_ && spontaneous)) return nullptr;
-  return to->focusWidget() ? to->focusWidget() : to;
+  return to;
 }
 
 bool Keyboard::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

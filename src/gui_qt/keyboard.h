@@ -60,7 +60,7 @@ class Keyboard final : public QAbstractNativeEventFilter {
   // Where a key that reached `window` goes instead (`spontaneous`: from the window system):
   // the window with the keyboard, when `window` can take no keys any more or, on X, when the
   // server sent it there before its focus followed the program's; nullptr to leave it there.
-  QWidget* keyTarget(const FormWindow& window, bool spontaneous) const;
+  FormWindow* keyTarget(const FormWindow& window, bool spontaneous) const;
 
   // Keys of X: see the rules above.
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -36,7 +37,6 @@
 #include "gui_qt/display.h"
 #include "gui_qt/file_dialog.h"
 #include "gui_qt/form_window.h"
-#include "gui_qt/keyboard.h"
 #include "gui_qt/views.h"
 #include "platform/end_request.h"
 
@@ -55,33 +55,6 @@ constexpr qint64 kFlushIntervalMs = 40;
 constexpr qint64 kQuickClockGapNs = 20'000;
 constexpr int kMaxClockStride = 64;
 constexpr qint64 kEventIntervalNs = QtFrontEnd::kEventIntervalMs * 1'000'000;
-
-// The user's input to a window: what a window holds while its form's Load runs.
-bool isUserInput(QEvent::Type type) {
-  switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::InputMethod:
-    case QEvent::ContextMenu: return true;
-    default: return false;
-  }
-}
-
-// A held input's turn, posted to the front end.
-class HeldInputTurn : public QEvent {
- public:
-  explicit HeldInputTurn(quint64 id) : QEvent(eventType()), id(id) {}
-  static QEvent::Type eventType() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-  }
-  const quint64 id;
-};
 
 // How soon the session's end is tried again after a form's own unload held it up.
 constexpr int kSessionEndRetryMs = 20;
@@ -176,7 +149,6 @@ QtFrontEnd::QtFrontEnd(forms::FrontEnd* answerer)
   pumpClock_.start();
   lastEventPass_ = -kEventIntervalNs;
   qApp->installEventFilter(this);
-  keyboard_ = std::make_unique<Keyboard>(*this);
   forms::setFrontEnd(this);
   gOnDisplay = this;
   previousHandler_ = qInstallMessageHandler(&QtFrontEnd::onQtMessage);
@@ -463,6 +435,7 @@ bool QtFrontEnd::displayHungUp() {
 bool QtFrontEnd::runQtLoop(const std::function<void()>& loop) {
   if (!displayLost_) {
     const QScopedValueRollback<int> level(qtLoops_, qtLoops_ + 1);
+    const auto fresh = heldInput_.freshInput();  // what comes in this loop is the user's, not a turn's
     try {
       loop();
     } catch (const DisplayLost&) {
@@ -570,7 +543,9 @@ void QtFrontEnd::formLoaded(forms::Form& form) {
   window->build();
 }
 
-void QtFrontEnd::formLoadEnded(forms::Form&) { releaseHeldInput(); }
+void QtFrontEnd::formLoadEnded(forms::Form&) { heldInput_.release(); }
+
+void QtFrontEnd::formUnloadEnded(forms::Form&) { heldInput_.release(); }
 
 void QtFrontEnd::formUnloading(forms::Form& form) {
   const auto it = windows_.find(&form);
@@ -662,11 +637,6 @@ QWidget* QtFrontEnd::widget(const forms::Control& control) const {
 }
 
 // --- the keyboard among the windows ------------------------------------------------------------------------
-
-namespace {
-// A window whose form's Load handler is still running: its user's input waits (holdsInput).
-bool loadRuns(const FormWindow* w) { return w && w->form() && w->form()->inLoadEvent(); }
-}  // namespace
 
 FormWindow* QtFrontEnd::formWindowOf(QObject* object) const {
   if (!object || !object->isWidgetType()) return nullptr;
@@ -801,48 +771,8 @@ std::optional<std::string> QtFrontEnd::fileDialog(forms::FileDialog& dialog, for
 
 // --- input that belongs to the window as a whole ------------------------------------------------------------
 
-bool QtFrontEnd::holdsInput(QObject* watched, QEvent* event) {
-  // Only what the window system brought: the turn's own delivery, and a parent's copy of an
-  // input a widget ignored, are not.
-  if (!event->spontaneous() || !isUserInput(event->type())) return false;
-  FormWindow* w = formWindowOf(watched);
-  if (!w) return false;
-  const bool behind = std::ranges::any_of(heldInput_, [w](const HeldInput& h) { return h.window == w; });
-  if (!behind && !loadRuns(w)) return false;
-  heldInput_.push_back({nextHeldId_++, watched, w, std::unique_ptr<QEvent>(event->clone())});
-  event->accept();  // taken: Qt offers it to no parent
-  return true;
-}
-
-void QtFrontEnd::releaseHeldInput() {
-  // Each window's inputs in order: a window whose Load still runs keeps all of its own.
-  std::vector<const FormWindow*> loading;
-  for (HeldInput& h : heldInput_) {
-    const FormWindow* w = h.window;
-    if (std::ranges::find(loading, w) != loading.end()) continue;
-    if (loadRuns(w)) {
-      loading.push_back(w);
-      continue;
-    }
-    if (h.posted) continue;
-    h.posted = true;
-    QCoreApplication::postEvent(this, new HeldInputTurn(h.id));
-  }
-}
-
-void QtFrontEnd::customEvent(QEvent* event) {
-  if (event->type() != HeldInputTurn::eventType()) return QObject::customEvent(event);
-  const quint64 id = static_cast<HeldInputTurn*>(event)->id;
-  const auto it = std::ranges::find(heldInput_, id, &HeldInput::id);
-  if (it == heldInput_.end()) return;
-  const HeldInput held = std::move(*it);
-  heldInput_.erase(it);
-  if (held.receiver) QCoreApplication::sendEvent(held.receiver, held.event.get());
-  releaseHeldInput();  // what came meanwhile for a window that still held input waits behind
-}
-
 bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
-  if (holdsInput(watched, event)) return true;
+  if (heldInput_.holds(watched, event)) return true;
   switch (event->type()) {
     case QEvent::ShortcutOverride: {
       // Alt+key is an access key of the form: keep Qt's own mnemonics from taking it.
@@ -856,24 +786,24 @@ bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowActivate: {
       // The user or the window system moved the keyboard.
       FormWindow* w = formWindowOf(watched);
-      if (w && w == watched) keyboard_->activated(*w);
+      if (w && w == watched) keyboard_.activated(*w);
       return false;
     }
     case QEvent::Hide: {
       // A box or dialog of Qt's own going with the keyboard gives it back.
       auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
-      if (widget && widget->isWindow() && !dynamic_cast<FormWindow*>(widget)) keyboard_->dialogClosing(*widget);
+      if (widget && widget->isWindow() && !dynamic_cast<FormWindow*>(widget)) keyboard_.dialogClosing(*widget);
       return false;
     }
     case QEvent::KeyRelease:
     case QEvent::KeyPress: {
       FormWindow* w = formWindowOf(watched);
       if (!w) return false;
-      if (QWidget* to = keyboard_->keyTarget(*w, event->spontaneous())) {
+      if (FormWindow* to = keyboard_.keyTarget(*w, event->spontaneous())) {
         // Sent where the keyboard was before it moved on: it acts where the keyboard is now,
-        // as the keys typed after it.
-        const std::unique_ptr<QEvent> copy(event->clone());
-        QCoreApplication::sendEvent(to, copy.get());
+        // as the keys typed after it, made again there as a new key (held there when that
+        // window holds its input).
+        if (QWindow* window = to->windowHandle()) HeldInput::remakeKey(*static_cast<QKeyEvent*>(event), *window);
         return true;
       }
       if (!w->form() || !w->isVisible()) return true;  // gone, and no window of the program's is up to take it

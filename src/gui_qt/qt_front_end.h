@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -26,6 +25,8 @@
 #include <vector>
 
 #include "forms/frontend.h"
+#include "gui_qt/held_input.h"
+#include "gui_qt/keyboard.h"
 
 class QWidget;
 class QTimer;
@@ -37,7 +38,6 @@ namespace kz::gui {
 class FormWindow;
 class ControlView;
 class DisplayWatch;
-class Keyboard;
 
 // The application-wide look and behaviour, once a QApplication exists: Fusion style without
 // Qt's pixmap cache, Qt's own texts in Japanese (its qtbase_ja translation, when installed), the
@@ -120,7 +120,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   QPoint lastPress() const { return lastPress_; }
 
   // The keyboard among the program's windows (keyboard.h).
-  Keyboard& keyboard() const { return *keyboard_; }
+  Keyboard& keyboard() { return keyboard_; }
   // Whether the work running now answers the user's input, not the program's own (its start,
   // its end): a window that opens then is the one the user asked for.
   bool takingUserInput() const { return depth_ > ownFloor_; }
@@ -133,6 +133,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   void formLoaded(forms::Form& form) override;
   void formLoadEnded(forms::Form& form) override;
   void formUnloading(forms::Form& form) override;
+  void formUnloadEnded(forms::Form& form) override;
   void formChanged(forms::Form& form, forms::Prop prop) override;
   void controlChanged(forms::Control& control, forms::Prop prop) override;
   void bringToFront(forms::Form& form) override;
@@ -166,19 +167,9 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
  protected:
   // Alt+key access keys, and no input to the windows of disabled forms.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // A held input's turn (releaseHeldInput).
-  void customEvent(QEvent* event) override;
 
  private:
   void scheduleFlush();
-  // Input to a window whose form's Load is still running waits, as typed-ahead input waits for a
-  // program that is busy: a load may show its window before it has finished, while the command
-  // that opened it still runs and would refuse a command started meanwhile. Once the Load has
-  // returned, each held input is posted in the order it came and goes to its widget in its turn,
-  // so that a command it starts may pump and take the inputs after it as typed. Input that comes
-  // while a window still has held input waits behind it.
-  bool holdsInput(QObject* watched, QEvent* event);
-  void releaseHeldInput();
   // The model changed something on screen: the next pump lets it show.
   void noteVisibleChange(const FormWindow* window);
   void flushDue();
@@ -241,16 +232,8 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   int pumpsToClockRead_ = 0;  // counts down to the next read; 0 after a visible change
   bool visibleChange_ = false;
   QPoint lastPress_;
-  struct HeldInput {
-    quint64 id;
-    QPointer<QObject> receiver;
-    QPointer<FormWindow> window;
-    std::unique_ptr<QEvent> event;
-    bool posted = false;  // its turn is queued
-  };
-  std::deque<HeldInput> heldInput_;
-  quint64 nextHeldId_ = 0;
-  std::unique_ptr<Keyboard> keyboard_;
+  Keyboard keyboard_{*this};
+  HeldInput heldInput_{keyboard_};  // input to a window whose form's Load or unload still runs
   forms::FrontEnd* answerer_;
   std::exception_ptr* thrown_ = nullptr;  // inside deliverThrowing: where its exception goes
   int depth_ = 0;

@@ -156,6 +156,25 @@ void PrivateDisplay::stopWindowManager() {
   wmPid_ = -1;
 }
 
+bool PrivateDisplay::keptAbove(const std::string& window) const {
+  xcb_connection_t* c = xcb_connect(name_.c_str(), nullptr);
+  bool above = false;
+  if (!xcb_connection_has_error(c)) {
+    const xcb_atom_t state = atomNamed(c, "_NET_WM_STATE"), wanted = atomNamed(c, "_NET_WM_STATE_ABOVE");
+    const auto id = static_cast<xcb_window_t>(std::strtoul(window.c_str(), nullptr, 10));
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64), nullptr);
+    if (reply && reply->type == XCB_ATOM_ATOM) {
+      const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+      const int count = xcb_get_property_value_length(reply) / 4;
+      above = std::find(atoms, atoms + count, wanted) != atoms + count;
+    }
+    std::free(reply);
+  }
+  xcb_disconnect(c);
+  return above;
+}
+
 bool PrivateDisplay::askToClose(const std::string& window) const {
   if (wmPid_ > 0) return outputOf({"wmctrl", "-i", "-c", window}, name_).has_value();
   xcb_connection_t* c = xcb_connect(name_.c_str(), nullptr);

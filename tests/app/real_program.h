@@ -159,6 +159,9 @@ class PrivateDisplay {
     const auto id = outputOf({"xdotool", "getwindowfocus"}, name_);
     return id && id->size() > 1 ? id->substr(0, id->size() - 1) : std::string();
   }
+  // Whether the window's state asks to be kept above others (_NET_WM_STATE_ABOVE): what a
+  // window kept on top shows, with a window manager or without one.
+  bool keptAbove(const std::string& window) const;
   std::string titleOf(const std::string& window) const {
     const auto title = outputOf({"xdotool", "getwindowname", window}, name_);
     return title && !title->empty() ? title->substr(0, title->size() - 1) : std::string();

@@ -1,0 +1,310 @@
+// Where the keyboard is after each change of window, in the real program on an X server of the
+// test's own, once with a window manager (openbox) and once without one: after every step the
+// window the user works in must have the X input focus within a bounded time, and the next key
+// typed (at whatever has the keyboard, as a user types, never sent to a chosen window) must act
+// there: a window opens or closes, a letter shows in the memo, a box's state is saved at the end.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "real_program.h"
+
+namespace kz {
+namespace {
+
+using namespace app_test;
+
+// Focus moves asynchronously (the program, the window manager and the server each take a turn),
+// but on a busy machine it is there well within this; what is never coming fails after it.
+constexpr auto kFocusLimit = 10s;
+
+// The program's windows, by the names the table uses.
+const std::map<std::string, std::string> kTitles = {{"main", "Kazusora"},
+                                                   {"question", "Kazusora"},  // a message box of the main window's
+                                                   {"memo", "Kazusora  メモ"},
+                                                   {"notices", "Kazusora  お知らせ"}};
+
+enum class Act {
+  Start,     // the program starts
+  Keys,      // one xdotool key command, at whatever has the keyboard
+  WmClose,   // the title bar's close button
+  Minimise,  // the title bar's minimise button (a window manager's)
+  Restore,   // back from the task bar (a window manager's activation)
+};
+
+struct Step {
+  const char* what;
+  Act act;
+  std::vector<std::string> keys = {};
+  const char* window = nullptr;    // the window acted on (close, minimise, restore)
+  const char* opens = nullptr;     // a window that comes up through the step
+  const char* closes = nullptr;    // a window that goes (or is minimised)
+  const char* keyboard = nullptr;  // the window that then has the keyboard; none: not asked
+  int memoLetters = -1;            // the letters then on the memo's first line
+  int above = -1;                  // the keyboard's window then kept on top (1) or not (0)
+};
+
+struct Flow {
+  const char* name;
+  bool notice = false;  // the notices page has a new notice, so its window opens at the start
+  bool needsWm = false;
+  std::vector<Step> steps;
+  int settingsField = -1;  // the settings file's field (0-based) that the end must have written so
+  const char* settingsValue = "";
+};
+
+Step start(const char* first) { return {"start", Act::Start, {}, nullptr, first, nullptr, first}; }
+Step keys(const char* what, std::vector<std::string> k, const char* opens, const char* closes, const char* keyboard,
+          int memoLetters = -1) {
+  return {what, Act::Keys, std::move(k), nullptr, opens, closes, keyboard, memoLetters};
+}
+// An on-top box's key: the window is shown again with its new state, which the check waits
+// for before it asks where the keyboard is (before that, it is still where it was).
+Step onTop(const char* what, const char* key, const char* window, bool on) {
+  return {what, Act::Keys, {key}, nullptr, nullptr, nullptr, window, -1, on ? 1 : 0};
+}
+
+constexpr int kMemoOnTopField = 160;
+constexpr int kMainOnTopField = 183;
+
+const std::vector<Flow>& flows() {
+  static const std::vector<Flow> table = {
+      {"NoticeClosedUnticked", true, false,
+       {start("notices"), keys("閉じる(&B)", {"alt+b"}, "main", "notices", "main"),
+        keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo")}},
+      {"NoticeTickedAndClosed", true, false,
+       {start("notices"), keys("お知らせを確認しました(&A)", {"alt+a"}, nullptr, nullptr, "notices"),
+        keys("閉じる(&B)", {"alt+b"}, "main", "notices", "main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo")}},
+      {"MainOnTopOn", false, false,
+       {start("main"), onTop("常に手前に表示する(&K) on", "alt+k", "main", true),
+        keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo")},
+       kMainOnTopField, "1"},
+      {"MainOnTopOnAndOff", false, false,
+       {start("main"), onTop("常に手前に表示する(&K) on", "alt+k", "main", true),
+        onTop("常に手前に表示する(&K) off", "alt+k", "main", false),
+        keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo")},
+       kMainOnTopField, "0"},
+      {"MainOnTopOnAndOffAfterTheNoticeUnticked", true, false,
+       {start("notices"), keys("閉じる(&B)", {"alt+b"}, "main", "notices", "main"),
+        onTop("常に手前に表示する(&K) on", "alt+k", "main", true),
+        onTop("常に手前に表示する(&K) off", "alt+k", "main", false),
+        keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo")},
+       kMainOnTopField, "0"},
+      {"MainOnTopOnAndOffAfterTheNoticeTicked", true, false,
+       {start("notices"), keys("お知らせを確認しました(&A)", {"alt+a"}, nullptr, nullptr, "notices"),
+        keys("閉じる(&B)", {"alt+b"}, "main", "notices", "main"),
+        onTop("常に手前に表示する(&K) on", "alt+k", "main", true),
+        onTop("常に手前に表示する(&K) off", "alt+k", "main", false),
+        keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo")},
+       kMainOnTopField, "0"},
+      // The memo's box shows no state on its window, so what it did is read from the settings.
+      // The memo opens on its first stop ("ショートカットキー選択用(&H)"); Tab goes on to its text.
+      {"MemoOnTopOnAndOff", false, false,
+       {start("main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo", 0),
+        keys("memo 常に手前に表示する(&F) on", {"alt+f"}, nullptr, nullptr, "memo"),
+        keys("memo 常に手前に表示する(&F) off", {"alt+f"}, nullptr, nullptr, "memo"),
+        keys("typed into the memo", {"alt+h", "Tab", "k", "e", "y"}, nullptr, nullptr, "memo", 3)},
+       kMemoOnTopField, "0"},
+      {"QuitAnsweredNo", false, false,
+       {start("main"), keys("終了(&G)", {"alt+g"}, "question", nullptr, "question"),
+        keys("いいえ(&N)", {"alt+n"}, nullptr, "question", "main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo")}},
+      {"QuitEscaped", false, false,
+       {start("main"), keys("終了(&G)", {"alt+g"}, "question", nullptr, "question"),
+        keys("Escape", {"Escape"}, nullptr, "question", "main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo")}},
+      {"MemoClosedByItsKey", false, false,
+       {start("main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
+        keys("memo 閉じる(&A)", {"alt+a"}, nullptr, "memo", "main"),
+        keys("メモ(&F) again", {"alt+f"}, "memo", nullptr, "memo")}},
+      {"MemoClosedByTheWindowManager", false, false,
+       {start("main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
+        {"the memo's close button", Act::WmClose, {}, "memo", nullptr, "memo", "main"},
+        keys("メモ(&F) again", {"alt+f"}, "memo", nullptr, "memo")}},
+      {"MemoMinimisedAndRestored", false, true,
+       {start("main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
+        {"the memo minimised", Act::Minimise, {}, "memo", nullptr, "memo", nullptr},
+        {"the memo restored", Act::Restore, {}, "memo", "memo", nullptr, "memo"},
+        keys("memo 閉じる(&A)", {"alt+a"}, nullptr, "memo", "main")}},
+      {"MainMinimisedAndRestored", false, true,
+       {start("main"), {"the main window minimised", Act::Minimise, {}, "main", nullptr, "main", nullptr},
+        {"the main window restored", Act::Restore, {}, "main", "main", nullptr, "main"},
+        keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo")}},
+      // The memo's close and the main window's next key in one go, as a fast typist types them:
+      // 終了(&G) must reach the main window (in the memo, Alt+G is its リセット(&G)).
+      {"KeysAcrossTheMemosClose", false, false,
+       {start("main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
+        keys("memo 閉じる(&A) then 終了(&G)", {"alt+a", "alt+g"}, "question", "memo", "question"),
+        keys("Escape", {"Escape"}, nullptr, "question", "main")}},
+  };
+  return table;
+}
+
+struct FlowRun {
+  const Flow* flow;
+  bool wm;
+};
+void PrintTo(const FlowRun& r, std::ostream* os) { *os << r.flow->name << (r.wm ? "UnderOpenbox" : "WithoutAWindowManager"); }
+
+std::vector<FlowRun> runs() {
+  std::vector<FlowRun> out;
+  for (const Flow& f : flows())
+    for (const bool wm : {false, true}) out.push_back({&f, wm});
+  return out;
+}
+
+class KeyboardAcrossWindows : public RealProgram, public ::testing::WithParamInterface<FlowRun> {
+ protected:
+  // The window of that name now up; the one last seen when it is not (a minimised window).
+  std::string windowOf(const std::string& name) {
+    const std::vector<std::string> up = display_.windowsTitled(kTitles.at(name));
+    if (name == "main" && up.size() == 1 && ids_["question"] != up[0]) ids_["main"] = up[0];
+    if (name == "question")
+      for (const std::string& id : up)
+        if (id != ids_["main"]) ids_["question"] = id;
+    if (name != "main" && name != "question" && !up.empty()) ids_[name] = up[0];
+    return ids_[name];
+  }
+  bool isUp(const std::string& name) {
+    if (name == "question") return display_.windowsTitled(kTitles.at(name)).size() == 2;
+    const std::string id = windowOf(name);
+    const std::vector<std::string> up = display_.windowsTitled(kTitles.at(name));
+    return !id.empty() && std::ranges::find(up, id) != up.end();
+  }
+  // What has the keyboard, for a failure's message.
+  std::string describeFocus() {
+    const std::string id = display_.focused();
+    if (id.empty()) return "no client window (none)";
+    if (id == outputOf({"xdotool", "search", "--maxdepth", "0", ""}, display_.name()).value_or("").substr(0, id.size()))
+      return "the root window (" + id + ")";
+    for (const auto& [name, known] : ids_)
+      if (known == id) return "the " + name + " window (" + id + ")";
+    const auto pid = outputOf({"xdotool", "getwindowpid", id}, display_.name());
+    const bool ours = pid && std::atoi(pid->c_str()) == pid_;
+    return "window " + id + " titled \"" + display_.titleOf(id) + "\"" + (ours ? ", the program's" : "");
+  }
+  int memoLetters() {
+    return glyphsIn(display_.inkedColumns(windowOf("memo"), 178, 10, 200, 16).value_or(std::vector<bool>{1, 1, 1}));
+  }
+
+  // One step and its checks; false (with a failure) when the flow cannot go on.
+  bool perform(const Step& step) {
+    switch (step.act) {
+      case Act::Start:
+        startProgram(display_.name());
+        break;
+      case Act::Keys: {
+        std::vector<std::string> argv = {"xdotool", "key"};
+        argv.insert(argv.end(), step.keys.begin(), step.keys.end());
+        if (!outputOf(argv, display_.name())) {
+          ADD_FAILURE() << "xdotool key failed";
+          return false;
+        }
+        break;
+      }
+      case Act::WmClose:
+        if (!display_.askToClose(windowOf(step.window))) {
+          ADD_FAILURE() << "the close could not be asked";
+          return false;
+        }
+        break;
+      case Act::Minimise:
+        if (!outputOf({"xdotool", "windowminimize", "--sync", windowOf(step.window)}, display_.name())) {
+          ADD_FAILURE() << "xdotool windowminimize failed";
+          return false;
+        }
+        break;
+      case Act::Restore:
+        if (!outputOf({"xdotool", "windowactivate", windowOf(step.window)}, display_.name())) {
+          ADD_FAILURE() << "xdotool windowactivate failed";
+          return false;
+        }
+        break;
+    }
+    if (step.closes && !waitUntil([&] { return !isUp(step.closes) || !running(); }, kWaitLimit)) {
+      ADD_FAILURE() << "the " << step.closes << " window did not go";
+      return false;
+    }
+    if (step.opens && !waitUntil([&] { return isUp(step.opens) || !running(); }, kWaitLimit)) {
+      ADD_FAILURE() << "the " << step.opens << " window did not come up";
+      return false;
+    }
+    if (!running()) {
+      ADD_FAILURE() << state();
+      return false;
+    }
+    if (step.above >= 0 &&
+        !waitUntil([&] { return display_.keptAbove(windowOf(step.keyboard)) == (step.above == 1) || !running(); },
+                   kWaitLimit)) {
+      ADD_FAILURE() << "the " << step.keyboard << " window is " << (step.above ? "not " : "still ") << "kept on top";
+      return false;
+    }
+    if (step.keyboard &&
+        !waitUntil([&] { return display_.focused() == windowOf(step.keyboard); }, kFocusLimit)) {
+      ADD_FAILURE() << "the keyboard is in " << describeFocus() << ", not in the " << step.keyboard << " window";
+      return false;
+    }
+    int letters = -1;
+    if (step.memoLetters >= 0 && !waitUntil([&] { return (letters = memoLetters()) == step.memoLetters; }, kWaitLimit)) {
+      ADD_FAILURE() << "the memo's first line shows " << letters << " letters, not " << step.memoLetters;
+      return false;
+    }
+    return true;
+  }
+
+  void TearDown() override {
+    RealProgram::TearDown();  // the program first, then its window manager and display
+    display_.stop();
+  }
+
+  PrivateDisplay display_;
+  std::map<std::string, std::string> ids_;
+};
+
+TEST_P(KeyboardAcrossWindows, IsWhereTheUserWorksAndTheNextKeyActsThere) {
+  const FlowRun& run = GetParam();
+  const Flow& flow = *run.flow;
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  if (run.wm && (!inPath("openbox") || !inPath("wmctrl"))) GTEST_SKIP() << "needs openbox and wmctrl";
+  if (flow.needsWm && !run.wm) GTEST_SKIP() << "minimising and restoring are a window manager's";
+  if (!display_.start()) GTEST_SKIP() << "no X server could be started";
+  if (run.wm) {
+    ASSERT_TRUE(display_.startWindowManager(home_)) << "openbox did not take the display";
+  }
+  if (flow.notice) {
+    ASSERT_TRUE(server_.setPage("/memocopy/", "Kazusora データサーバー\r\nKazusoraお知らせ：キーの行き先\r\n"));
+  }
+  // The pointer off every window: without a window manager the server's focus starts as the
+  // pointer's root, which would hand the keys to the window under it.
+  ASSERT_TRUE(display_.mouse({"mousemove", "1279", "1023"}));
+
+  std::string done;
+  for (const Step& step : flow.steps) {
+    const bool ok = perform(step);
+    std::printf("[%s, %s] %-40s %s\n", flow.name, run.wm ? "openbox" : "no window manager", step.what,
+                ok ? "ok" : "FAILED");
+    if (!ok) {
+      ADD_FAILURE() << "at \"" << step.what << "\" after: " << (done.empty() ? "nothing" : done);
+      return;
+    }
+    done += std::string(done.empty() ? "" : ", ") + step.what;
+  }
+  if (flow.settingsField < 0) return;
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  const auto settings = files::readBytes(home_ + "AppData.dat");
+  ASSERT_TRUE(settings);
+  std::vector<std::string> fields(1);
+  for (const char c : *settings)
+    if (c == '#') fields.emplace_back(); else fields.back() += c;
+  ASSERT_GT(fields.size(), static_cast<std::size_t>(flow.settingsField));
+  EXPECT_EQ(fields[flow.settingsField], flow.settingsValue) << "field " << flow.settingsField + 1 << " of the settings";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, KeyboardAcrossWindows, ::testing::ValuesIn(runs()),
+                         [](const ::testing::TestParamInfo<FlowRun>& info) {
+                           return std::string(info.param.flow->name) + (info.param.wm ? "UnderOpenbox" : "WithoutAWindowManager");
+                         });
+
+}  // namespace
+}  // namespace kz

@@ -100,12 +100,14 @@ const std::vector<Flow>& flows() {
         onTop("常に手前に表示する(&K) off", "alt+k", "main", false),
         keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo")},
        kMainOnTopField, "0"},
-      // The memo's box shows no state on its window, so what it did is read from the settings.
-      // The memo opens on its first stop ("ショートカットキー選択用(&H)"); Tab goes on to its text.
-      {"MemoOnTopOnAndOff", false, false,
+      // The memo opens on top (its box ticked on a first run): off, on and off again, so that a
+      // key lost on the way leaves it on. The memo opens on its first stop
+      // ("ショートカットキー選択用(&H)"); Tab goes on to its text.
+      {"MemoOnTopOffOnAndOff", false, false,
        {start("main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo", 0),
-        keys("memo 常に手前に表示する(&F) on", {"alt+f"}, nullptr, nullptr, "memo"),
-        keys("memo 常に手前に表示する(&F) off", {"alt+f"}, nullptr, nullptr, "memo"),
+        onTop("memo 常に手前に表示する(&F) off", "alt+f", "memo", false),
+        onTop("memo 常に手前に表示する(&F) on", "alt+f", "memo", true),
+        onTop("memo 常に手前に表示する(&F) off", "alt+f", "memo", false),
         keys("typed into the memo", {"alt+h", "Tab", "k", "e", "y"}, nullptr, nullptr, "memo", 3)},
        kMemoOnTopField, "0"},
       {"QuitAnsweredNo", false, false,
@@ -234,7 +236,9 @@ class KeyboardAcrossWindows : public RealProgram, public ::testing::WithParamInt
       ADD_FAILURE() << state();
       return false;
     }
-    if (step.above >= 0 &&
+    // Only a window manager keeps a window on top and says so on it; without one, what the box
+    // did is read from the settings the end writes.
+    if (step.above >= 0 && wm_ &&
         !waitUntil([&] { return display_.keptAbove(windowOf(step.keyboard)) == (step.above == 1) || !running(); },
                    kWaitLimit)) {
       ADD_FAILURE() << "the " << step.keyboard << " window is " << (step.above ? "not " : "still ") << "kept on top";
@@ -259,6 +263,7 @@ class KeyboardAcrossWindows : public RealProgram, public ::testing::WithParamInt
   }
 
   PrivateDisplay display_;
+  bool wm_ = false;
   std::map<std::string, std::string> ids_;
 };
 
@@ -269,6 +274,7 @@ TEST_P(KeyboardAcrossWindows, IsWhereTheUserWorksAndTheNextKeyActsThere) {
   if (run.wm && (!inPath("openbox") || !inPath("wmctrl"))) GTEST_SKIP() << "needs openbox and wmctrl";
   if (flow.needsWm && !run.wm) GTEST_SKIP() << "minimising and restoring are a window manager's";
   if (!display_.start()) GTEST_SKIP() << "no X server could be started";
+  wm_ = run.wm;
   if (run.wm) {
     ASSERT_TRUE(display_.startWindowManager(home_)) << "openbox did not take the display";
   }

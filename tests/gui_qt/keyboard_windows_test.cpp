@@ -193,6 +193,51 @@ TEST_F(KeyboardWindowsTest, KeysSentToAWindowThatWentAwayActWhereTheKeyboardIs) 
   EXPECT_EQ(front.Check1->value(), 1);
 }
 
+// Counts the times a window hides.
+class HideCounter : public QObject {
+ public:
+  int hides = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) ++hides;
+    return false;
+  }
+};
+
+// The on-top setting changed on the window that has the keyboard (the main window's and the
+// memo's boxes), both ways: the window stays as it is, never hidden for a moment (without a
+// window manager the keyboard would fall to no window), and the keys still act there.
+TEST_F(KeyboardWindowsTest, AnOnTopChangeKeepsTheWindowAndItsKeyboard) {
+  frmFront& front = instance<frmFront>();
+  QWidget* frontWindow = showOnScreen(front);
+  HideCounter counter;
+  frontWindow->installEventFilter(&counter);
+  for (const bool onTop : {false, true}) {
+    front.setTopmost(onTop);
+    settle();
+    EXPECT_EQ(frontWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+    EXPECT_EQ(frontWindow->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+  }
+  EXPECT_EQ(counter.hides, 0);
+  EXPECT_TRUE(frontWindow->isVisible());
+  EXPECT_EQ(QApplication::activeWindow(), frontWindow);
+  typeInto(frontWindow, "ab");
+  settle();
+  EXPECT_EQ(front.Text1->text(), "ab");
+}
+
+// A window opened behind the one in front is shown without taking the keyboard that once: the
+// setting is gone from it afterwards, so that a later show (its on-top box, a hide and show)
+// lets the window manager give it the keyboard.
+TEST_F(KeyboardWindowsTest, AWindowOpensBehindForThatShowOnly) {
+  showOnScreen(instance<frmFront>());
+  QWidget* behind = showOnScreen(instance<frmBehind>());
+  ASSERT_NE(QApplication::activeWindow(), behind);
+  EXPECT_FALSE(behind->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_FALSE(behind->windowHandle()->property("_q_showWithoutActivating").toBool());
+}
+
 // A window whose load shows it and then goes on working, pumping (the data-count window
 // shows itself after its history refresh and computes the sums), while the command that opened
 // it is still running and refuses another command meanwhile, as the program's commands do.
@@ -262,6 +307,59 @@ TEST_F(KeyboardWindowsTest, InputToAWindowWhoseLoadStillRunsActsOnceItHasEnded) 
   EXPECT_EQ(form.Text1->text(), "ab");
   EXPECT_EQ(form.Check1->value(), 1);
   EXPECT_EQ(form.nextRuns, 1);
+}
+
+// A window whose close saves and pumps on the way (the memo with its save box ticked).
+class frmClosing : public Form {
+ public:
+  frmClosing() : Form(design()) {}
+  static const FormDesign& design() {
+    static const FormDesign d{"frmClosing", "メモ", 1500, 1500, 4800, 2400, {{"BorderStyle", 1}},
+                              {{T::TextBox, "Text1", -1, "", 120, 120, 4200, 600, ""}}};
+    return d;
+  }
+  Ctl<TextBox> Text1{this, "Text1"};
+  std::function<void()> whileClosing;  // the user, as the close runs
+  bool refuse = false;                 // the close is refused
+  std::string textAtUnload = "?";
+
+ protected:
+  void bind() override {
+    on(Event::QueryUnload, [this](EventArgs& e) {
+      if (whileClosing) whileClosing();
+      QCoreApplication::processEvents();
+      e.cancel = refuse ? 1 : 0;
+    });
+    on(Event::Unload, [this] { textAtUnload = Text1->text(); });
+  }
+};
+
+// Keys typed just after the key that closes a window, while its close still runs, act where
+// the keyboard goes once it has closed, in the order typed; none reaches the closing window
+// while its close runs. A window whose close is refused takes them itself, once it is over.
+TEST_F(KeyboardWindowsTest, KeysTypedAsAWindowClosesActWhereTheKeyboardGoes) {
+  frmNext& next = instance<frmNext>();
+  showOnScreen(next);
+  frmClosing& closing = instance<frmClosing>();
+  QWidget* closingWindow = showOnScreen(closing);
+  ASSERT_EQ(QApplication::activeWindow(), closingWindow);
+  std::string textWhileClosing = "?";
+  closing.whileClosing = [&] {
+    typeInto(closingWindow, "xy");
+    QCoreApplication::processEvents();
+    textWhileClosing = closing.Text1->text();
+  };
+  closing.refuse = true;
+  closing.unload();
+  settle();
+  EXPECT_EQ(textWhileClosing, "");
+  EXPECT_EQ(closing.Text1->text(), "xy");
+  closing.whileClosing = [&] { typeInto(closingWindow, "z"); };
+  closing.refuse = false;
+  closing.unload();
+  settle();
+  EXPECT_EQ(closing.textAtUnload, "xy");
+  EXPECT_EQ(next.Text1->text(), "z");
 }
 
 }  // namespace kz::gui::test

@@ -33,6 +33,7 @@ enum class Act {
   WmClose,   // the title bar's close button
   Minimise,  // the title bar's minimise button (a window manager's)
   Restore,   // back from the task bar (a window manager's activation)
+  Click,     // a left click at a point of the window's client area
 };
 
 struct Step {
@@ -45,6 +46,7 @@ struct Step {
   const char* keyboard = nullptr;  // the window that then has the keyboard; none: not asked
   int memoLetters = -1;            // the letters then on the memo's first line
   int above = -1;                  // the keyboard's window then kept on top (1) or not (0)
+  int x = 0, y = 0;                // where a click goes, in pixels of the window's client area
 };
 
 struct Flow {
@@ -120,6 +122,15 @@ const std::vector<Flow>& flows() {
        {start("main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
         keys("memo 閉じる(&A)", {"alt+a"}, nullptr, "memo", "main"),
         keys("メモ(&F) again", {"alt+f"}, "memo", nullptr, "memo")}},
+      // Its 閉じる(&A) button clicked (at 9720, 3720 twips, 975 by 615).
+      {"MemoClosedByItsButton", false, false,
+       {start("main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
+        {"the memo's 閉じる clicked", Act::Click, {}, "memo", nullptr, "memo", "main", -1, -1, 680, 268},
+        keys("メモ(&F) again", {"alt+f"}, "memo", nullptr, "memo")}},
+      {"QuitClosedByTheWindowManager", false, false,
+       {start("main"), keys("終了(&G)", {"alt+g"}, "question", nullptr, "question"),
+        {"the question's close button", Act::WmClose, {}, "question", nullptr, "question", "main"},
+        keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo")}},
       {"MemoClosedByTheWindowManager", false, false,
        {start("main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
         {"the memo's close button", Act::WmClose, {}, "memo", nullptr, "memo", "main"},
@@ -214,6 +225,13 @@ class KeyboardAcrossWindows : public RealProgram, public ::testing::WithParamInt
       case Act::Minimise:
         if (!outputOf({"xdotool", "windowminimize", "--sync", windowOf(step.window)}, display_.name())) {
           ADD_FAILURE() << "xdotool windowminimize failed";
+          return false;
+        }
+        break;
+      case Act::Click:
+        if (!display_.mouse({"mousemove", "--window", windowOf(step.window), std::to_string(step.x),
+                             std::to_string(step.y), "click", "1"})) {
+          ADD_FAILURE() << "xdotool click failed";
           return false;
         }
         break;

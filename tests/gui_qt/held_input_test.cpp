@@ -49,13 +49,15 @@ class frmHeld : public Form {
                                {T::TextBox, "Text2", -1, "", 1440, 600, 3000, 420, ""},
                                {T::Label, "Label3", -1, "", 120, 1200, 1200, 300, "数字(&N)"},
                                {T::TextBox, "Text3", -1, "", 1440, 1140, 3000, 420, ""},
-                               {T::CommandButton, "Command1", -1, "", 3600, 2160, 1800, 420, "次へ(&U)"}}};
+                               {T::CommandButton, "Command1", -1, "", 3600, 2160, 1800, 420, "次へ(&U)"},
+                               {T::CheckBox, "Check1", -1, "", 120, 2160, 3000, 300, "総数に拘らない(&R)"}}};
     return d;
   }
   Ctl<TextBox> Text1{this, "Text1"};
   Ctl<TextBox> Text2{this, "Text2"};
   Ctl<TextBox> Text3{this, "Text3"};
   Ctl<CommandButton> Command1{this, "Command1"};
+  Ctl<CheckBox> Check1{this, "Check1"};
   std::function<void()> whileLoading;  // the user, once the window is up
   bool busy = false;
   int nextRuns = 0;
@@ -287,5 +289,40 @@ INSTANTIATE_TEST_SUITE_P(
                  [](frmHeld& f) { f.Command1->setVisible(false); },
                  ending("", "", "", "Text1")}),
     [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+// Keys and a click made while the load still runs wait, and act in the order made once it has
+// ended, with what the user does after it behind them.
+using HeldInputInOrder = HeldInputTest;
+
+TEST_F(HeldInputInOrder, InputToAWindowWhoseLoadStillRunsActsOnceItHasEnded) {
+  frmHeld& held = instance<frmHeld>();
+  const auto typeInto = [](QWidget* window, const char* text) {
+    for (const char* c = text; *c; ++c) QTest::keyClick(window->windowHandle(), *c);
+  };
+  std::string textWhileLoading = "?";
+  int checkWhileLoading = -1, runsWhileLoading = -1;
+  held.whileLoading = [&] {
+    frontEnd->flush();
+    QWidget* w = frontEnd->window(held);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    typeInto(w, "ab");
+    QTest::mouseClick(frontEnd->widget(*held.Check1), Qt::LeftButton);
+    QTest::keyClick(w->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    textWhileLoading = held.Text1->text();
+    checkWhileLoading = held.Check1->value();
+    runsWhileLoading = held.nextRuns;
+  };
+  held.show();
+  typeInto(frontEnd->window(held), "c");  // after the load, before the pump
+  settle();
+  EXPECT_EQ(textWhileLoading, "");
+  EXPECT_EQ(checkWhileLoading, 0);
+  EXPECT_EQ(runsWhileLoading, 0);
+  // The access key moved the focus to the button: "c" typed into no text.
+  EXPECT_EQ(held.Text1->text(), "ab");
+  EXPECT_EQ(held.Check1->value(), 1);
+  EXPECT_EQ(held.nextRuns, 1);
+}
 
 }  // namespace kz::gui::test

@@ -2,8 +2,8 @@
 // offscreen: the keys a user types into the window in front act there, in the order typed,
 // whatever the program opens behind it meanwhile (the start shows the main window and the menu
 // holder for a moment behind the notices window), and a key the window system sent to a window
-// that went away before it was taken reaches the window that has the keyboard then. Input to a
-// window whose load shows it and goes on pumping acts once the load is over.
+// that went away before it was taken reaches the window that has the keyboard then. Keys typed
+// as a window closes act where the keyboard goes (input held during a load: held_input_test.cpp).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -236,77 +236,6 @@ TEST_F(KeyboardWindowsTest, AWindowOpensBehindForThatShowOnly) {
   ASSERT_NE(QApplication::activeWindow(), behind);
   EXPECT_FALSE(behind->testAttribute(Qt::WA_ShowWithoutActivating));
   EXPECT_FALSE(behind->windowHandle()->property("_q_showWithoutActivating").toBool());
-}
-
-// A window whose load shows it and then goes on working, pumping (the data-count window
-// shows itself after its history refresh and computes the sums), while the command that opened
-// it is still running and refuses another command meanwhile, as the program's commands do.
-class frmLoading : public Form {
- public:
-  frmLoading() : Form(design()) {}
-  static const FormDesign& design() {
-    static const FormDesign d{"frmLoading",
-                              "データ数決定画面",
-                              900,
-                              900,
-                              6000,
-                              3000,
-                              {{"BorderStyle", 1}},
-                              {{T::TextBox, "Text1", -1, "", 120, 120, 5400, 600, ""},
-                               {T::CheckBox, "Check1", -1, "", 120, 960, 3000, 300, "総数に拘らない(&R)"},
-                               {T::CommandButton, "Command1", -1, "", 3600, 960, 1800, 420, "次へ(&U)"}}};
-    return d;
-  }
-  Ctl<TextBox> Text1{this, "Text1"};
-  Ctl<CheckBox> Check1{this, "Check1"};
-  Ctl<CommandButton> Command1{this, "Command1"};
-  std::function<void()> whileLoading;  // the user, once the window is up
-  bool busy = false;
-  int nextRuns = 0;
-
- protected:
-  void bind() override {
-    on(Event::Load, [this] {
-      busy = true;
-      show();
-      if (whileLoading) whileLoading();
-      QCoreApplication::processEvents();
-      busy = false;
-    });
-    on(Command1, Event::Click, [this] {
-      if (!busy) ++nextRuns;
-    });
-  }
-};
-
-// Keys and a click made while the load still runs wait, and act in the order made once it has
-// ended, with what the user does after it behind them.
-TEST_F(KeyboardWindowsTest, InputToAWindowWhoseLoadStillRunsActsOnceItHasEnded) {
-  frmLoading& form = instance<frmLoading>();
-  std::string textWhileLoading = "?";
-  int checkWhileLoading = -1, runsWhileLoading = -1;
-  form.whileLoading = [&] {
-    frontEnd->flush();
-    QWidget* w = frontEnd->window(form);
-    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
-    typeInto(w, "ab");
-    QTest::mouseClick(frontEnd->widget(*form.Check1), Qt::LeftButton);
-    QTest::keyClick(w->windowHandle(), Qt::Key_U, Qt::AltModifier);
-    QCoreApplication::processEvents();
-    textWhileLoading = form.Text1->text();
-    checkWhileLoading = form.Check1->value();
-    runsWhileLoading = form.nextRuns;
-  };
-  form.show();
-  typeInto(frontEnd->window(form), "c");  // after the load, before the pump
-  settle();
-  EXPECT_EQ(textWhileLoading, "");
-  EXPECT_EQ(checkWhileLoading, 0);
-  EXPECT_EQ(runsWhileLoading, 0);
-  // The access key moved the focus to the button: "c" typed into no text.
-  EXPECT_EQ(form.Text1->text(), "ab");
-  EXPECT_EQ(form.Check1->value(), 1);
-  EXPECT_EQ(form.nextRuns, 1);
 }
 
 // A window whose close saves and pumps on the way (the memo with its save box ticked).

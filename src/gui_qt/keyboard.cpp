@@ -22,6 +22,21 @@ xcb_window_t xWindowOf(QWindow* w) { return w && w->handle() ? static_cast<xcb_w
 
 }  // namespace
 
+void Keyboard::handOver(FormWindow& to) {
+  to.activateWindow();
+  if (!onX_) return;
+  // Under a window manager the activation above is a request, answered later; the window going
+  // away meanwhile would leave the X focus to the manager's fallback, and a key typed then
+  // would reach no window of ours. A client that has the focus may give it to another of its
+  // own windows itself (ICCCM), so the X focus moves now, before the window goes, and the
+  // manager's answer only confirms it.
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  const xcb_window_t id = xWindowOf(to.windowHandle());
+  if (!x11 || !x11->connection() || id == 0) return;
+  xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+  xcb_flush(x11->connection());
+}
+
 Keyboard::Keyboard(QtFrontEnd& frontEnd) : frontEnd_(frontEnd) {
   onX_ = QGuiApplication::platformName() == QLatin1String("xcb");
   if (onX_) qApp->installNativeEventFilter(this);
@@ -71,7 +86,7 @@ void Keyboard::leaving(FormWindow& window) {
     FormWindow* next = *it;
     if (!up(next) || next == &window) continue;
     holder_ = next;
-    next->activateWindow();
+    handOver(*next);
     return;
   }
   holder_ = nullptr;
@@ -84,7 +99,7 @@ void Keyboard::dialogClosing(QWidget& dialog) {
   if (QWidget* active = QApplication::activeWindow(); active && active != &dialog) return;
   // A box or dialog still up under this one (a file dialog's question) takes it back itself.
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dialog) return;
-  if (FormWindow* to = holder()) to->activateWindow();
+  if (FormWindow* to = holder()) handOver(*to);
 }
 
 FormWindow* Keyboard::keyTarget(const FormWindow& window, bool spontaneous) const {

@@ -67,6 +67,8 @@ class Keyboard final : public QAbstractNativeEventFilter {
 
  private:
   void remember(FormWindow& window);
+  // Gives the window the keyboard as another window of the program's goes.
+  void handOver(FormWindow& to);
 
   QtFrontEnd& frontEnd_;
   QPointer<FormWindow> holder_;

@@ -42,7 +42,9 @@ void ProgramFixture::useLoopbackServers() {
 
 void ProgramFixture::setServerDateOffset(long long seconds) {
   for (tools::DataServer* s : {&servers.dataServer, &servers.portal})
-    s->setDateSource([this, seconds] { return tools::httpDate(clock->now().addSeconds(seconds)); });
+    // The clock itself, not the fixture's member: the servers' threads may still answer while
+    // the fixture's members go (the clock is destroyed before the servers).
+    s->setDateSource([clock = clock, seconds] { return tools::httpDate(clock->now().addSeconds(seconds)); });
 }
 
 void ProgramFixture::serveBundledSites() {

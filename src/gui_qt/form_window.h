@@ -55,6 +55,8 @@ class FormWindow : public QWidget {
   // Input reaches the form only while it is enabled; a disabled form is how the windows
   // imitate modality, so its controls keep their look while it takes no input.
   bool acceptsInput() const;
+  // It can take keys: shown, its form still loaded.
+  bool up() const { return isVisible() && form_; }
   // Whether the window stays on top of the others (the form's Topmost).
   bool staysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
   // Alt+key on this window: the control with that access key, else the menu bar's menu.

@@ -193,7 +193,7 @@ void HeldInput::replay(const Held& held) {
   FormWindow* w = held.window;
   QEvent* e = held.event.get();
   const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
-  if (key && !(w && w->isVisible() && w->form())) {
+  if (key && !(w && w->up())) {
     // Typed ahead across the window's close: the key acts where the keyboard went.
     if (FormWindow* to = keyboard_.holder(); to && to->windowHandle()) remakeKey(*static_cast<QKeyEvent*>(e), *to->windowHandle());
     return;

@@ -14,8 +14,7 @@ namespace kz::gui {
 
 namespace {
 
-// A window that can take keys: shown, its form still loaded.
-bool up(const FormWindow* w) { return w && w->isVisible() && w->form(); }
+bool up(const FormWindow* w) { return w && w->up(); }
 
 // The X window of one of the program's windows, created already; 0 when there is none.
 xcb_window_t xWindowOf(QWindow* w) { return w && w->handle() ? static_cast<xcb_window_t>(w->winId()) : 0; }

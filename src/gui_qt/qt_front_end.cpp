@@ -806,7 +806,7 @@ bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
         if (QWindow* window = to->windowHandle()) HeldInput::remakeKey(*static_cast<QKeyEvent*>(event), *window);
         return true;
       }
-      if (!w->form() || !w->isVisible()) return true;  // gone, and no window of the program's is up to take it
+      if (!w->up()) return true;  // gone, and no window of the program's is up to take it
       if (!w->acceptsInput()) return true;
       if (event->type() == QEvent::KeyRelease) return false;
       auto* k = static_cast<QKeyEvent*>(event);

@@ -113,7 +113,8 @@ void FormWindow::formChanged(Prop prop) {
     case Prop::CloseBox: applyFlags(); break;
     case Prop::WindowState: applyWindowState(); break;
     case Prop::Focus: focusActiveControl(); break;
-    default: break;  // Enabled: input is refused while disabled (acceptsInput)
+    case Prop::Enabled: frontEnd_.keyboard().enabledChanged(*this); break;  // and input is refused (acceptsInput)
+    default: break;
   }
   applying_ = false;
   // A window that opens takes the model's focus, not one of Qt's choosing (the first control
@@ -200,6 +201,7 @@ void FormWindow::applyFlags() {
   setWindowFlags(flags);  // hides a shown window
   if (!shown) return;
   show();
+  frontEnd_.keyboard().shown(*this);
   if (hadKeyboard) frontEnd_.keyboard().activate(*this, true);
 }
 
@@ -282,6 +284,7 @@ void FormWindow::applyVisible() {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (QWindow* w = windowHandle()) w->setProperty("_q_showWithoutActivating", QVariant());
   }
+  frontEnd_.keyboard().shown(*this);
   frontEnd_.keyboard().activate(*this, true);
   // A window hidden again before its first report (the main window behind the notices
   // window) reports when it shows.

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "gui_qt/form_window.h"
 #include "gui_qt/qt_front_end.h"
@@ -15,6 +16,13 @@ namespace kz::gui {
 namespace {
 
 bool up(const FormWindow* w) { return w && w->up(); }
+// Shown, and taking no input: a window the program disabled.
+bool disabled(const FormWindow* w) { return up(w) && !w->acceptsInput(); }
+
+xcb_connection_t* xConnection() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
 
 // The X window of one of the program's windows, created already; 0 when there is none.
 xcb_window_t xWindowOf(QWindow* w) { return w && w->handle() ? static_cast<xcb_window_t>(w->winId()) : 0; }
@@ -29,11 +37,11 @@ void Keyboard::handOver(FormWindow& to) {
   // would reach no window of ours. A client that has the focus may give it to another of its
   // own windows itself (ICCCM), so the X focus moves now, before the window goes, and the
   // manager's answer only confirms it.
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = xConnection();
   const xcb_window_t id = xWindowOf(to.windowHandle());
-  if (!x11 || !x11->connection() || id == 0) return;
-  xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
-  xcb_flush(x11->connection());
+  if (!c || id == 0) return;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+  xcb_flush(c);
 }
 
 Keyboard::Keyboard(QtFrontEnd& frontEnd) : frontEnd_(frontEnd) {
@@ -55,12 +63,20 @@ void Keyboard::remember(FormWindow& window) {
 bool Keyboard::opensBehind(const FormWindow& window) const {
   // A window the user's own input opens (a command of the window on top) is the one he asked for.
   if (frontEnd_.takingUserInput()) return false;
+  // Also when it stays on top itself (the main window with its on-top box stored behind the
+  // notices window): the one on top that has the keys keeps them and stays in front.
   const FormWindow* h = holder();
-  return h && h != &window && h->staysOnTop() && !window.staysOnTop();
+  return h && h != &window && h->staysOnTop();
 }
 
 void Keyboard::activate(FormWindow& window, bool raise) {
   remember(window);
+  if (FormWindow* over = shownOver(window)) {
+    // The disabled window comes up with the window over it, which takes the keyboard.
+    if (raise) window.raise();
+    activate(*over, true);
+    return;
+  }
   if (raise) window.raise();
   if (opensBehind(window)) {
     // Without a window manager nothing else keeps it in front; a platform that activates
@@ -75,20 +91,42 @@ void Keyboard::activate(FormWindow& window, bool raise) {
 
 void Keyboard::activated(FormWindow& window) {
   if (!window.form()) return;
+  if (!window.up()) {
+    // The window system activated a window that has gone meanwhile (under a window manager Qt
+    // asks for a window's activation once it is mapped, which may be after the program hid it
+    // again): Qt then takes it for the active window and sends it the keys. The keyboard stays
+    // with the window that has it, and the window system is told so.
+    if (FormWindow* to = holder() ? holder() : latestUp(&window)) {
+      holder_ = to;
+      handOver(*to);
+    }
+    return;
+  }
+  if (FormWindow* over = shownOver(window)) {
+    // Brought up by the window system (a task bar, Alt+Tab): the keys belong to the window over
+    // it, which the window manager keeps above it; without one it is raised here.
+    remember(window);
+    over->raise();
+    holder_ = over;
+    remember(*over);
+    handOver(*over);
+    return;
+  }
   holder_ = &window;
   remember(window);
 }
 
+FormWindow* Keyboard::latestUp(const FormWindow* except) const {
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it)
+    if (up(*it) && *it != except) return *it;
+  return nullptr;
+}
+
 void Keyboard::leaving(FormWindow& window) {
+  uncover([&](const Cover& c) { return c.over == &window || c.under == &window; });
   if (holder_ != &window && QApplication::activeWindow() != &window) return;
-  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-    FormWindow* next = *it;
-    if (!up(next) || next == &window) continue;
-    holder_ = next;
-    handOver(*next);
-    return;
-  }
-  holder_ = nullptr;
+  holder_ = latestUp(&window);
+  if (holder_) handOver(*holder_);
 }
 
 void Keyboard::dialogClosing(QWidget& dialog) {
@@ -101,8 +139,96 @@ void Keyboard::dialogClosing(QWidget& dialog) {
   if (FormWindow* to = holder()) handOver(*to);
 }
 
+FormWindow* Keyboard::shownOver(const FormWindow& window) const {
+  // A chain (a window over the disabled sum window, itself disabled under its own) ends at the
+  // top; the steps are bounded, since covers never form a loop (shown() refuses one).
+  const FormWindow* at = &window;
+  FormWindow* top = nullptr;
+  for (std::size_t step = 0; step <= covers_.size(); ++step) {
+    const auto it = std::ranges::find_if(covers_, [&](const Cover& c) { return c.under == at && up(c.over); });
+    if (it == covers_.end()) break;
+    at = top = it->over;
+  }
+  return top;
+}
+
+void Keyboard::shown(FormWindow& window) {
+  // Shown again: Qt wrote its WM_TRANSIENT_FOR anew as it mapped it, or (flags changed) made
+  // its X window anew, which the window over it must name.
+  for (Cover& c : covers_)
+    if (c.over == &window || c.under == &window) belongTo(c, true);
+  lastShown_ = &window;
+  lastShownWork_ = frontEnd_.work();
+  if (!window.acceptsInput()) return;
+  // The first window shown while one is disabled goes over it, the one disabled last first;
+  // never over a window that lies over this one.
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    FormWindow* under = *it;
+    if (under == &window || !disabled(under) || shownOver(*under)) continue;
+    bool loop = false;
+    for (const FormWindow* at = under; at && !loop; at = shownOver(*at)) loop = at == &window;
+    for (const Cover& c : covers_) loop = loop || (c.under == &window && c.over == under);
+    if (loop) continue;
+    cover(*under, window);
+    return;
+  }
+}
+
+void Keyboard::enabledChanged(FormWindow& window) {
+  if (window.acceptsInput()) {
+    uncover([&](const Cover& c) { return c.under == &window; });
+    return;
+  }
+  if (!up(&window) || shownOver(window)) return;
+  // Disabled in the same piece of work that showed another window just before: that one is over it.
+  FormWindow* over = lastShown_;
+  if (up(over) && over != &window && over->acceptsInput() && lastShownWork_ != 0 &&
+      lastShownWork_ == frontEnd_.work())
+    cover(window, *over);
+}
+
+void Keyboard::cover(FormWindow& under, FormWindow& over) {
+  covers_.push_back({&under, &over});
+  belongTo(covers_.back(), true);
+}
+
+void Keyboard::uncover(const std::function<bool(const Cover&)>& which) {
+  std::erase_if(covers_, [&](Cover& c) {
+    if (c.under && c.over && !which(c)) return false;
+    belongTo(c, false);
+    return true;
+  });
+}
+
+void Keyboard::belongTo(Cover& c, bool to) {
+  xcb_connection_t* x = onX_ ? xConnection() : nullptr;
+  const xcb_window_t id = c.over ? xWindowOf(c.over->windowHandle()) : 0;
+  if (!x || id == 0) return;
+  if (!to) {
+    if (c.before != 0)
+      xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &c.before);
+    else
+      xcb_delete_property(x, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(x);
+    return;
+  }
+  const xcb_window_t parent = c.under ? xWindowOf(c.under->windowHandle()) : 0;
+  if (parent == 0) return;
+  if (!c.known) {
+    // What Qt wrote (a tool window belongs to the program's group leader), put back at the end.
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        x, xcb_get_property(x, 0, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) == 4)
+      c.before = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    c.known = true;
+  }
+  xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &parent);
+  xcb_flush(x);
+}
+
 FormWindow* Keyboard::keyTarget(const FormWindow& window, bool spontaneous) const {
-  FormWindow* to = holder();
+  FormWindow* to = holder() ? holder() : latestUp(&window);
   if (!to || to == &window) return nullptr;
   // On X a key goes to the window the server's focus is on, which lags behind the program's
   // after a window opens or closes: a key sent to another of its windows was typed after the

@@ -5,9 +5,11 @@
 // The rules:
 // - A window the program shows, brings to the front or focuses takes the keyboard (activate),
 //   unless the program does so on its own (not in answer to the user's input) while the window
-//   that has the keyboard stays on top and this one does not: it then opens behind that window,
-//   which keeps the keys (the main window and the menu holder shown during the start behind
-//   the notices window). Opening behind holds for that one show only.
+//   that has the keyboard stays on top: it then opens behind that window, which keeps the keys
+//   (the main window, even when kept on top itself, and the menu holder shown during the start
+//   behind the notices window). Opening behind holds for that one show only.
+// - The window system's activation of a window that is no longer shown (asked for as it
+//   showed, carried out after the program hid it again) leaves the keyboard where it was.
 // - A window that hides or unloads with the keyboard hands it, before it goes, to the program's
 //   window that last had or asked for it and is still shown (leaving), so that the X focus
 //   never falls to the root window between the two.
@@ -17,6 +19,13 @@
 // - A window whose on-top setting changes keeps its window and its keyboard: the window system
 //   is asked to change the setting in place (FormWindow::applyFlags).
 // - The window system's own activation (a click, a window manager, Alt+Tab) moves the keyboard.
+// - A window the program shows over a window it disables (the windows imitate a modal window
+//   by disabling the one under it: the sum window under its distribution or search window) stays
+//   above that window, as a dialog above its parent: the window manager is told it belongs to
+//   it (WM_TRANSIENT_FOR). The disabled window's activation, by the program or by the window
+//   system (a task bar, Alt+Tab), goes to the window over it, as Qt sends the activation of a
+//   window a modal box blocks to the box. The window over it is the one shown in the same piece
+//   of work just before the disable, or the first one shown while it is disabled.
 // - Keys the X server sent to a window before the keyboard moved on (typed ahead across a close
 //   or an open, while the server's focus still lagged behind the program's) go, in the order
 //   typed, to the window that has the keyboard now: whether the window they were sent to is
@@ -26,6 +35,7 @@
 #pragma once
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QObject;
@@ -55,6 +65,13 @@ class Keyboard final : public QAbstractNativeEventFilter {
   // back to the form window that has it.
   void dialogClosing(QWidget& dialog);
 
+  // The window was shown (after its show, before it takes the keyboard).
+  void shown(FormWindow& window);
+  // The window's form was disabled or enabled again.
+  void enabledChanged(FormWindow& window);
+  // The window shown over the disabled window, topmost of a chain; nullptr when none is up.
+  FormWindow* shownOver(const FormWindow& window) const;
+
   // The window that has the keyboard, or was last given it; nullptr when none is up.
   FormWindow* holder() const;
   // Where a key that reached `window` goes instead (`spontaneous`: from the window system):
@@ -67,6 +84,18 @@ class Keyboard final : public QAbstractNativeEventFilter {
 
  private:
   void remember(FormWindow& window);
+  // The shown window that last had or asked for the keyboard, but `except`.
+  FormWindow* latestUp(const FormWindow* except) const;
+  // A window shown over a disabled one: the window system keeps it above it.
+  struct Cover {
+    QPointer<FormWindow> under, over;
+    unsigned before = 0;  // the over window's WM_TRANSIENT_FOR before (Qt's own for a tool window)
+    bool known = false;   // `before` has been read
+  };
+  void cover(FormWindow& under, FormWindow& over);
+  void uncover(const std::function<bool(const Cover&)>& which);
+  // Writes the over window's WM_TRANSIENT_FOR on X: the window under it, or its value before.
+  void belongTo(Cover& c, bool to);
   // Gives the window the keyboard as another window of the program's goes.
   void handOver(FormWindow& to);
 
@@ -74,6 +103,10 @@ class Keyboard final : public QAbstractNativeEventFilter {
   QPointer<FormWindow> holder_;
   // The windows in the order they last had or asked for the keyboard, the latest last.
   std::vector<QPointer<FormWindow>> order_;
+  std::vector<Cover> covers_;
+  // The window the program last showed, and in which piece of work (QtFrontEnd::work).
+  QPointer<FormWindow> lastShown_;
+  quint64 lastShownWork_ = 0;
   bool onX_ = false;
 };
 

@@ -193,7 +193,7 @@ int QtFrontEnd::run(forms::Form& first) {
 }
 
 void QtFrontEnd::deliver(const std::function<void()>& fn) {
-  ++depth_;
+  if (depth_++ == 0) ++work_;
   try {
     fn();
   } catch (const DisplayLost&) {

@@ -124,6 +124,9 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // Whether the work running now answers the user's input, not the program's own (its start,
   // its end): a window that opens then is the one the user asked for.
   bool takingUserInput() const { return depth_ > ownFloor_; }
+  // Counts the pieces of work delivered (an input, the start): two changes with the same count
+  // while delivering belong to one piece of work.
+  quint64 work() const { return depth_ > 0 ? work_ : 0; }
 
   // From the views: content waits to be mirrored; a view goes away.
   void contentPending(ControlView* view);
@@ -237,6 +240,7 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   forms::FrontEnd* answerer_;
   std::exception_ptr* thrown_ = nullptr;  // inside deliverThrowing: where its exception goes
   int depth_ = 0;
+  quint64 work_ = 0;
   int ownFloor_ = 0;  // deliveries deeper than this take the user's input (deliverOwn)
   bool looping_ = false;
   // What is up in a nested loop of its own, innermost last. Each is made on the heap: the

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -147,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KeyboardWhileInFront,
     ::testing::Values(WhileInFront{"OpensBehindIt", false, false, false, true},
                       WhileInFront{"OpensBehindItAndHidesAgain", false, true, false, true},
-                      WhileInFront{"OpensAWindowThatStaysOnTopToo", true, false, false, false},
+                      // The notices window keeps the keys from the main window kept on top.
+                      WhileInFront{"OpensAWindowThatStaysOnTopToo", true, false, false, true},
                       WhileInFront{"OpensBehindItThenTheFrontCloses", false, false, true, false}),
     [](const ::testing::TestParamInfo<WhileInFront>& info) { return std::string(info.param.name); });
 
@@ -175,9 +177,11 @@ TEST_F(KeyboardWindowsTest, KeysSentToAWindowThatWentAwayActWhereTheKeyboardIs) 
   frmFront& front = instance<frmFront>();
   QWidget* frontWindow = showOnScreen(front);
   frmBehind& other = instance<frmBehind>();
-  other.load();
-  other.setTopmost(true);
-  QWidget* otherWindow = showOnScreen(other);
+  // Opened by the user: it takes the keyboard from the window in front.
+  frontEnd->deliver([&] { other.show(); });
+  settle();
+  QWidget* otherWindow = frontEnd->window(other);
+  ASSERT_TRUE(otherWindow && QTest::qWaitForWindowExposed(otherWindow));
   ASSERT_EQ(QApplication::activeWindow(), otherWindow);
   other.hide();
   settle();
@@ -237,6 +241,82 @@ TEST_F(KeyboardWindowsTest, AWindowOpensBehindForThatShowOnly) {
   EXPECT_FALSE(behind->testAttribute(Qt::WA_ShowWithoutActivating));
   EXPECT_FALSE(behind->windowHandle()->property("_q_showWithoutActivating").toBool());
 }
+
+// The window system activates a window the program has hidden again (under a window manager Qt
+// asks for a window's activation once it is mapped, which may come after the start hid the
+// main window again): the keyboard stays with the window that has it, and the keys Qt now sends
+// the hidden window act there.
+TEST_F(KeyboardWindowsTest, TheActivationOfAWindowHiddenAgainLeavesTheKeyboardWhereItWas) {
+  frmFront& front = instance<frmFront>();
+  QWidget* frontWindow = showOnScreen(front);
+  frmBehind& other = instance<frmBehind>();
+  QWidget* otherWindow = showOnScreen(other);
+  other.hide();
+  settle();
+  QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+      otherWindow->windowHandle(), Qt::ActiveWindowFocusReason);
+  settle();
+  typeInto(otherWindow, "ab");
+  QTest::keyClick(otherWindow->windowHandle(), Qt::Key_A, Qt::AltModifier);
+  settle();
+  EXPECT_EQ(front.Text1->text(), "ab");
+  EXPECT_EQ(front.Check1->value(), 1);
+  EXPECT_EQ(other.Text1->text(), "");
+  EXPECT_EQ(QApplication::activeWindow(), frontWindow);
+}
+
+// A window the program shows over a window it disables (the sum window under its distribution
+// window): the disabled window's activation, by the program or by the window system (a task
+// bar, Alt+Tab), goes to the window over it, whether the program disabled it just after showing
+// that window or just before; once enabled again it takes its activation itself.
+struct OverADisabledWindow {
+  const char* name;
+  bool disableFirst;
+};
+void PrintTo(const OverADisabledWindow& c, std::ostream* os) { *os << c.name; }
+class KeyboardOverADisabledWindow : public KeyboardWindowsTest,
+                                    public ::testing::WithParamInterface<OverADisabledWindow> {};
+
+TEST_P(KeyboardOverADisabledWindow, TheDisabledWindowsActivationGoesToTheWindowOverIt) {
+  frmNext& under = instance<frmNext>();
+  QWidget* underWindow = showOnScreen(under);
+  frmBehind& over = instance<frmBehind>();
+  frontEnd->deliver([&] {
+    if (GetParam().disableFirst) under.setEnabled(false);
+    over.show();
+    under.setEnabled(false);
+  });
+  settle();
+  QWidget* overWindow = frontEnd->window(over);
+  ASSERT_TRUE(overWindow && QTest::qWaitForWindowExposed(overWindow));
+  ASSERT_EQ(QApplication::activeWindow(), overWindow);
+  // The window system's activation.
+  QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+      underWindow->windowHandle(), Qt::ActiveWindowFocusReason);
+  settle();
+  EXPECT_EQ(QApplication::activeWindow(), overWindow);
+  typeInto(overWindow, "ab");
+  settle();
+  EXPECT_EQ(over.Text1->text(), "ab");
+  // The program's.
+  under.show();
+  settle();
+  EXPECT_EQ(QApplication::activeWindow(), overWindow);
+  under.setEnabled(true);
+  under.show();
+  settle();
+  EXPECT_EQ(QApplication::activeWindow(), underWindow);
+  typeInto(underWindow, "c");
+  settle();
+  EXPECT_EQ(under.Text1->text(), "c");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyboardOverADisabledWindow,
+                         ::testing::Values(OverADisabledWindow{"DisabledJustAfter", false},
+                                           OverADisabledWindow{"DisabledJustBefore", true}),
+                         [](const ::testing::TestParamInfo<OverADisabledWindow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A window whose close saves and pumps on the way (the memo with its save box ticked).
 class frmClosing : public Form {

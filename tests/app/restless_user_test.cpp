@@ -168,6 +168,7 @@ struct Look {
   }
   // Whether the rectangle of the window's client area is in sight whole.
   bool inSight(const Shown& w, int x, int y, int width, int height) const {
+    if (x < 0 || y < 0 || x + width > w.width || y + height > w.height) return false;
     const int left = w.x + x, top = w.y + y;
     return showsAt(w, left, top) && showsAt(w, left + width - 1, top) && showsAt(w, left, top + height - 1) &&
            showsAt(w, left + width - 1, top + height - 1) && showsAt(w, left + width / 2, top + height / 2);
@@ -420,7 +421,7 @@ class Eyes {
 // What the user believes the program shows and holds: what it last saw, changed by what its own
 // actions must have done.
 
-enum class Question { None, Quit, NewConditions, SumDecide, CountRare };
+enum class Question { None, Quit, NewConditions, SumDecide, CountRare, MarksReset };
 
 // The boxes whose ticks the user sets and can see.
 enum class Tick { MainOnTop, MemoOnTop, MemoSave, Notice, IgnoreSum };
@@ -428,16 +429,24 @@ enum class Tick { MainOnTop, MemoOnTop, MemoSave, Notice, IgnoreSum };
 struct Belief {
   std::set<Kind> up, iconic;   // the windows shown, and those minimised
   std::vector<Kind> keyboard;  // the windows that had the keyboard; the one that has it last
+  // Where the keyboard goes back to when a window with it closes: the window it was opened from,
+  // while the user knows that nothing else took the keyboard meanwhile.
+  std::map<Kind, Kind> returnsTo;
+  bool anyKeyboard = false;  // the keyboard on any shown window that takes keys: the user cannot tell which
   Question question = Question::None;
   Kind boxOwner = Kind::None;
   // What the user set, and so what the program must keep and show.
   bool mainOnTop = false, memoOnTop = true, memoSave = true, ignoreSum = false, noticeTicked = false;
+  int notice = 0;                  // the notice the server serves (0: none)
+  std::set<int> acknowledged;      // the notices closed with their box ticked
   std::string memoText, memoFile;  // the memo's box, and MemoData.dat
+  // The memo's marked numbers ("1" or "0" each), and Memo2Data.dat ("": none yet).
+  std::string marks = std::string(43, '0'), marksFile;
   bool conditionsSet = false;      // the count window's 次へ reached the main window
   Kind countFrom = Kind::None;     // where the count window's 戻る leads
   bool ends = false;               // the program is ending (終了 answered はい)
   // What the X server must also show after the action: the memo's first line, boxes' ticks.
-  bool checkMemoText = false;
+  bool checkMemoText = false, checkMarks = false;
   std::vector<Tick> checkTicks;
 
   Kind focus() const { return keyboard.empty() ? Kind::None : keyboard.back(); }
@@ -445,21 +454,31 @@ struct Belief {
     std::erase(keyboard, k);
     keyboard.push_back(k);
   }
+  // The keyboard moved by the user (a click, an activation): where closes lead is unknown now.
+  void switchTo(Kind k) {
+    returnsTo.clear();
+    give(k);
+  }
   void open(Kind k) {
+    if (!up.contains(k)) returnsTo[k] = inChain(k) ? Kind::None : focus();
     up.insert(k);
     iconic.erase(k);
     give(k);
+    anyKeyboard = false;
   }
-  // The window goes; the keyboard to the shown window that last had it.
+  // The window goes; the keyboard, if it had it, back to where it came from.
   void close(Kind k) {
+    const bool had = focus() == k;
+    const Kind back = returnsTo.contains(k) ? returnsTo.at(k) : Kind::None;
     up.erase(k);
     iconic.erase(k);
     std::erase(keyboard, k);
-    for (auto w = keyboard.rbegin(); w != keyboard.rend(); ++w)
-      if (up.contains(*w)) {
-        give(*w);
-        break;
-      }
+    std::erase_if(returnsTo, [&](const auto& e) { return e.first == k || e.second == k; });
+    if (!had) return;
+    if (back != Kind::None && up.contains(back) && takesKeys(back))
+      give(back);
+    else
+      anyKeyboard = true;
   }
   void replace(Kind from, Kind to) {
     close(from);
@@ -475,7 +494,7 @@ struct Belief {
     return up.contains(k) && k != Kind::Other;
   }
   // What the X server shows of the belief: the windows and the keyboard, and the memo's text.
-  auto shape() const { return std::tuple(up, iconic, focus(), memoText); }
+  auto shape() const { return std::tuple(up, iconic, anyKeyboard ? Kind::Other : focus(), memoText); }
   bool& tick(Tick t) {
     switch (t) {
       case Tick::MainOnTop: return mainOnTop;
@@ -517,6 +536,10 @@ Beliefs answered(Belief b, bool yes) {
       b.replace(Kind::Count, Kind::Main);
       b.conditionsSet = true;
       break;
+    case Question::MarksReset:
+      b.marks = std::string(43, '0');
+      b.checkMarks = true;
+      break;
     case Question::None:
       break;
   }
@@ -529,7 +552,8 @@ Beliefs memoOpened(Belief b) {
   if (b.up.contains(Kind::Memo)) return {b};
   if (!b.iconic.contains(Kind::Memo)) {
     b.memoText = b.memoSave ? b.memoFile : "";
-    b.checkMemoText = true;
+    b.marks = b.memoSave && b.marksFile.size() == 43 ? b.marksFile : std::string(43, '0');
+    b.checkMemoText = b.checkMarks = true;
     b.checkTicks.insert(b.checkTicks.end(), {Tick::MemoSave, Tick::MemoOnTop});
   }
   b.open(Kind::Memo);
@@ -537,12 +561,16 @@ Beliefs memoOpened(Belief b) {
 }
 
 Beliefs memoClosed(Belief b) {
-  if (b.memoSave) b.memoFile = b.memoText;
+  if (b.memoSave) {
+    b.memoFile = b.memoText;
+    b.marksFile = b.marks;
+  }
   b.close(Kind::Memo);
   return {b};
 }
 
 Beliefs noticesClosed(Belief b) {
+  if (b.noticeTicked) b.acknowledged.insert(b.notice);
   b.close(Kind::Notices);
   b.open(Kind::Main);
   b.checkTicks.push_back(Tick::MainOnTop);
@@ -595,6 +623,12 @@ const std::vector<Control>& controls() {
          b.memoText.clear();
          b.checkMemoText = true;
          return Beliefs{b};
+       }},
+      // Its リセット(&G) asks before it clears the marked numbers, and does nothing when none is.
+      {K::Memo, "リセット(&G)", "alt+g", 136, 232,
+       [](Belief b) {
+         if (b.marks.find('1') == std::string::npos) return Beliefs{b};
+         return Beliefs{asked(b, Question::MarksReset, K::Memo)};
        }},
       {K::Memo, "常に手前に表示する(&F)", "alt+f", 15, 280, [](Belief b) { return toggled(b, Tick::MemoOnTop); }, false},
       {K::Memo, "「メモ」を閉じる時にデータを保存する(&E)", "alt+e", 15, 256,
@@ -698,8 +732,8 @@ const std::vector<Control>& controls() {
          return Beliefs{toMain, asked(b, Question::CountRare, K::Count)};
        },
        false},
-      {K::Est, "メモ(&I)", "alt+i", 512, 244, memoOpened},
-      {K::Est, "閉じる(&N)", "alt+n", 512, 404,
+      {K::Est, "メモ(&I)", "alt+i", 512, 276, memoOpened},
+      {K::Est, "閉じる(&N)", "alt+n", 512, 436,
        [](Belief b) {
          b.close(K::Est);
          return Beliefs{b};
@@ -748,6 +782,11 @@ TickPlace placeOf(Tick t, const Belief& b) {
 constexpr int kTickSize = 10;
 // A check mark's dark pixels; an empty indicator has none.
 constexpr int kTickedDarkPixels = 8;
+
+// The memo's number buttons, nine rows of five from its top left corner; a marked one is
+// drawn green.
+constexpr int kMarksLeft = 8, kMarksTop = 32, kMarksWidth = 5 * 32, kMarksHeight = 9 * 24;
+std::pair<int, int> markPlace(int n) { return {kMarksLeft + 32 * (n % 5), kMarksTop + 24 * (n / 5)}; }
 
 // The letters the user types into the memo: each shows as a run of inked columns of its own.
 constexpr char kLetters[] = "acekmnosuvwxz";
@@ -844,6 +883,10 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
       }
       const bool acted = c.run();
       ++tally_[c.what];
+      if (!running()) {
+        start(chance(50));
+        continue;
+      }
       if (c.keyed && !acted) {
         settle();
         probe();
@@ -958,7 +1001,9 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
 
   // The X server shows what the belief holds: its windows and the keyboard.
   bool agrees(const Look& l, const Belief& b) const {
-    return !l.otherUp() && l.up() == b.up && l.iconic() == b.iconic && l.focusKind() == b.focus();
+    if (l.otherUp() || l.up() != b.up || l.iconic() != b.iconic) return false;
+    if (b.up.empty()) return true;  // everything minimised: the keyboard is nowhere of the program's
+    return b.anyKeyboard ? b.takesKeys(l.focusKind()) : l.focusKind() == b.focus();
   }
 
   // Whether the keyboard is where it must be after any action; `why` says what is wrong.
@@ -992,6 +1037,9 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
 
   // What the user takes as what the program shows now.
   void adopt(const Look& l) {
+    if (agrees(l, b_) && !b_.anyKeyboard) return;
+    b_.returnsTo.clear();
+    b_.anyKeyboard = false;
     b_.up = l.up();
     b_.iconic = l.iconic();
     if (l.focusKind() != Kind::None) b_.give(l.focusKind());
@@ -1016,6 +1064,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     if (!w || !l.inSight(*w, p.x, p.y, kTickSize, kTickSize)) return std::nullopt;
     const int dark = eyes_.darkPixels(w->id, p.x, p.y, kTickSize, kTickSize);
     if (verbose_) std::printf("           tick %d: %d dark pixels\n", static_cast<int>(t), dark);
+    if (dark < 0) return std::nullopt;
     return dark >= kTickedDarkPixels;
   }
 
@@ -1023,7 +1072,23 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
   std::optional<int> memoLetters(const Look& l) {
     const Shown* memo = l.shown(Kind::Memo);
     if (!memo || !l.inSight(*memo, 178, 10, 200, 16)) return std::nullopt;
-    return eyes_.glyphs(memo->id, 178, 10, 200, 16);
+    const int letters = eyes_.glyphs(memo->id, 178, 10, 200, 16);
+    return letters < 0 ? std::nullopt : std::optional(letters);
+  }
+
+  // The memo's marked numbers as its buttons show them; nullopt when they are out of sight.
+  std::optional<std::string> marksShown(const Look& l) {
+    const Shown* memo = l.shown(Kind::Memo);
+    if (!memo || !l.inSight(*memo, kMarksLeft, kMarksTop, kMarksWidth, kMarksHeight)) return std::nullopt;
+    const std::vector<uint8_t> px = eyes_.pixels(memo->id, kMarksLeft, kMarksTop, kMarksWidth, kMarksHeight);
+    if (px.empty()) return std::nullopt;
+    std::string marks;
+    for (int n = 0; n < 43; ++n) {
+      const auto [x, y] = markPlace(n);
+      const uint8_t blue = px[((y - kMarksTop + 3) * kMarksWidth + (x - kMarksLeft + 3)) * 4];
+      marks += blue < 224 ? '1' : '0';
+    }
+    return marks;
   }
 
   // Waits until the X server shows one of the beliefs; it becomes the user's. True when what
@@ -1046,6 +1111,10 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     }
     b_ = after[which];
     bool seen = b_.shape() != before;
+    if (b_.anyKeyboard) {
+      b_.anyKeyboard = false;
+      if (l->focusKind() != Kind::None) b_.give(l->focusKind());
+    }
     if (b_.checkMemoText) {
       b_.checkMemoText = false;
       int letters = -1;
@@ -1056,6 +1125,12 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
                 std::to_string(expected) + " (\"" + b_.memoText + "\")");
         seen = true;
       }
+    }
+    if (std::exchange(b_.checkMarks, false) && marksShown(*l)) {
+      std::string shown;
+      if (!waitUntil([&] { return (shown = marksShown(look()).value_or(b_.marks)) == b_.marks; }, kActLimit))
+        fault(what + ": the memo's numbers show marked " + shown + ", not " + b_.marks);
+      seen = true;
     }
     for (const Tick t : std::exchange(b_.checkTicks, {})) {
       if (tickShown(*l, t)) {
@@ -1113,34 +1188,40 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     return nullptr;
   }
 
+  // The action done, and what follows seen: one of the beliefs, or the program's end when the
+  // user answered 終了 with はい.
+  bool expect(const std::string& what, const Beliefs& after, const std::function<void()>& act) {
+    const bool ends = !after.empty() && std::ranges::all_of(after, &Belief::ends);
+    ending_ = ends;
+    act();
+    if (!ends) return verify(what, after);
+    b_ = after.front();
+    finishEnd(what);
+    return true;
+  }
+
   // A control's key typed at the window with the keyboard, and its effect seen.
   bool typeAt(Kind in, const Control& c, const std::string& why = "") {
-    const Beliefs after = c.effect(b_);
     note(why + nameOf(in) + ": " + c.what + " by its key (" + c.key + ")");
-    keys({c.key});
-    const bool seen = verify(std::string(c.what) + " typed", after);
-    if (b_.ends) finishEnd("終了 answered");
-    return seen;
+    return expect(std::string(c.what) + " typed", c.effect(b_), [&] { keys({c.key}); });
   }
 
   std::pair<int, int> clickPlace(const Control& c, const Shown& w) const {
     int x = c.x < 0 ? w.width + c.x : c.x, y = c.y < 0 ? w.height + c.y : c.y;
     if (c.in == Kind::Data && b_.ignoreSum && y > 300) y -= 160;
-    if (c.in == Kind::Data && b_.ignoreSum && c.key == std::string("alt+r")) y -= 160;
     return {x, y};
   }
 
   bool clickOn(const Shown& w, const Control& c) {
     const auto [x, y] = clickPlace(c, w);
     Belief from = b_;
-    from.give(w.kind);
+    if (from.focus() != w.kind) from.switchTo(w.kind);
     const Beliefs after = c.effect(from);
     note(nameOf(w.kind) + ": " + c.what + " clicked at " + std::to_string(x) + "," + std::to_string(y));
-    if (!display_.mouse({"mousemove", "--window", std::to_string(w.id), std::to_string(x), std::to_string(y), "click", "1"}))
-      fault("xdotool click failed");
-    const bool seen = verify(std::string(c.what) + " clicked", after);
-    if (b_.ends) finishEnd("終了 answered");
-    return seen;
+    return expect(std::string(c.what) + " clicked", after, [&] {
+      if (!display_.mouse({"mousemove", "--window", std::to_string(w.id), std::to_string(x), std::to_string(y), "click", "1"}))
+        fault("xdotool click failed");
+    });
   }
 
   // Letters typed at the end of the memo's text, which the first line holds.
@@ -1162,26 +1243,45 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
 
   // --- the probe ------------------------------------------------------------------------------------
 
-  // A key typed at the window with the keyboard must act there: a key that shows and leaves
-  // things as they were, or as the user's own actions leave them.
-  void probe() {
+  // A key typed at the window with the keyboard must act there: keys that show and leave things
+  // as they were, else a key that closes the window, and then the probe of the window that has
+  // the keyboard after it.
+  void probe(int depth = 0) {
+    if (depth > 3) fault("no probe came to an end");
     const Kind f = b_.focus();
     const Look l = look();
     const Shown* w = l.focused();
     if (f == Kind::None || !w) return;  // everything minimised
+    const auto closeAndProbeOn = [&] {
+      for (const Control& c : controls())
+        if (c.in == f && std::string_view(c.what).starts_with("閉じる")) {
+          typeAt(f, c, "probe: ");
+          settle();
+          probe(depth + 1);
+          return;
+        }
+      fault("no probe for the " + nameOf(f) + " window");
+    };
     switch (f) {
       case Kind::Box: {
+        if (!l.inSight(*w, 0, w->height / 2, w->width, w->height / 2)) {
+          // Under a window kept on top: answered キャンセル.
+          typeAt(f, controlOf(f, "キャンセル by Escape"), "probe: ");
+          settle();
+          probe(depth + 1);
+          return;
+        }
         // Tab moves the box's default button, and Shift+Tab back.
-        const std::vector<uint8_t> before = eyes_.pixels(w->id, 0, w->height / 2, w->width, w->height / 2);
+        const auto buttons = [&] { return eyes_.pixels(w->id, 0, w->height / 2, w->width, w->height / 2); };
+        const std::vector<uint8_t> before = buttons();
         note("probe: the question's Tab and Shift+Tab");
         for (const char* key : {"Tab", "shift+Tab"}) {
-          const std::vector<uint8_t> was = eyes_.pixels(w->id, 0, w->height / 2, w->width, w->height / 2);
+          const std::vector<uint8_t> was = buttons();
           keys({key});
-          if (!waitUntil([&] { return eyes_.pixels(w->id, 0, w->height / 2, w->width, w->height / 2) != was; }, kActLimit))
+          if (!waitUntil([&] { return buttons() != was; }, kActLimit))
             fault(std::string("probe: ") + key + " did not move the question's button");
         }
-        if (eyes_.pixels(w->id, 0, w->height / 2, w->width, w->height / 2) != before)
-          fault("probe: Tab and Shift+Tab left the question's buttons changed");
+        if (buttons() != before) fault("probe: Tab and Shift+Tab left the question's buttons changed");
         return;
       }
       case Kind::Memo:
@@ -1199,9 +1299,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
           keys({"BackSpace"});
           verify("BackSpace in the memo", {erased});
         } else {
-          // Out of sight: closed, and opened again from the window that then has the keyboard.
-          typeAt(Kind::Memo, controlOf(Kind::Memo, "閉じる(&A)"), "probe: ");
-          if (const Control* memo = memoControl(b_.focus())) typeAt(b_.focus(), *memo, "probe: ");
+          closeAndProbeOn();  // its first line out of sight
         }
         return;
       case Kind::Notices:
@@ -1209,7 +1307,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
           typeAt(f, controlOf(f, "お知らせを確認しました(&A)"), "probe: ");
           typeAt(f, controlOf(f, "お知らせを確認しました(&A)"), "probe: ");
         } else {
-          typeAt(f, controlOf(f, "閉じる(&B)"), "probe: ");
+          closeAndProbeOn();
         }
         return;
       default:
@@ -1224,22 +1322,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
       typeAt(f, *memo, "probe: ");
       typeAt(Kind::Memo, controlOf(Kind::Memo, "閉じる(&A)"), "probe: ");
     } else {
-      // A tool window while the memo is up: closed, and opened again from the window under it.
-      const Control* close = nullptr;
-      for (const Control& c : controls())
-        if (c.in == f && std::string_view(c.what).starts_with("閉じる")) close = &c;
-      if (!close) fault("no probe for the " + nameOf(f) + " window");
-      typeAt(f, *close, "probe: ");
-      const Kind under = b_.focus();
-      for (const Control& c : controls()) {
-        if (c.in != under || !c.key) continue;
-        const Beliefs after = c.effect(b_);
-        if (after.size() == 1 && after[0].up.contains(f) && after[0].focus() == f) {
-          typeAt(under, c, "probe: ");
-          return;
-        }
-      }
-      fault("probe: the " + nameOf(f) + " window could not be opened again from the " + nameOf(under) + " window");
+      closeAndProbeOn();  // a tool window while the memo is up
     }
   }
 
@@ -1260,7 +1343,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
   Choice choose() {
     std::vector<Choice> choices;
     const Look l = look();
-    const Kind f = b_.focus();
+    const Kind f = l.focused() ? b_.focus() : Kind::None;  // none while everything is minimised
     const bool box = b_.up.contains(Kind::Box);
     // Keys and clicks of the window with the keyboard.
     for (const Control& c : controls()) {
@@ -1272,6 +1355,20 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
         choices.push_back({"click: " + nameOf(f) + " " + c.what, std::max(1, weight / 2), false,
                            [this, w = *w, &c] { return clickOn(w, c); }});
     }
+    if (f == Kind::Memo && l.focused())
+      choices.push_back({"click: a memo number", 4, false, [this, w = *l.focused()] {
+                           const int n = static_cast<int>(pick(43));
+                           Belief marked = b_;
+                           marked.marks[n] = marked.marks[n] == '1' ? '0' : '1';
+                           marked.checkMarks = true;
+                           const auto [x, y] = markPlace(n);
+                           note("memo: number " + std::to_string(n + 1) + " clicked");
+                           return expect("a memo number clicked", {marked}, [&] {
+                             if (!display_.mouse({"mousemove", "--window", std::to_string(w.id), std::to_string(x + 16),
+                                                  std::to_string(y + 8), "click", "1"}))
+                               fault("xdotool click failed");
+                           });
+                         }});
     if (f == Kind::Memo)
       choices.push_back({"key: typed into the memo", 8, true, [this] {
                            Belief typed = b_;
@@ -1323,7 +1420,6 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     }
     choices.push_back({"end: SIGTERM", 1, false, [this] {
                          endBySignal();
-                         start(chance(50));
                          return false;
                        }});
     int total = 0;
@@ -1349,7 +1445,9 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
       for (const Control& c : controls()) {
         if (c.in != sim.focus() || !c.key || !c.typedAhead) continue;
         const Beliefs after = c.effect(sim);
-        if (after.size() != 1 || after[0].ends || std::ranges::find(shapes, after[0].shape()) != shapes.end()) continue;
+        if (after.size() != 1 || after[0].ends || after[0].anyKeyboard ||
+            std::ranges::find(shapes, after[0].shape()) != shapes.end())
+          continue;
         next.emplace_back(c.what, after[0]);
         nextKeys.push_back({c.key});
       }
@@ -1399,9 +1497,8 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
       return false;
     }
     Belief from = b_;
-    from.give(w.kind);
-    verify("the window manager's close of the " + nameOf(w.kind) + " window", closedByTheWindowManager(from, w.kind));
-    if (b_.ends) finishEnd("終了 answered");
+    if (from.focus() != w.kind) from.returnsTo.clear();
+    expect("the window manager's close of the " + nameOf(w.kind) + " window", closedByTheWindowManager(from, w.kind), [] {});
     return false;
   }
 
@@ -1469,10 +1566,12 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
   // --- starts and ends --------------------------------------------------------------------------
 
   void start(bool newNotice) {
-    if (newNotice) served_ = ++notices_;
-    const std::string page = "Kazusora データサーバー\r\n" + (served_ ? "Kazusoraお知らせ：キーの行き先 " + std::to_string(served_) + "\r\n" : "");
+    if (newNotice) b_.notice = ++notices_;
+    const std::string page =
+        "Kazusora データサーバー\r\n" +
+        (b_.notice ? "Kazusoraお知らせ：キーの行き先 " + std::to_string(b_.notice) + "\r\n" : std::string());
     if (!server_.setPage("/memocopy/", page)) fault("the notices page could not be served");
-    const bool notice = served_ && !acknowledged_.contains(served_);
+    const bool notice = b_.notice && !b_.acknowledged.contains(b_.notice);
     note(std::string("start") + (notice ? ", a notice not yet acknowledged" : "") + (b_.mainOnTop ? ", the main window on top" : ""));
     ++starts_;
     logSize_ = 0;
@@ -1486,6 +1585,8 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     b.up.clear();
     b.iconic.clear();
     b.keyboard.clear();
+    b.returnsTo.clear();
+    b.anyKeyboard = false;
     b.question = Question::None;
     b.conditionsSet = false;
     b.countFrom = Kind::None;
@@ -1515,8 +1616,11 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
   void filesHoldWhatTheUserDid(const std::string& how, std::chrono::milliseconds took) {
     ++ends_;
     // The shutdown notes the notice as acknowledged when its box is ticked.
-    if (b_.up.contains(Kind::Notices) && b_.noticeTicked) acknowledged_.insert(served_);
-    if (b_.memoSave && (b_.up.contains(Kind::Memo) || b_.iconic.contains(Kind::Memo))) b_.memoFile = b_.memoText;
+    if (b_.up.contains(Kind::Notices) && b_.noticeTicked) b_.acknowledged.insert(b_.notice);
+    if (b_.memoSave && (b_.up.contains(Kind::Memo) || b_.iconic.contains(Kind::Memo))) {
+      b_.memoFile = b_.memoText;
+      b_.marksFile = b_.marks;
+    }
     {
       const bool failedBefore = HasFailure();
       expectEndedThroughTheShutdown(took, kWaitLimit);
@@ -1542,6 +1646,8 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
               ", the user left it " + (s.value ? "ticked" : "unticked"));
     const std::string memo = files::readBytes(home_ + "MemoData.dat").value_or("");
     if (memo != b_.memoFile) fault(how + ": MemoData.dat holds \"" + memo + "\", the user left \"" + b_.memoFile + "\"");
+    const std::string marks = files::readBytes(home_ + "Memo2Data.dat").value_or("");
+    if (marks != b_.marksFile) fault(how + ": Memo2Data.dat holds \"" + marks + "\", the user left \"" + b_.marksFile + "\"");
     b_.up.clear();
     b_.iconic.clear();
     b_.keyboard.clear();
@@ -1556,8 +1662,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
   Belief b_;
   bool ending_ = false;
   std::uintmax_t logSize_ = 0;
-  int notices_ = 0, served_ = 0;  // the notices the server has had, and the one it serves (0: none)
-  std::set<int> acknowledged_;
+  int notices_ = 0;  // the notices the server has had
   struct Done {
     double at;
     int number;

@@ -21,10 +21,13 @@
 #include <cinttypes>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "real_program.h"
@@ -894,8 +897,9 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     }
     // The last end, and the start after it showing what the user left.
     settle();
-    if (chance(50) && b_.focus() != Kind::None && b_.focus() != Kind::Box && quitControl(b_.focus())) {
-      typeAt(b_.focus(), *quitControl(b_.focus()));
+    const Kind f = look().focused() ? b_.focus() : Kind::None;
+    if (chance(50) && f != Kind::None && f != Kind::Box && quitControl(f)) {
+      typeAt(f, *quitControl(f));
       typeAt(Kind::Box, controlOf(Kind::Box, "はい(&Y)"));
     } else {
       endBySignal();
@@ -947,8 +951,10 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     if (inPath("import") && outputOf({"import", "-window", "root", shot}, display_.name()))
       text += "\n  the screen: " + shot;
     text += "\n  the program's log: " + home_ + "program.log (earlier starts: program-N.log)";
-    text += "\n  again: KZ_RESTLESS_SEED=" + std::to_string(seed_) + " KZ_RESTLESS_MINUTES=" +
-            std::to_string(GetParam().minutes) + " kz-test-app --gtest_filter='*RestlessUser*" +
+    char minutes[32];
+    std::snprintf(minutes, sizeof minutes, "%g", GetParam().minutes);
+    text += "\n  again: KZ_RESTLESS_SEED=" + std::to_string(seed_) + " KZ_RESTLESS_MINUTES=" + minutes +
+            " kz-test-app --gtest_filter='*RestlessUser*" +
             (wm_ ? "UnderOpenbox" : "WithoutAWindowManager") + "*'";
     return text;
   }
@@ -1377,7 +1383,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
                            keys(k);
                            return verify("typing into the memo", {typed});
                          }});
-    if (!box && f != Kind::None && !std::getenv("KZ_RESTLESS_NO_BURSTS")) {
+    if (!box && f != Kind::None) {
       if (auto burst = burstChoice()) choices.push_back(std::move(*burst));
     }
     // The other windows: a click that opens a window from one, a click that switches to one, the
@@ -1400,10 +1406,12 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
                            std::this_thread::sleep_for(150ms);
                            return false;
                          }});
+      // Most of all the windows the user cannot work in: minimised, or disabled by a window
+      // over them.
       for (const Shown& w : l.windows)
         if (w.kind != Kind::Other)
-          choices.push_back({"window manager: the task bar's activation", w.iconic ? 4 : 1, false,
-                             [this, w] { return activate(w); }});
+          choices.push_back({"window manager: the task bar's activation", w.iconic || !b_.takesKeys(w.kind) ? 4 : 1,
+                             false, [this, w] { return activate(w); }});
       if (!box) {
         for (const Shown& w : l.windows)
           if (w.viewable && w.kind != Kind::Other)

@@ -175,6 +175,23 @@ bool PrivateDisplay::keptAbove(const std::string& window) const {
   return above;
 }
 
+std::vector<std::string> PrivateDisplay::stackingOrder() const {
+  xcb_connection_t* c = xcb_connect(name_.c_str(), nullptr);
+  std::vector<std::string> ids;
+  if (!xcb_connection_has_error(c)) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atomNamed(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    if (reply && reply->type == XCB_ATOM_WINDOW) {
+      const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+      for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) ids.push_back(std::to_string(windows[i]));
+    }
+    std::free(reply);
+  }
+  xcb_disconnect(c);
+  return ids;
+}
+
 bool PrivateDisplay::askToClose(const std::string& window) const {
   if (wmPid_ > 0) return outputOf({"wmctrl", "-i", "-c", window}, name_).has_value();
   xcb_connection_t* c = xcb_connect(name_.c_str(), nullptr);

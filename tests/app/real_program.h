@@ -159,6 +159,8 @@ class PrivateDisplay {
     const auto id = outputOf({"xdotool", "getwindowfocus"}, name_);
     return id && id->size() > 1 ? id->substr(0, id->size() - 1) : std::string();
   }
+  // The window manager's windows from the bottom up (_NET_CLIENT_LIST_STACKING), as xdotool's ids.
+  std::vector<std::string> stackingOrder() const;
   // Whether the window's state asks to be kept above others (_NET_WM_STATE_ABOVE): what a
   // window kept on top shows, with a window manager or without one.
   bool keptAbove(const std::string& window) const;
@@ -500,7 +502,9 @@ class RealProgram : public ::testing::Test {
 
   // The settings file as a first run's shutdown wrote it, the memo's save box (field 71)
   // ticked, dated back so that the next writing shows.
-  void writeSettingsThatSaveTheMemo() {
+  void writeSettingsThatSaveTheMemo() { writeSettingsWith({{70, "1"}}); }
+  // The same with the given fields (0-based) set as a user's earlier run stored them.
+  void writeSettingsWith(const std::vector<std::pair<int, std::string>>& stored) {
     // That first run's output is the log's, whatever the run under test writes into.
     const bool readerGone = std::exchange(outputReaderGone_, false);
     startProgram();
@@ -514,7 +518,7 @@ class RealProgram : public ::testing::Test {
     for (const char c : *settings)
       if (c == '#') fields.emplace_back(); else fields.back() += c;
     ASSERT_EQ(fields.size(), 188u);
-    fields[70] = "1";
+    for (const auto& [field, value] : stored) fields[static_cast<std::size_t>(field)] = value;
     std::string edited;
     for (const std::string& f : fields) edited += (edited.empty() ? "" : "#") + f;
     ASSERT_TRUE(files::writeBytesAtomic(home_ + "AppData.dat", edited));

@@ -399,26 +399,36 @@ INSTANTIATE_TEST_SUITE_P(Starts, NoticesAtTheStart, ::testing::Bool(), [](const 
 // under a window manager the disabled window brought up by a task bar (_NET_ACTIVE_WINDOW) and by
 // Alt+Tab leaves the keyboard with the window over it, which stays above it, and that window's
 // keys act; once it closes, the window under it has the keyboard again.
+// Keys, or a double click at a point of the window's client area, and the window they open.
+struct Opening {
+  std::vector<std::string> keys;
+  const char* opens;
+  int x = -1, y = -1;
+};
 struct Covered {
   const char* name;
-  std::vector<std::pair<std::vector<std::string>, const char*>> path;  // keys, and the window they open
-  std::vector<std::string> open;                                       // opens the window over it
-  const char* over;   // its title (a pattern: the appearance table names its conditions after it)
+  std::vector<Opening> path;  // from the main window to the window disabled
+  Opening open;               // opens the window over it
   const char* close;  // the close key of the window over it
   bool manualUpdate = false;  // the data window's 手動更新, shut on some days
 };
 void PrintTo(const Covered& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Covered>& coveredWindows() {
-  static const std::pair<std::vector<std::string>, const char*> toData{{"alt+a"}, "Kazusora  データ数決定画面"},
-      toSum{{"alt+u"}, "Kazusora  総数決定画面"}, toCount{{"alt+r", "alt+u"}, "Kazusora  個数決定画面"};
+  static const Opening toData{{"alt+a"}, "Kazusora  データ数決定画面"}, toSum{{"alt+u"}, "Kazusora  総数決定画面"},
+      toCount{{"alt+r", "alt+u"}, "Kazusora  個数決定画面"},
+      // A row of the sum window's list of sums (its past draws, at 612, 120 px).
+      toDetails{{}, "Kazusora  詳細", 612, 120};
   static const std::vector<Covered> table = {
-      {"DistributionOverTheSumWindow", {toData, toSum}, {"alt+s"}, "Kazusora  総数の分布", "alt+z"},
-      {"SearchOverTheSumWindow", {toData, toSum}, {"alt+r"}, "Kazusora  総数と過去の出目データの検索", "alt+e"},
-      {"AppearanceTableOverTheSumWindow", {toData, toSum}, {"alt+t"}, "Kazusora　出目表.*", "alt+d"},
-      {"ProbabilityOverTheCountWindow", {toData, toCount}, {"alt+u"}, "Kazusora  確率設定", "alt+n"},
-      {"AppearanceTableOverTheCountWindow", {toData, toCount}, {"alt+v"}, "Kazusora　出目表.*", "alt+d"},
-      {"ManualUpdateOverTheDataWindow", {toData}, {"alt+w"}, "Kazusora　手動更新", "alt+a", true},
+      {"DistributionOverTheSumWindow", {toData, toSum}, {{"alt+s"}, "Kazusora  総数の分布"}, "alt+z"},
+      {"SearchOverTheSumWindow", {toData, toSum}, {{"alt+r"}, "Kazusora  総数と過去の出目データの検索"}, "alt+e"},
+      // The appearance table names its conditions after its title.
+      {"AppearanceTableOverTheSumWindow", {toData, toSum}, {{"alt+t"}, "Kazusora　出目表.*"}, "alt+d"},
+      {"DetailsOverTheSumWindow", {toData, toSum}, toDetails, "alt+o"},
+      {"StatisticsOverTheDetailsWindow", {toData, toSum, toDetails}, {{"alt+e"}, "Kazusora  統計"}, "alt+k"},
+      {"ProbabilityOverTheCountWindow", {toData, toCount}, {{"alt+u"}, "Kazusora  確率設定"}, "alt+n"},
+      {"AppearanceTableOverTheCountWindow", {toData, toCount}, {{"alt+v"}, "Kazusora　出目表.*"}, "alt+d"},
+      {"ManualUpdateOverTheDataWindow", {toData}, {{"alt+w"}, "Kazusora　手動更新"}, "alt+a", true},
   };
   return table;
 }
@@ -428,6 +438,19 @@ class KeyboardOverADisabledWindow : public RealProgram, public ::testing::WithPa
   void TearDown() override {
     RealProgram::TearDown();
     display_.stop();
+  }
+  // Opens the window from the one given; the window opened, once it has the keyboard.
+  std::string open(const std::string& from, const Opening& o) {
+    if (o.x >= 0)
+      display_.mouse({"mousemove", "--window", from, std::to_string(o.x), std::to_string(o.y), "click", "--repeat", "2",
+                      "--delay", "80", "1"});
+    else
+      display_.typeInto(from, o.keys);
+    const std::string opened = upTitled(o.opens);
+    if (opened.empty()) return opened;
+    if (!waitUntil([&] { return display_.focused() == opened; }, kFocusLimit)) return {};
+    std::this_thread::sleep_for(500ms);  // its load's work done
+    return opened;
   }
   // The window titled so, once it is up.
   std::string upTitled(const char* title) {
@@ -453,18 +476,13 @@ TEST_P(KeyboardOverADisabledWindow, StaysWithTheWindowOverIt) {
                     [clock] { return clock->now(); });
   std::string under;
   ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display_, under));
-  for (const auto& [keys, title] : c.path) {
-    ASSERT_TRUE(display_.typeInto(under, keys));
-    under = upTitled(title);
-    ASSERT_FALSE(under.empty()) << "no window \"" << title << "\", " << state();
-    ASSERT_TRUE(waitUntil([&] { return display_.focused() == under; }, kWaitLimit)) << title << " has not the keyboard";
-    std::this_thread::sleep_for(500ms);  // its load's work done
+  for (const Opening& step : c.path) {
+    under = open(under, step);
+    ASSERT_FALSE(under.empty()) << "no window \"" << step.opens << "\" with the keyboard, " << state();
   }
-  ASSERT_TRUE(display_.typeInto(under, c.open));
-  const std::string over = upTitled(c.over);
-  ASSERT_FALSE(over.empty()) << "no window \"" << c.over << "\", " << state();
-  ASSERT_TRUE(waitUntil([&] { return display_.focused() == over; }, kFocusLimit)) << c.over << " has not the keyboard";
-  std::this_thread::sleep_for(500ms);
+  const std::string over = open(under, c.open);
+  const char* overTitle = c.open.opens;
+  ASSERT_FALSE(over.empty()) << "no window \"" << overTitle << "\" with the keyboard, " << state();
   for (const char* how : {"a task bar", "Alt+Tab"}) {
     const bool taskBar = std::string(how) == "a task bar";
     ASSERT_TRUE(taskBar ? outputOf({"wmctrl", "-i", "-a", under}, display_.name())
@@ -472,17 +490,17 @@ TEST_P(KeyboardOverADisabledWindow, StaysWithTheWindowOverIt) {
     // The window manager answers first, then the program hands the keyboard on.
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(waitUntil([&] { return display_.focused() == over; }, kFocusLimit))
-        << "brought up by " << how << ", the keyboard is in " << display_.focused() << ", not in " << c.over << " ("
+        << "brought up by " << how << ", the keyboard is in " << display_.focused() << ", not in " << overTitle << " ("
         << over << "; the window under it " << under << ")";
     const std::vector<std::string> stacking = display_.stackingOrder();
     const auto at = [&](const std::string& id) { return std::ranges::find(stacking, id) - stacking.begin(); };
-    EXPECT_GT(at(over), at(under)) << "brought up by " << how << ", " << c.over << " is under the window it disables";
+    EXPECT_GT(at(over), at(under)) << "brought up by " << how << ", " << overTitle << " is under the window it disables";
   }
   ASSERT_TRUE(outputOf({"xdotool", "key", c.close}, display_.name()));
-  EXPECT_TRUE(waitUntil([&] { return display_.windowsTitled(c.over).empty() || !running(); }, kFocusLimit))
-      << c.over << " did not take its close key " << c.close;
+  EXPECT_TRUE(waitUntil([&] { return display_.windowsTitled(overTitle).empty() || !running(); }, kFocusLimit))
+      << overTitle << " did not take its close key " << c.close;
   EXPECT_TRUE(waitUntil([&] { return display_.focused() == under; }, kFocusLimit))
-      << "after " << c.over << " closed, the keyboard is in " << display_.focused();
+      << "after " << overTitle << " closed, the keyboard is in " << display_.focused();
   ASSERT_TRUE(running()) << state();
 }
 

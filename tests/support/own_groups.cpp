@@ -16,7 +16,10 @@ namespace {
 // The guard reads "+ID" as a group starts and "-ID" as it is ended; at the end of its input (this
 // process has ended, however) it ends every group still listed: SIGCONT and SIGTERM first, so that
 // an X server removes its lock and socket, SIGKILL a little later. Its own group keeps the
-// terminal's Ctrl+C and timeout(1)'s signal, both sent to this process's group, away from it.
+// terminal's Ctrl+C and timeout(1)'s signal, both sent to this process's group, away from it, and
+// it runs detached (a shell that starts it in the background and exits), out of this process's
+// tree, which CTest's time-out kills whole.
+constexpr const char* kDetached = R"(exec 3<&0; sh -c "$1" guard <&3 3<&- >/dev/null 2>&1 & exit 0)";
 constexpr const char* kGuard = R"(open=" "
 while read -r change; do
   case $change in
@@ -66,19 +69,21 @@ void startGuard() {
   sigfillset(&all);
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  char sh[] = "/bin/sh", dashC[] = "-c";
-  std::string script = kGuard;
-  char* argv[] = {sh, dashC, script.data(), nullptr};
+  char sh[] = "/bin/sh", dashC[] = "-c", name[] = "sh";
+  std::string detached = kDetached, guard = kGuard;
+  char* argv[] = {sh, dashC, detached.data(), name, guard.data(), nullptr};
   char path[] = "PATH=/usr/bin:/bin";
   char* envp[] = {path, nullptr};
   pid_t pid = -1;
-  // Not waited for: it ends when this process does, and a process's child that outlives it
-  // is reaped by whoever adopts it.
   const int failed = spawnLeader(&pid, sh, false, &actions, &attributes, argv, envp);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(input[0]);
-  if (failed) {
+  // The starting shell, which ends at once; the guard is nobody's child to wait for.
+  int status = -1;
+  while (!failed && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     ::close(input[1]);
     return;
   }

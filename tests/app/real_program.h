@@ -40,6 +40,8 @@
 #include "data_server.h"
 #include "desktop_buses.h"
 #include "draw_book.h"
+#include "own_groups.h"
+#include "platform/desktop_bus.h"
 #include "platform/end_request.h"
 #include "platform/files.h"
 #include "platform/services.h"
@@ -64,7 +66,8 @@ inline constexpr auto kEndLimit = 30s;
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
-// This process's environment with the given variables dropped and `extra` added.
+// This process's environment with the given variables dropped and `extra` added; the session bus
+// the one `extra` names, else none (kNoBusAddress).
 std::vector<std::string> environmentWith(const std::vector<std::string>& drop,
                                          const std::vector<std::string>& extra);
 
@@ -90,9 +93,7 @@ class PrivateDisplay {
   void stop() {
     stopWindowManager();
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGCONT);  // a paused one too
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
+    testing::endGroup(pid_, SIGTERM, kEndLimit);  // a paused one too
     pid_ = -1;
   }
   // The server stops answering, its connections left open (a hung server or graphics driver,
@@ -115,7 +116,8 @@ class PrivateDisplay {
       posix_spawn_file_actions_init(&actions);
       posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
       posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-      const int failed = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, pointersOf(argv).data(), environ);
+      const int failed =
+          testing::spawnInOwnGroup(&pid_, "Xvfb", true, &actions, nullptr, pointersOf(argv).data(), environ);
       posix_spawn_file_actions_destroy(&actions);
       if (failed) return false;
       // Ours once its lock names it: another test may have started a server on the same
@@ -128,15 +130,12 @@ class PrivateDisplay {
       bool exited = false;
       const bool up = waitUntil(
           [&] {
-            exited = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+            exited = testing::groupEnded(pid_);
             return exited || (files::exists(socket) && ours());
           },
           kWaitLimit);
       if (up && !exited) return true;
-      if (!exited) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-      }
+      if (!exited) testing::endGroup(pid_);
       pid_ = -1;  // another server took that display meanwhile: the next one
     }
     return false;
@@ -280,10 +279,8 @@ class RealProgram : public ::testing::Test {
     ASSERT_TRUE(server_.setPage("/memocopy/", "Kazusora データサーバー\r\n"));
   }
   void TearDown() override {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
+    // The program with whatever it started.
+    if (pid_ > 0) testing::endGroup(pid_);
     if (!home_.empty() && !HasFailure()) std::filesystem::remove_all(home_);
     if (HasFailure()) std::fprintf(stderr, "the program's folder and log: %s\n", home_.c_str());
   }
@@ -293,13 +290,13 @@ class RealProgram : public ::testing::Test {
   void startProgram(const std::string& display = "", const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> drop = {"KAZUSORA_", "QT_QPA_PLATFORM=", "DISPLAY="};
     for (const std::string& var : extraEnv) drop.push_back(var.substr(0, var.find('=') + 1));
-    std::vector<std::string> env = environmentWith(
-        drop, {"KAZUSORA_HOME=" + home_, display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb"});
-    if (!display.empty()) env.push_back("DISPLAY=" + display);
+    std::vector<std::string> extra = {"KAZUSORA_HOME=" + home_,
+                                      display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb"};
+    if (!display.empty()) extra.push_back("DISPLAY=" + display);
     for (const char* server : {"KAZUSORA_DATA_SERVER", "KAZUSORA_PORTAL", "KAZUSORA_MIRROR1", "KAZUSORA_MIRROR2"})
-      env.push_back(std::string(server) + "=" + server_.baseUrl());
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    spawnProgram(env, home_ + "program.log");
+      extra.push_back(std::string(server) + "=" + server_.baseUrl());
+    extra.insert(extra.end(), extraEnv.begin(), extraEnv.end());
+    spawnProgram(environmentWith(drop, extra), home_ + "program.log");
   }
 
   // The program with exactly this environment, its output into the log.
@@ -331,7 +328,7 @@ class RealProgram : public ::testing::Test {
     sigfillset(&all);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const int failed = ::posix_spawn(&pid_, program, &actions, &attributes, argv, envp.data());
+    const int failed = testing::spawnInOwnGroup(&pid_, program, false, &actions, &attributes, argv, envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     for (const int fd : deadPipe)
@@ -343,8 +340,8 @@ class RealProgram : public ::testing::Test {
   bool running() {
     if (status_) return false;
     int status = 0;
-    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-    if (done != pid_) return true;
+    // Once it has ended, what it started ends too.
+    if (!testing::groupEnded(pid_, &status)) return true;
     status_ = status;
     pid_ = -1;
     return false;

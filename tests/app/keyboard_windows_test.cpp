@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data_window/load_rules.h"
 #include "real_program.h"
 
 namespace kz {
@@ -329,6 +330,182 @@ INSTANTIATE_TEST_SUITE_P(Flows, KeyboardAcrossWindows, ::testing::ValuesIn(runs(
                          [](const ::testing::TestParamInfo<FlowRun>& info) {
                            return std::string(info.param.flow->name) + (info.param.wm ? "UnderOpenbox" : "WithoutAWindowManager");
                          });
+
+// The start with the main window's on-top box stored and a notice not yet acknowledged, many
+// times in a row: the notices window takes the keyboard and its keys act (under a window
+// manager the main window, shown and hidden again behind it, once took the activation Qt had
+// asked for it, and every key went to that hidden window); once it closes, the main window has
+// the keyboard. Every second start ticks お知らせを確認しました(&A) first, on a notice of its own,
+// which the notice log then holds.
+class NoticesAtTheStart : public RealProgram, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    RealProgram::TearDown();
+    display_.stop();
+  }
+  PrivateDisplay display_;
+};
+
+TEST_P(NoticesAtTheStart, TakeTheKeysWithTheMainWindowKeptOnTop) {
+  const bool wm = GetParam();
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  if (wm && (!inPath("openbox") || !inPath("wmctrl"))) GTEST_SKIP() << "needs openbox and wmctrl";
+  if (!display_.start()) GTEST_SKIP() << "no X server could be started";
+  if (wm) {
+    ASSERT_TRUE(display_.startWindowManager(home_)) << "openbox did not take the display";
+  }
+  ASSERT_TRUE(display_.mouse({"mousemove", "1279", "1023"}));
+  ASSERT_NO_FATAL_FAILURE(writeSettingsWith({{kMainOnTopField, "1"}}));
+  const int starts = wm ? 20 : 6;
+  for (int start = 1; start <= starts; ++start) {
+    const bool tick = start % 2 == 0;
+    const std::string tag = "start" + std::to_string(start);
+    ASSERT_TRUE(server_.setPage("/memocopy/", "Kazusora データサーバー\r\nKazusoraお知らせ：" + tag + "\r\n"));
+    startProgram(display_.name());
+    std::vector<std::string> notices;
+    ASSERT_TRUE(waitUntil([&] { return !(notices = display_.windowsTitled(kTitles.at("notices"))).empty() || !running(); },
+                          kWaitLimit))
+        << "start " << start << ": no notices window";
+    ASSERT_TRUE(running()) << "start " << start << ": " << state();
+    ASSERT_TRUE(waitUntil([&] { return display_.focused() == notices[0]; }, kFocusLimit))
+        << "start " << start << ": the notices window has not the keyboard";
+    std::vector<std::string> keys = {"alt+b"};
+    if (tick) keys.insert(keys.begin(), "alt+a");
+    std::vector<std::string> argv = {"xdotool", "key", "--delay", "100"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    ASSERT_TRUE(outputOf(argv, display_.name()));
+    std::vector<std::string> main;
+    ASSERT_TRUE(waitUntil([&] { return display_.windowsTitled(kTitles.at("notices")).empty() || !running(); }, kFocusLimit))
+        << "start " << start << ": the notices window did not take 閉じる(&B); the keyboard in " << display_.focused();
+    ASSERT_TRUE(waitUntil([&] { return (main = display_.windowsTitled(kTitles.at("main"))).size() == 1 || !running(); },
+                          kWaitLimit));
+    ASSERT_TRUE(running()) << "start " << start << ": " << state();
+    EXPECT_TRUE(waitUntil([&] { return display_.focused() == main[0]; }, kFocusLimit))
+        << "start " << start << ": the main window has not the keyboard after the notice";
+    expectEndedThroughTheShutdown(endWith({SIGTERM}));
+    status_.reset();
+    const std::string log = files::readBytes(home_ + "InfoLog.txt").value_or("");
+    EXPECT_EQ(log.find(tag) != std::string::npos, tick)
+        << "start " << start << ": the notice log " << (tick ? "lacks" : "holds") << " the notice";
+    if (HasFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, NoticesAtTheStart, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "UnderOpenbox" : "WithoutAWindowManager");
+});
+
+// A window the program shows over a window it disables, each such pair a user reaches by keys:
+// under a window manager the disabled window brought up by a task bar (_NET_ACTIVE_WINDOW) and by
+// Alt+Tab leaves the keyboard with the window over it, which stays above it, and that window's
+// keys act; once it closes, the window under it has the keyboard again.
+// Keys, or a double click at a point of the window's client area, and the window they open.
+struct Opening {
+  std::vector<std::string> keys;
+  const char* opens;
+  int x = -1, y = -1;
+};
+struct Covered {
+  const char* name;
+  std::vector<Opening> path;  // from the main window to the window disabled
+  Opening open;               // opens the window over it
+  const char* close;  // the close key of the window over it
+  bool manualUpdate = false;  // the data window's 手動更新, shut on some days
+};
+void PrintTo(const Covered& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<Covered>& coveredWindows() {
+  static const Opening toData{{"alt+a"}, "Kazusora  データ数決定画面"}, toSum{{"alt+u"}, "Kazusora  総数決定画面"},
+      toCount{{"alt+r", "alt+u"}, "Kazusora  個数決定画面"},
+      // A row of the sum window's list of sums (its past draws, at 612, 120 px).
+      toDetails{{}, "Kazusora  詳細", 612, 120};
+  static const std::vector<Covered> table = {
+      {"DistributionOverTheSumWindow", {toData, toSum}, {{"alt+s"}, "Kazusora  総数の分布"}, "alt+z"},
+      {"SearchOverTheSumWindow", {toData, toSum}, {{"alt+r"}, "Kazusora  総数と過去の出目データの検索"}, "alt+e"},
+      // The appearance table names its conditions after its title.
+      {"AppearanceTableOverTheSumWindow", {toData, toSum}, {{"alt+t"}, "Kazusora　出目表.*"}, "alt+d"},
+      {"DetailsOverTheSumWindow", {toData, toSum}, toDetails, "alt+o"},
+      {"StatisticsOverTheDetailsWindow", {toData, toSum, toDetails}, {{"alt+e"}, "Kazusora  統計"}, "alt+k"},
+      {"ProbabilityOverTheCountWindow", {toData, toCount}, {{"alt+u"}, "Kazusora  確率設定"}, "alt+n"},
+      {"AppearanceTableOverTheCountWindow", {toData, toCount}, {{"alt+v"}, "Kazusora　出目表.*"}, "alt+d"},
+      {"ManualUpdateOverTheDataWindow", {toData}, {{"alt+w"}, "Kazusora　手動更新"}, "alt+a", true},
+  };
+  return table;
+}
+
+class KeyboardOverADisabledWindow : public RealProgram, public ::testing::WithParamInterface<Covered> {
+ protected:
+  void TearDown() override {
+    RealProgram::TearDown();
+    display_.stop();
+  }
+  // Opens the window from the one given; the window opened, once it has the keyboard.
+  std::string open(const std::string& from, const Opening& o) {
+    if (o.x >= 0)
+      display_.mouse({"mousemove", "--window", from, std::to_string(o.x), std::to_string(o.y), "click", "--repeat", "2",
+                      "--delay", "80", "1"});
+    else
+      display_.typeInto(from, o.keys);
+    const std::string opened = upTitled(o.opens);
+    if (opened.empty()) return opened;
+    if (!waitUntil([&] { return display_.focused() == opened; }, kFocusLimit)) return {};
+    std::this_thread::sleep_for(500ms);  // its load's work done
+    return opened;
+  }
+  // The window titled so, once it is up.
+  std::string upTitled(const char* title) {
+    std::vector<std::string> up;
+    waitUntil([&] { return !(up = display_.windowsTitled(title)).empty() || !running(); }, kWaitLimit);
+    return up.empty() ? std::string() : up[0];
+  }
+  PrivateDisplay display_;
+};
+
+TEST_P(KeyboardOverADisabledWindow, StaysWithTheWindowOverIt) {
+  const Covered& c = GetParam();
+  if (!inPath("Xvfb") || !inPath("xdotool") || !inPath("openbox") || !inPath("wmctrl"))
+    GTEST_SKIP() << "needs Xvfb, xdotool, openbox and wmctrl";
+  if (c.manualUpdate && data_window::manualUpdateShut(makeSystemClock()->now()))
+    GTEST_SKIP() << "the manual update is shut today";
+  if (!display_.start()) GTEST_SKIP() << "no X server could be started";
+  ASSERT_TRUE(display_.startWindowManager(home_)) << "openbox did not take the display";
+  auto book = tools::DrawBook::load(KZ_DRAWS_CSV);
+  ASSERT_TRUE(book);
+  const auto clock = makeSystemClock();
+  tools::serveTable(server_, "/loto6/sogo.html", std::make_shared<const tools::DrawBook>(std::move(*book)),
+                    [clock] { return clock->now(); });
+  std::string under;
+  ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display_, under));
+  for (const Opening& step : c.path) {
+    under = open(under, step);
+    ASSERT_FALSE(under.empty()) << "no window \"" << step.opens << "\" with the keyboard, " << state();
+  }
+  const std::string over = open(under, c.open);
+  const char* overTitle = c.open.opens;
+  ASSERT_FALSE(over.empty()) << "no window \"" << overTitle << "\" with the keyboard, " << state();
+  for (const char* how : {"a task bar", "Alt+Tab"}) {
+    const bool taskBar = std::string(how) == "a task bar";
+    ASSERT_TRUE(taskBar ? outputOf({"wmctrl", "-i", "-a", under}, display_.name())
+                        : outputOf({"xdotool", "key", "alt+Tab"}, display_.name()));
+    // The window manager answers first, then the program hands the keyboard on.
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(waitUntil([&] { return display_.focused() == over; }, kFocusLimit))
+        << "brought up by " << how << ", the keyboard is in " << display_.focused() << ", not in " << overTitle << " ("
+        << over << "; the window under it " << under << ")";
+    const std::vector<std::string> stacking = display_.stackingOrder();
+    const auto at = [&](const std::string& id) { return std::ranges::find(stacking, id) - stacking.begin(); };
+    EXPECT_GT(at(over), at(under)) << "brought up by " << how << ", " << overTitle << " is under the window it disables";
+  }
+  ASSERT_TRUE(outputOf({"xdotool", "key", c.close}, display_.name()));
+  EXPECT_TRUE(waitUntil([&] { return display_.windowsTitled(overTitle).empty() || !running(); }, kFocusLimit))
+      << overTitle << " did not take its close key " << c.close;
+  EXPECT_TRUE(waitUntil([&] { return display_.focused() == under; }, kFocusLimit))
+      << "after " << overTitle << " closed, the keyboard is in " << display_.focused();
+  ASSERT_TRUE(running()) << state();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, KeyboardOverADisabledWindow, ::testing::ValuesIn(coveredWindows()),
+                         [](const ::testing::TestParamInfo<Covered>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kz

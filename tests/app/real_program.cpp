@@ -11,16 +11,23 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
-// This process's environment with the given variables dropped and `extra` added.
 std::vector<std::string> environmentWith(const std::vector<std::string>& drop,
                                          const std::vector<std::string>& extra) {
+  constexpr std::string_view kSessionBus = "DBUS_SESSION_BUS_ADDRESS=";
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string var = *e;
-    if (std::none_of(drop.begin(), drop.end(), [&var](const std::string& d) { return var.starts_with(d); }))
+    if (!var.starts_with(kSessionBus) &&
+        std::none_of(drop.begin(), drop.end(), [&var](const std::string& d) { return var.starts_with(d); }))
       env.push_back(var);
   }
   env.insert(env.end(), extra.begin(), extra.end());
+  // The session bus the test gives, else none: never the desktop's of whoever runs the tests, and
+  // never libdbus's own, which it starts (autolaunch) for a client on an X display without an
+  // address, from a fork of that client: of a sanitizer build, a fork that can hang on the
+  // allocator's lock and outlive the test.
+  if (std::none_of(extra.begin(), extra.end(), [&](const std::string& var) { return var.starts_with(kSessionBus); }))
+    env.push_back(std::string(kSessionBus) + std::string(kNoBusAddress));
   return env;
 }
 
@@ -54,17 +61,17 @@ std::optional<std::string> outputOf(std::vector<std::string> argv, const std::st
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> env = environmentWith({"DISPLAY="}, {"DISPLAY=" + display});
   pid_t pid = -1;
-  const int failed =
-      ::posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointersOf(argv).data(), pointersOf(env).data());
+  const int failed = testing::spawnInOwnGroup(&pid, argv[0].c_str(), true, &actions, nullptr, pointersOf(argv).data(),
+                                              pointersOf(env).data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   std::string text;
   char buf[512];
   for (ssize_t n; !failed && (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
   ::close(out[0]);
-  int status = 0;
-  if (failed || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return std::nullopt;
+  if (failed) return std::nullopt;
+  const int status = testing::awaitGroup(pid);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return text;
 }
 
@@ -119,7 +126,8 @@ bool PrivateDisplay::startWindowManager(const std::string& folder) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  const int failed = ::posix_spawnp(&wmPid_, "openbox", &actions, nullptr, pointersOf(argv).data(), pointersOf(env).data());
+  const int failed = testing::spawnInOwnGroup(&wmPid_, "openbox", true, &actions, nullptr, pointersOf(argv).data(),
+                                              pointersOf(env).data());
   posix_spawn_file_actions_destroy(&actions);
   if (failed) {
     wmPid_ = -1;
@@ -134,7 +142,7 @@ bool PrivateDisplay::startWindowManager(const std::string& folder) {
     const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
     taken = waitUntil(
         [&] {
-          if (::waitpid(wmPid_, nullptr, WNOHANG) == wmPid_) {
+          if (testing::groupEnded(wmPid_)) {
             wmPid_ = -1;
             return true;
           }
@@ -151,8 +159,7 @@ bool PrivateDisplay::startWindowManager(const std::string& folder) {
 
 void PrivateDisplay::stopWindowManager() {
   if (wmPid_ <= 0) return;
-  ::kill(wmPid_, SIGTERM);
-  ::waitpid(wmPid_, nullptr, 0);
+  testing::endGroup(wmPid_, SIGTERM, kEndLimit);
   wmPid_ = -1;
 }
 
@@ -173,6 +180,23 @@ bool PrivateDisplay::keptAbove(const std::string& window) const {
   }
   xcb_disconnect(c);
   return above;
+}
+
+std::vector<std::string> PrivateDisplay::stackingOrder() const {
+  xcb_connection_t* c = xcb_connect(name_.c_str(), nullptr);
+  std::vector<std::string> ids;
+  if (!xcb_connection_has_error(c)) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atomNamed(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    if (reply && reply->type == XCB_ATOM_WINDOW) {
+      const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+      for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) ids.push_back(std::to_string(windows[i]));
+    }
+    std::free(reply);
+  }
+  xcb_disconnect(c);
+  return ids;
 }
 
 bool PrivateDisplay::askToClose(const std::string& window) const {

@@ -40,6 +40,8 @@
 #include "data_server.h"
 #include "desktop_buses.h"
 #include "draw_book.h"
+#include "own_groups.h"
+#include "platform/desktop_bus.h"
 #include "platform/end_request.h"
 #include "platform/files.h"
 #include "platform/services.h"
@@ -64,7 +66,8 @@ inline constexpr auto kEndLimit = 30s;
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
-// This process's environment with the given variables dropped and `extra` added.
+// This process's environment with the given variables dropped and `extra` added; the session bus
+// the one `extra` names, else none (kNoBusAddress).
 std::vector<std::string> environmentWith(const std::vector<std::string>& drop,
                                          const std::vector<std::string>& extra);
 
@@ -90,9 +93,7 @@ class PrivateDisplay {
   void stop() {
     stopWindowManager();
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGCONT);  // a paused one too
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
+    testing::endGroup(pid_, SIGTERM, kEndLimit);  // a paused one too
     pid_ = -1;
   }
   // The server stops answering, its connections left open (a hung server or graphics driver,
@@ -115,7 +116,8 @@ class PrivateDisplay {
       posix_spawn_file_actions_init(&actions);
       posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
       posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-      const int failed = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, pointersOf(argv).data(), environ);
+      const int failed =
+          testing::spawnInOwnGroup(&pid_, "Xvfb", true, &actions, nullptr, pointersOf(argv).data(), environ);
       posix_spawn_file_actions_destroy(&actions);
       if (failed) return false;
       // Ours once its lock names it: another test may have started a server on the same
@@ -128,15 +130,12 @@ class PrivateDisplay {
       bool exited = false;
       const bool up = waitUntil(
           [&] {
-            exited = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+            exited = testing::groupEnded(pid_);
             return exited || (files::exists(socket) && ours());
           },
           kWaitLimit);
       if (up && !exited) return true;
-      if (!exited) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-      }
+      if (!exited) testing::endGroup(pid_);
       pid_ = -1;  // another server took that display meanwhile: the next one
     }
     return false;
@@ -159,6 +158,8 @@ class PrivateDisplay {
     const auto id = outputOf({"xdotool", "getwindowfocus"}, name_);
     return id && id->size() > 1 ? id->substr(0, id->size() - 1) : std::string();
   }
+  // The window manager's windows from the bottom up (_NET_CLIENT_LIST_STACKING), as xdotool's ids.
+  std::vector<std::string> stackingOrder() const;
   // Whether the window's state asks to be kept above others (_NET_WM_STATE_ABOVE): what a
   // window kept on top shows, with a window manager or without one.
   bool keptAbove(const std::string& window) const;
@@ -278,10 +279,8 @@ class RealProgram : public ::testing::Test {
     ASSERT_TRUE(server_.setPage("/memocopy/", "Kazusora データサーバー\r\n"));
   }
   void TearDown() override {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
+    // The program with whatever it started.
+    if (pid_ > 0) testing::endGroup(pid_);
     if (!home_.empty() && !HasFailure()) std::filesystem::remove_all(home_);
     if (HasFailure()) std::fprintf(stderr, "the program's folder and log: %s\n", home_.c_str());
   }
@@ -291,13 +290,13 @@ class RealProgram : public ::testing::Test {
   void startProgram(const std::string& display = "", const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> drop = {"KAZUSORA_", "QT_QPA_PLATFORM=", "DISPLAY="};
     for (const std::string& var : extraEnv) drop.push_back(var.substr(0, var.find('=') + 1));
-    std::vector<std::string> env = environmentWith(
-        drop, {"KAZUSORA_HOME=" + home_, display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb"});
-    if (!display.empty()) env.push_back("DISPLAY=" + display);
+    std::vector<std::string> extra = {"KAZUSORA_HOME=" + home_,
+                                      display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb"};
+    if (!display.empty()) extra.push_back("DISPLAY=" + display);
     for (const char* server : {"KAZUSORA_DATA_SERVER", "KAZUSORA_PORTAL", "KAZUSORA_MIRROR1", "KAZUSORA_MIRROR2"})
-      env.push_back(std::string(server) + "=" + server_.baseUrl());
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    spawnProgram(env, home_ + "program.log");
+      extra.push_back(std::string(server) + "=" + server_.baseUrl());
+    extra.insert(extra.end(), extraEnv.begin(), extraEnv.end());
+    spawnProgram(environmentWith(drop, extra), home_ + "program.log");
   }
 
   // The program with exactly this environment, its output into the log.
@@ -329,7 +328,7 @@ class RealProgram : public ::testing::Test {
     sigfillset(&all);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const int failed = ::posix_spawn(&pid_, program, &actions, &attributes, argv, envp.data());
+    const int failed = testing::spawnInOwnGroup(&pid_, program, false, &actions, &attributes, argv, envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     for (const int fd : deadPipe)
@@ -341,8 +340,8 @@ class RealProgram : public ::testing::Test {
   bool running() {
     if (status_) return false;
     int status = 0;
-    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-    if (done != pid_) return true;
+    // Once it has ended, what it started ends too.
+    if (!testing::groupEnded(pid_, &status)) return true;
     status_ = status;
     pid_ = -1;
     return false;
@@ -500,7 +499,9 @@ class RealProgram : public ::testing::Test {
 
   // The settings file as a first run's shutdown wrote it, the memo's save box (field 71)
   // ticked, dated back so that the next writing shows.
-  void writeSettingsThatSaveTheMemo() {
+  void writeSettingsThatSaveTheMemo() { writeSettingsWith({{70, "1"}}); }
+  // The same with the given fields (0-based) set as a user's earlier run stored them.
+  void writeSettingsWith(const std::vector<std::pair<int, std::string>>& stored) {
     // That first run's output is the log's, whatever the run under test writes into.
     const bool readerGone = std::exchange(outputReaderGone_, false);
     startProgram();
@@ -514,7 +515,7 @@ class RealProgram : public ::testing::Test {
     for (const char c : *settings)
       if (c == '#') fields.emplace_back(); else fields.back() += c;
     ASSERT_EQ(fields.size(), 188u);
-    fields[70] = "1";
+    for (const auto& [field, value] : stored) fields[static_cast<std::size_t>(field)] = value;
     std::string edited;
     for (const std::string& f : fields) edited += (edited.empty() ? "" : "#") + f;
     ASSERT_TRUE(files::writeBytesAtomic(home_ + "AppData.dat", edited));

@@ -484,7 +484,8 @@ class CopiedText {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (::posix_spawnp(&pid_, "xclip", &actions, nullptr, pointersOf(argv).data(), pointersOf(env).data()) != 0)
+    if (testing::spawnInOwnGroup(&pid_, "xclip", true, &actions, nullptr, pointersOf(argv).data(),
+                                 pointersOf(env).data()) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     // Ready once the display names an owner of the clipboard with the text.
@@ -495,9 +496,7 @@ class CopiedText {
                              kWaitLimit);
   }
   ~CopiedText() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
+    if (pid_ > 0) testing::endGroup(pid_, SIGTERM, kEndLimit);
   }
   CopiedText(const CopiedText&) = delete;
   CopiedText& operator=(const CopiedText&) = delete;
@@ -592,14 +591,13 @@ class DropTarget {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (::posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, pointersOf(argv).data(), pointersOf(env).data()) != 0)
+    if (testing::spawnInOwnGroup(&pid_, argv[0].c_str(), false, &actions, nullptr, pointersOf(argv).data(),
+                                 pointersOf(env).data()) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
   ~DropTarget() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
+    if (pid_ > 0) testing::endGroup(pid_, SIGTERM, kEndLimit);
   }
   bool started() const { return pid_ > 0; }
   std::string text() const { return files::readBytes(file_).value_or(""); }

@@ -10,6 +10,7 @@
 #include "gui_qt/convert.h"
 #include "gui_qt/design_font.h"
 #include "gui_qt/qt_front_end.h"
+#include "platform/desktop_bus.h"
 #include "child_modes.h"
 #include "x11_keys.h"
 
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
   // that neither another test's dialog nor the developer's changes what a test sees.
   const QTemporaryDir config;
   if (config.isValid()) qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  // No session bus: neither the developer's desktop's nor one that libdbus starts from a fork
+  // (autolaunch, on a display without an address), which a sanitizer build can leave hanging.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray(kz::kNoBusAddress.data(), kz::kNoBusAddress.size()));
   QApplication app(argc, argv);
   // Qt's own boxes that a test compares the program's with take the keys as where it runs.
   kz::gui::test::useX11KeyBindings();

@@ -1,5 +1,7 @@
 #include "desktop_buses.h"
 
+#include "own_groups.h"
+
 #include <dbus/dbus.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -52,7 +54,8 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& changes
   return out;
 }
 
-// Starts the program with its standard output into `out` (when not -1) and its errors dropped.
+// Starts the program, in a process group of its own, with its standard output into `out` (when
+// not -1) and its errors dropped.
 pid_t spawn(const std::string& program, std::vector<std::string> argv, std::vector<std::string> env, int out) {
   std::vector<char*> args, envp;
   for (std::string& a : argv) args.push_back(a.data());
@@ -75,7 +78,7 @@ pid_t spawn(const std::string& program, std::vector<std::string> argv, std::vect
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  const int failed = ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, args.data(), envp.data());
+  const int failed = spawnInOwnGroup(&pid, program.c_str(), true, &actions, &attributes, args.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return failed ? -1 : pid;
@@ -137,9 +140,13 @@ void OwnProcess::resume() const {
 }
 void OwnProcess::end() {
   if (pid_ <= 0) return;
-  ::kill(pid_, SIGCONT);
-  ::kill(pid_, SIGTERM);
-  if (child_) ::waitpid(pid_, nullptr, 0);
+  if (child_) {
+    // With what it started (the launcher's own bus).
+    endGroup(pid_, SIGTERM, kWaitLimit);
+  } else {
+    ::kill(pid_, SIGCONT);
+    ::kill(pid_, SIGTERM);
+  }
   pid_ = -1;
 }
 

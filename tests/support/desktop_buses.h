@@ -10,7 +10,7 @@
 namespace kz::testing {
 
 // A process the test started: stopped and resumed (SIGSTOP, SIGCONT) as a hung one, and ended
-// with the test.
+// with the test, with what it started (its process group) when it is the test's child.
 class OwnProcess {
  public:
   OwnProcess() = default;

@@ -1101,6 +1101,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
   // changed showed (a window, the keyboard, the memo's letters, a tick or the on-top state).
   bool verify(const std::string& what, const Beliefs& after) {
     const auto before = b_.shape();
+    const std::string memoFileBefore = b_.memoFile, marksFileBefore = b_.marksFile;
     std::size_t which = 0;
     const auto l = steady(
         [&](const Look& now) {
@@ -1137,6 +1138,19 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
       if (!waitUntil([&] { return (shown = marksShown(look()).value_or(b_.marks)) == b_.marks; }, kActLimit))
         fault(what + ": the memo's numbers show marked " + shown + ", not " + b_.marks);
       seen = true;
+    }
+    if (b_.memoFile != memoFileBefore || b_.marksFile != marksFileBefore) {
+      // The memo's close saved what its box held.
+      std::string text, marks;
+      if (!waitUntil(
+              [&] {
+                text = files::readBytes(home_ + "MemoData.dat").value_or("");
+                marks = files::readBytes(home_ + "Memo2Data.dat").value_or("");
+                return text == b_.memoFile && marks == b_.marksFile;
+              },
+              kActLimit))
+        fault(what + ": the memo's close saved \"" + text + "\" and the numbers " + marks + ", the user left \"" +
+              b_.memoFile + "\" and " + b_.marksFile);
     }
     for (const Tick t : std::exchange(b_.checkTicks, {})) {
       if (tickShown(*l, t)) {

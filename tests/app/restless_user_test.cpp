@@ -14,9 +14,8 @@
 //
 //   KZ_RESTLESS_SEED=7,8 or =new   the seeds (each runs without a window manager and under openbox)
 //   KZ_RESTLESS_MINUTES=10         how long each of those runs lasts
-#include <xcb/xcb.h>
-
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -114,7 +113,7 @@ struct Shown {
   std::string title;
   bool viewable = false, iconic = false, above = false;
   int x = 0, y = 0, width = 0, height = 0;  // the client area on the screen
-  std::size_t stack = 0;                      // its place among the root's children, from the bottom
+  std::size_t stack = 0;                    // its place among the root's children, from the bottom
 };
 
 // A child of the root: a window manager's frame, or a client where there is none.
@@ -257,7 +256,8 @@ class Eyes {
     }
     // The program's windows: those that name its process.
     std::vector<xcb_get_property_cookie_t> pids;
-    for (const Candidate& c : all) pids.push_back(xcb_get_property(c_, 0, c.id, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1));
+    for (const Candidate& c : all)
+      pids.push_back(xcb_get_property(c_, 0, c.id, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1));
     std::vector<Candidate> ours;
     for (std::size_t i = 0; i < all.size(); ++i)
       if (const auto value = cardinal(xcb_get_property_reply(c_, pids[i], nullptr)); value && *value == uint32_t(pid))
@@ -284,7 +284,8 @@ class Eyes {
         std::free(n);
       }
       if (auto* s = xcb_get_property_reply(c_, state, nullptr)) {
-        w.iconic = xcb_get_property_value_length(s) >= 4 && *static_cast<const uint32_t*>(xcb_get_property_value(s)) == 3;
+        w.iconic =
+            xcb_get_property_value_length(s) >= 4 && *static_cast<const uint32_t*>(xcb_get_property_value(s)) == 3;
         std::free(s);
       }
       const std::vector<xcb_atom_t> typeAtoms = atomsIn(xcb_get_property_reply(c_, types, nullptr));
@@ -320,9 +321,11 @@ class Eyes {
   std::vector<uint8_t> pixels(xcb_window_t window, int x, int y, int width, int height) {
     std::vector<uint8_t> out;
     if (!c_) return out;
-    xcb_get_image_reply_t* image = xcb_get_image_reply(
-        c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y), uint16_t(width), uint16_t(height), ~0u),
-        nullptr);
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(c_,
+                            xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y),
+                                          uint16_t(width), uint16_t(height), ~0u),
+                            nullptr);
     if (image && xcb_get_image_data_length(image) == width * height * 4)
       out.assign(xcb_get_image_data(image), xcb_get_image_data(image) + width * height * 4);
     std::free(image);
@@ -368,7 +371,8 @@ class Eyes {
   }
   static std::optional<uint32_t> cardinal(xcb_get_property_reply_t* reply) {
     std::optional<uint32_t> value;
-    if (reply && xcb_get_property_value_length(reply) >= 4) value = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    if (reply && xcb_get_property_value_length(reply) >= 4)
+      value = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
     std::free(reply);
     return value;
   }
@@ -386,7 +390,8 @@ class Eyes {
       auto* reply = xcb_get_property_reply(
           c_, xcb_get_property(c_, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
       std::string name;
-      if (reply) name.assign(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+      if (reply)
+        name.assign(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
       std::free(reply);
       if (!name.empty()) return name;
     }
@@ -400,11 +405,14 @@ class Eyes {
     for (const Shown& w : look.windows)
       if (w.id == f)
         return "the " + nameOf(w.kind) + " window " + hex(f) + " \"" + w.title + "\"" +
-               (w.iconic ? ", minimised" : w.viewable ? "" : ", not shown");
+               (w.iconic     ? ", minimised"
+                : w.viewable ? ""
+                             : ", not shown");
     std::string text = "window " + hex(f) + " \"" + nameOfWindow(f) + "\", not the program's";
     auto* check = xcb_get_property_reply(
         c_, xcb_get_property(c_, 0, root_, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
-    if (check && xcb_get_property_value_length(check) == 4 && *static_cast<const xcb_window_t*>(xcb_get_property_value(check)) == f)
+    if (check && xcb_get_property_value_length(check) == 4 &&
+        *static_cast<const xcb_window_t*>(xcb_get_property_value(check)) == f)
       text += " (the window manager's own)";
     std::free(check);
     return text;
@@ -412,13 +420,17 @@ class Eyes {
 
   xcb_connection_t* c_ = nullptr;
   xcb_window_t root_ = 0;
-  std::map<std::string, xcb_atom_t> atoms_ = {{"_NET_WM_PID", 0},          {"_NET_WM_NAME", 0},
-                                              {"UTF8_STRING", 0},          {"WM_NAME", 0},
-                                              {"WM_STATE", 0},             {"_NET_WM_WINDOW_TYPE", 0},
-                                              {"_NET_WM_WINDOW_TYPE_DIALOG", 0}, {"_NET_WM_STATE", 0},
-                                              {"_NET_WM_STATE_ABOVE", 0},  {"_NET_SUPPORTING_WM_CHECK", 0}};
+  std::map<std::string, xcb_atom_t> atoms_ = {{"_NET_WM_PID", 0},
+                                              {"_NET_WM_NAME", 0},
+                                              {"UTF8_STRING", 0},
+                                              {"WM_NAME", 0},
+                                              {"WM_STATE", 0},
+                                              {"_NET_WM_WINDOW_TYPE", 0},
+                                              {"_NET_WM_WINDOW_TYPE_DIALOG", 0},
+                                              {"_NET_WM_STATE", 0},
+                                              {"_NET_WM_STATE_ABOVE", 0},
+                                              {"_NET_SUPPORTING_WM_CHECK", 0}};
 };
-
 
 // ---------------------------------------------------------------------------------------------
 // What the user believes the program shows and holds: what it last saw, changed by what its own
@@ -445,9 +457,9 @@ struct Belief {
   std::string memoText, memoFile;  // the memo's box, and MemoData.dat
   // The memo's marked numbers ("1" or "0" each), and Memo2Data.dat ("": none yet).
   std::string marks = std::string(43, '0'), marksFile;
-  bool conditionsSet = false;      // the count window's 次へ reached the main window
-  Kind countFrom = Kind::None;     // where the count window's 戻る leads
-  bool ends = false;               // the program is ending (終了 answered はい)
+  bool conditionsSet = false;   // the count window's 次へ reached the main window
+  Kind countFrom = Kind::None;  // where the count window's 戻る leads
+  bool ends = false;            // the program is ending (終了 answered はい)
   // What the X server must also show after the action: the memo's first line, boxes' ticks.
   bool checkMemoText = false, checkMarks = false;
   std::vector<Tick> checkTicks;
@@ -500,11 +512,16 @@ struct Belief {
   auto shape() const { return std::tuple(up, iconic, anyKeyboard ? Kind::Other : focus(), memoText); }
   bool& tick(Tick t) {
     switch (t) {
-      case Tick::MainOnTop: return mainOnTop;
-      case Tick::MemoOnTop: return memoOnTop;
-      case Tick::MemoSave: return memoSave;
-      case Tick::Notice: return noticeTicked;
-      case Tick::IgnoreSum: return ignoreSum;
+      case Tick::MainOnTop:
+        return mainOnTop;
+      case Tick::MemoOnTop:
+        return memoOnTop;
+      case Tick::MemoSave:
+        return memoSave;
+      case Tick::Notice:
+        return noticeTicked;
+      case Tick::IgnoreSum:
+        return ignoreSum;
     }
     return mainOnTop;
   }
@@ -590,11 +607,11 @@ Beliefs toggled(Belief b, Tick t) {
 struct Control {
   Kind in;
   const char* what;
-  const char* key;  // nullptr: none
-  int x, y;         // where a click presses it in the client area; from the right and bottom edge
-                    // when negative; x == 0: no click
+  const char* key;                        // nullptr: none
+  int x, y;                               // where a click presses it in the client area; from the right and bottom edge
+                                          // when negative; x == 0: no click
   std::function<Beliefs(Belief)> effect;  // what may follow; nothing: not now
-  bool typedAhead = true;  // one outcome, which the user can tell: it may go in a burst of keys
+  bool typedAhead = true;                 // one outcome, which the user can tell: it may go in a burst of keys
 };
 
 // The places are the designs' twips at 15 a pixel; the data-count window's bottom row moves up
@@ -617,8 +634,10 @@ const std::vector<Control>& controls() {
          b.countFrom = K::None;
          return Beliefs{b};
        }},
-      {K::Main, "常に手前に表示する(&K)", "alt+k", 20, 250, [](Belief b) { return toggled(b, Tick::MainOnTop); }, false},
-      {K::Notices, "お知らせを確認しました(&A)", "alt+a", 23, 368, [](Belief b) { return toggled(b, Tick::Notice); }, false},
+      {K::Main, "常に手前に表示する(&K)", "alt+k", 20, 250, [](Belief b) { return toggled(b, Tick::MainOnTop); },
+       false},
+      {K::Notices, "お知らせを確認しました(&A)", "alt+a", 23, 368, [](Belief b) { return toggled(b, Tick::Notice); },
+       false},
       {K::Notices, "閉じる(&B)", "alt+b", 620, 368, noticesClosed},
       {K::Memo, "閉じる(&A)", "alt+a", 680, 268, memoClosed},
       {K::Memo, "テキストをリセット(&B)", "alt+b", 580, 268,
@@ -633,7 +652,8 @@ const std::vector<Control>& controls() {
          if (b.marks.find('1') == std::string::npos) return Beliefs{b};
          return Beliefs{asked(b, Question::MarksReset, K::Memo)};
        }},
-      {K::Memo, "常に手前に表示する(&F)", "alt+f", 15, 280, [](Belief b) { return toggled(b, Tick::MemoOnTop); }, false},
+      {K::Memo, "常に手前に表示する(&F)", "alt+f", 15, 280, [](Belief b) { return toggled(b, Tick::MemoOnTop); },
+       false},
       {K::Memo, "「メモ」を閉じる時にデータを保存する(&E)", "alt+e", 15, 256,
        [](Belief b) { return toggled(b, Tick::MemoSave); }, false},
       {K::Data, "メモ(&V)", "alt+v", 524, 452, memoOpened},
@@ -755,14 +775,21 @@ const std::vector<Control>& controls() {
 // it as キャンセル, the others close.
 Beliefs closedByTheWindowManager(Belief b, Kind k) {
   switch (k) {
-    case Kind::Main: return {asked(b, Question::Quit, Kind::Main)};
+    case Kind::Main:
+      return {asked(b, Question::Quit, Kind::Main)};
     case Kind::Data:
     case Kind::Sum:
-    case Kind::Count: return {b};
-    case Kind::Box: return answered(b, false);
-    case Kind::Notices: return noticesClosed(b);
-    case Kind::Memo: return memoClosed(b);
-    default: b.close(k); return {b};
+    case Kind::Count:
+      return {b};
+    case Kind::Box:
+      return answered(b, false);
+    case Kind::Notices:
+      return noticesClosed(b);
+    case Kind::Memo:
+      return memoClosed(b);
+    default:
+      b.close(k);
+      return {b};
   }
 }
 
@@ -774,11 +801,16 @@ struct TickPlace {
 };
 TickPlace placeOf(Tick t, const Belief& b) {
   switch (t) {
-    case Tick::MainOnTop: return {Kind::Main, 14, 245};
-    case Tick::MemoOnTop: return {Kind::Memo, 10, 275};
-    case Tick::MemoSave: return {Kind::Memo, 10, 251};
-    case Tick::Notice: return {Kind::Notices, 18, 363};
-    case Tick::IgnoreSum: return {Kind::Data, 18, b.ignoreSum ? 275 : 435};
+    case Tick::MainOnTop:
+      return {Kind::Main, 14, 245};
+    case Tick::MemoOnTop:
+      return {Kind::Memo, 10, 275};
+    case Tick::MemoSave:
+      return {Kind::Memo, 10, 251};
+    case Tick::Notice:
+      return {Kind::Notices, 18, 363};
+    case Tick::IgnoreSum:
+      return {Kind::Data, 18, b.ignoreSum ? 275 : 435};
   }
   return {};
 }
@@ -791,9 +823,12 @@ constexpr int kTickedDarkPixels = 8;
 constexpr int kMarksLeft = 8, kMarksTop = 32, kMarksWidth = 5 * 32, kMarksHeight = 9 * 24;
 std::pair<int, int> markPlace(int n) { return {kMarksLeft + 32 * (n % 5), kMarksTop + 24 * (n / 5)}; }
 
-// The letters the user types into the memo: each shows as a run of inked columns of its own.
+// The letters the user types into the memo.
 constexpr char kLetters[] = "acekmnosuvwxz";
-constexpr std::size_t kMemoLineLetters = 24;  // what the first line shows whole
+constexpr std::size_t kMemoLineLetters = 14;  // what the first line shows whole, each with its space
+// Letters in the memo's text, which the first line shows: each typed with a space after it, since
+// two letters side by side may touch ("vw").
+std::size_t lettersIn(const std::string& text) { return text.size() - std::ranges::count(text, ' '); }
 
 // ---------------------------------------------------------------------------------------------
 // The runs: the seeds, each without a window manager and under openbox.
@@ -914,9 +949,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
 
   // --- the record ----------------------------------------------------------------------------------
 
-  static double secondsSince(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-  }
+  static double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
   void note(const std::string& what) {
     ++actions_;
     history_.push_back({secondsSince(began_), actions_, what});
@@ -937,11 +970,10 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
   }
 
   std::string report(const Fault& f) {
-    std::string text = "restless user, seed " + std::to_string(seed_) + ", " +
-                       (wm_ ? "under openbox" : "without a window manager") + ", at " +
-                       std::to_string(secondsSince(began_)) + " s, after action " + std::to_string(actions_) + ":\n  " +
-                       f.what + "\n  " + look().describe() + "\n  the user believed: " + beliefText(b_) +
-                       "\n  the last actions:";
+    std::string text =
+        "restless user, seed " + std::to_string(seed_) + ", " + (wm_ ? "under openbox" : "without a window manager") +
+        ", at " + std::to_string(secondsSince(began_)) + " s, after action " + std::to_string(actions_) + ":\n  " +
+        f.what + "\n  " + look().describe() + "\n  the user believed: " + beliefText(b_) + "\n  the last actions:";
     for (const Done& d : history_) {
       char line[64];
       std::snprintf(line, sizeof line, "\n    %8.3f s #%d ", d.at, d.number);
@@ -954,8 +986,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     char minutes[32];
     std::snprintf(minutes, sizeof minutes, "%g", GetParam().minutes);
     text += "\n  again: KZ_RESTLESS_SEED=" + std::to_string(seed_) + " KZ_RESTLESS_MINUTES=" + minutes +
-            " kz-test-app --gtest_filter='*RestlessUser*" +
-            (wm_ ? "UnderOpenbox" : "WithoutAWindowManager") + "*'";
+            " kz-test-app --gtest_filter='*RestlessUser*" + (wm_ ? "UnderOpenbox" : "WithoutAWindowManager") + "*'";
     return text;
   }
 
@@ -971,7 +1002,8 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
       logSize_ = size;
       const std::string log = files::readBytes(home_ + "program.log").value_or("");
       for (const char* mark : {"AddressSanitizer", "runtime error:", "LeakSanitizer", "UndefinedBehaviorSanitizer"})
-        if (log.find(mark) != std::string::npos) fault(std::string("the program's log holds a sanitizer report (") + mark + ")");
+        if (log.find(mark) != std::string::npos)
+          fault(std::string("the program's log holds a sanitizer report (") + mark + ")");
     }
     if (!ending_ && !running()) fault("the program ended on its own: " + state());
   }
@@ -1125,7 +1157,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     if (b_.checkMemoText) {
       b_.checkMemoText = false;
       int letters = -1;
-      const auto expected = static_cast<int>(b_.memoText.size());
+      const auto expected = static_cast<int>(lettersIn(b_.memoText));
       if (memoLetters(*l)) {
         if (!waitUntil([&] { return (letters = memoLetters(look()).value_or(expected)) == expected; }, kActLimit))
           fault(what + ": the memo's first line shows " + std::to_string(letters) + " letters, not " +
@@ -1239,7 +1271,8 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     const Beliefs after = c.effect(from);
     note(nameOf(w.kind) + ": " + c.what + " clicked at " + std::to_string(x) + "," + std::to_string(y));
     return expect(std::string(c.what) + " clicked", after, [&] {
-      if (!display_.mouse({"mousemove", "--window", std::to_string(w.id), std::to_string(x), std::to_string(y), "click", "1"}))
+      if (!display_.mouse(
+              {"mousemove", "--window", std::to_string(w.id), std::to_string(x), std::to_string(y), "click", "1"}))
         fault("xdotool click failed");
     });
   }
@@ -1248,14 +1281,14 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
   std::vector<std::string> memoTyping(Belief& b) {
     std::vector<std::string> typed = {"alt+h", "Tab", "ctrl+End"};
     const std::size_t n = 1 + pick(6);
-    if (b.memoText.size() + n > kMemoLineLetters) {
+    if (lettersIn(b.memoText) + n > kMemoLineLetters) {
       typed.insert(typed.begin(), "alt+b");
       b.memoText.clear();
     }
     for (std::size_t i = 0; i < n; ++i) {
       const char letter = kLetters[pick(sizeof kLetters - 1)];
-      typed.push_back(std::string(1, letter));
-      b.memoText += letter;
+      typed.insert(typed.end(), {std::string(1, letter), "space"});
+      b.memoText += std::string(1, letter) + " ";
     }
     b.checkMemoText = true;
     return typed;
@@ -1305,7 +1338,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
         return;
       }
       case Kind::Memo:
-        if (memoLetters(l) && b_.memoText.size() < kMemoLineLetters) {
+        if (memoLetters(l) && lettersIn(b_.memoText) < kMemoLineLetters) {
           Belief typed = b_;
           typed.memoText += "x";
           typed.checkMemoText = true;
@@ -1369,7 +1402,8 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     for (const Control& c : controls()) {
       if (c.in != f || c.effect(b_).empty()) continue;
       const int weight = weightOf(c, b_);
-      if (c.key) choices.push_back({"key: " + nameOf(f) + " " + c.what, weight, true, [this, f, &c] { return typeAt(f, c); }});
+      if (c.key)
+        choices.push_back({"key: " + nameOf(f) + " " + c.what, weight, true, [this, f, &c] { return typeAt(f, c); }});
       const Shown* w = l.focused();
       if (c.x != 0 && w && l.showsAt(*w, w->x + clickPlace(c, *w).first, w->y + clickPlace(c, *w).second))
         choices.push_back({"click: " + nameOf(f) + " " + c.what, std::max(1, weight / 2), false,
@@ -1406,12 +1440,16 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
       if (!w.viewable || w.kind == Kind::Other) continue;
       if (w.kind != f && !box && b_.takesKeys(w.kind))
         for (const Control& c : controls()) {
-          if (c.in != w.kind || c.x == 0 || !std::string_view(c.what).starts_with("メモ") || b_.up.contains(Kind::Memo)) continue;
+          if (c.in != w.kind || c.x == 0 || !std::string_view(c.what).starts_with("メモ") || b_.up.contains(Kind::Memo))
+            continue;
           if (l.showsAt(w, w.x + clickPlace(c, w).first, w.y + clickPlace(c, w).second))
-            choices.push_back({"click: another window's " + std::string(c.what), 1, false, [this, w, &c] { return clickOn(w, c); }});
+            choices.push_back(
+                {"click: another window's " + std::string(c.what), 1, false, [this, w, &c] { return clickOn(w, c); }});
         }
-      if (w.kind != f) choices.push_back({"click: into another window", box ? 1 : 3, false, [this, w] { return switchByClick(w); }});
-      choices.push_back({"window manager: close", box && w.kind != Kind::Box ? 1 : 2, false, [this, w] { return closeByTheWindowManager(w); }});
+      if (w.kind != f)
+        choices.push_back({"click: into another window", box ? 1 : 3, false, [this, w] { return switchByClick(w); }});
+      choices.push_back({"window manager: close", box && w.kind != Kind::Box ? 1 : 2, false,
+                         [this, w] { return closeByTheWindowManager(w); }});
     }
     if (wm_) {
       choices.push_back({"window manager: Alt+Tab", 3, false, [this] {
@@ -1438,7 +1476,8 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
                            }});
       }
       if (l.up().empty() && !l.iconic().empty())
-        choices.push_back({"window manager: restore all, then a click at once", 12, false, [this, l] { return restoreAll(l); }});
+        choices.push_back(
+            {"window manager: restore all, then a click at once", 12, false, [this, l] { return restoreAll(l); }});
     }
     choices.push_back({"end: SIGTERM", 1, false, [this] {
                          endBySignal();
@@ -1500,12 +1539,14 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     const int x = title ? w.x + w.width / 2 : w.x + 3, y = title ? w.y - 8 : w.y + 3;
     if (!look().showsAt(w, x, y)) return false;
     note("click into the " + nameOf(w.kind) + " window's " + (title ? "title bar" : "surface"));
-    if (!display_.mouse({"mousemove", std::to_string(x), std::to_string(y), "click", "1"})) fault("xdotool click failed");
+    if (!display_.mouse({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}))
+      fault("xdotool click failed");
     const bool takes = b_.takesKeys(w.kind);
     std::this_thread::sleep_for(150ms);
     settle();
     if (takes && b_.focus() != w.kind)
-      fault("a click into the " + nameOf(w.kind) + " window left the keyboard on the " + nameOf(b_.focus()) + " window");
+      fault("a click into the " + nameOf(w.kind) + " window left the keyboard on the " + nameOf(b_.focus()) +
+            " window");
     return false;
   }
 
@@ -1520,7 +1561,8 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     }
     Belief from = b_;
     if (from.focus() != w.kind) from.returnsTo.clear();
-    expect("the window manager's close of the " + nameOf(w.kind) + " window", closedByTheWindowManager(from, w.kind), [] {});
+    expect("the window manager's close of the " + nameOf(w.kind) + " window", closedByTheWindowManager(from, w.kind),
+           [] {});
     return false;
   }
 
@@ -1545,12 +1587,17 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     for (const Shown& w : windows) names += (names.empty() ? "" : ", ") + nameOf(w.kind);
     note("minimised: " + names);
     for (const Shown& w : windows) {
-      if (!outputOf({"xdotool", "windowminimize", std::to_string(w.id)}, display_.name())) fault("xdotool windowminimize failed");
+      if (!outputOf({"xdotool", "windowminimize", std::to_string(w.id)}, display_.name()))
+        fault("xdotool windowminimize failed");
       std::this_thread::sleep_for(std::chrono::milliseconds(pick(100)));
     }
-    if (!steady([&](const Look& l) { return std::ranges::all_of(windows, [&](const Shown& w) {
-                   return std::ranges::any_of(l.windows, [&](const Shown& s) { return s.id == w.id && s.iconic; });
-                 }); }, kActLimit))
+    if (!steady(
+            [&](const Look& l) {
+              return std::ranges::all_of(windows, [&](const Shown& w) {
+                return std::ranges::any_of(l.windows, [&](const Shown& s) { return s.id == w.id && s.iconic; });
+              });
+            },
+            kActLimit))
       fault("the windows were not minimised");
     return false;
   }
@@ -1594,7 +1641,8 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
         (b_.notice ? "Kazusoraお知らせ：キーの行き先 " + std::to_string(b_.notice) + "\r\n" : std::string());
     if (!server_.setPage("/memocopy/", page)) fault("the notices page could not be served");
     const bool notice = b_.notice && !b_.acknowledged.contains(b_.notice);
-    note(std::string("start") + (notice ? ", a notice not yet acknowledged" : "") + (b_.mainOnTop ? ", the main window on top" : ""));
+    note(std::string("start") + (notice ? ", a notice not yet acknowledged" : "") +
+         (b_.mainOnTop ? ", the main window on top" : ""));
     ++starts_;
     logSize_ = 0;
     ending_ = false;
@@ -1653,7 +1701,10 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     const auto settings = files::readBytes(home_ + "AppData.dat");
     std::vector<std::string> fields(1);
     for (const char c : settings.value_or(""))
-      if (c == '#') fields.emplace_back(); else fields.back() += c;
+      if (c == '#')
+        fields.emplace_back();
+      else
+        fields.back() += c;
     const struct {
       int field;
       bool value;
@@ -1664,12 +1715,15 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
                   {183, b_.mainOnTop, "the main window's on-top box"}};
     for (const auto& s : stored)
       if (fields.size() <= std::size_t(s.field) || fields[s.field] != (s.value ? "1" : "0"))
-        fault(how + ": the settings hold " + s.what + " " + (fields.size() > std::size_t(s.field) ? fields[s.field] : "(none)") +
-              ", the user left it " + (s.value ? "ticked" : "unticked"));
+        fault(how + ": the settings hold " + s.what + " " +
+              (fields.size() > std::size_t(s.field) ? fields[s.field] : "(none)") + ", the user left it " +
+              (s.value ? "ticked" : "unticked"));
     const std::string memo = files::readBytes(home_ + "MemoData.dat").value_or("");
-    if (memo != b_.memoFile) fault(how + ": MemoData.dat holds \"" + memo + "\", the user left \"" + b_.memoFile + "\"");
+    if (memo != b_.memoFile)
+      fault(how + ": MemoData.dat holds \"" + memo + "\", the user left \"" + b_.memoFile + "\"");
     const std::string marks = files::readBytes(home_ + "Memo2Data.dat").value_or("");
-    if (marks != b_.marksFile) fault(how + ": Memo2Data.dat holds \"" + marks + "\", the user left \"" + b_.marksFile + "\"");
+    if (marks != b_.marksFile)
+      fault(how + ": Memo2Data.dat holds \"" + marks + "\", the user left \"" + b_.marksFile + "\"");
     b_.up.clear();
     b_.iconic.clear();
     b_.keyboard.clear();
@@ -1720,11 +1774,12 @@ TEST_P(RestlessUser, KeepsTheKeyboardOnAWindowThatTakesIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RestlessUser, ::testing::ValuesIn(runs()), [](const ::testing::TestParamInfo<Walk>& info) {
-  std::ostringstream name;
-  PrintTo(info.param, &name);
-  return name.str();
-});
+INSTANTIATE_TEST_SUITE_P(Seeds, RestlessUser, ::testing::ValuesIn(runs()),
+                         [](const ::testing::TestParamInfo<Walk>& info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });
 
 }  // namespace
 }  // namespace kz

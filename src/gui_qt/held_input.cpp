@@ -1,17 +1,26 @@
 #include "gui_qt/held_input.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFileOpenEvent>
 #include <QFocusEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <algorithm>
+#include <qpa/qplatforminputcontext.h>
+#include <qpa/qplatformintegration.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include "forms/form.h"
 #include "gui_qt/form_window.h"
@@ -62,6 +71,27 @@ const QPointingDevice* deviceOf(const QPointerEvent* e) {
   return e->pointingDevice() ? e->pointingDevice() : QPointingDevice::primaryPointingDevice();
 }
 
+QPlatformInputContext* inputContext() {
+  const QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
+  return platform ? platform->inputContext() : nullptr;
+}
+
+xcb_connection_t* xConnection() {
+  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+// The message a handler's end sends through the X server comes back to the program as the
+// window system's own input does; the window system's queue then hands it on, behind the input
+// the server sent before it, as this event to the application.
+const QString kEndMessageScheme = QStringLiteral("x-kazusora-held-input");
+
+// Keep only the newest of a list that nothing else trims.
+template <class T>
+void keepNewest(std::vector<T>& list, std::size_t most) {
+  if (list.size() > most) list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(most));
+}
+
 // What the turn needs to make the input again. The window system brings a key, press, move or
 // wheel to the window first; one that reached a widget without it (a scripted user's) is put
 // in the window's coordinates. nullptr: nothing to keep.
@@ -105,18 +135,135 @@ std::unique_ptr<QEvent> toKeep(QObject* watched, FormWindow& window, QEvent* eve
 
 }  // namespace
 
-HeldInput::HeldInput(const Keyboard& keyboard) : keyboard_(keyboard) {}
+HeldInput::HeldInput(const Keyboard& keyboard) : keyboard_(keyboard) {
+  onX_ = xConnection() != nullptr;
+  if (onX_) qApp->installNativeEventFilter(this);
+}
 
-HeldInput::~HeldInput() = default;
+HeldInput::~HeldInput() {
+  if (!onX_ || !qApp) return;
+  qApp->removeNativeEventFilter(this);
+  if (xcb_connection_t* c = xConnection(); c && endWindow_ != 0) xcb_destroy_window(c, endWindow_);
+}
+
+HeldInput::KeyId HeldInput::idOf(const QKeyEvent& k) {
+  return {k.type(), k.nativeScanCode(), k.nativeModifiers(), k.timestamp()};
+}
 
 bool HeldInput::holdsFor(const FormWindow* w) const {
-  return w && (busy(w) || std::ranges::any_of(held_, [w](const Held& h) { return h.window == w; }));
+  return w && (busy(w) || std::ranges::any_of(closing_, [w](const Closing& c) { return c.window == w; }) ||
+               std::ranges::any_of(held_, [w](const Held& h) { return h.window == w; }));
+}
+
+bool HeldInput::focusHolds() const {
+  QWindow* focus = QGuiApplication::focusWindow();
+  return focus && holdsFor(formWindowOf(focus));
+}
+
+void HeldInput::askInputMethod() const {
+  if (inputContext()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+bool HeldInput::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  auto* event = static_cast<xcb_generic_event_t*>(message);
+  const auto type = static_cast<std::uint8_t>(event->response_type & 0x7f);
+  if (type == XCB_CLIENT_MESSAGE) {
+    const auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
+    if (endWindow_ == 0 || m->window != endWindow_) return false;
+    // Queued behind the input the window system has already taken from the server (Qt's own
+    // entry for this event delivers it at once).
+    QWindowSystemInterfacePrivate::windowSystemEventQueue.append(new QWindowSystemInterfacePrivate::FileOpenEvent(
+        QUrl(kEndMessageScheme + u':' + QString::number(m->data.data32[0]))));
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+    return true;
+  }
+  if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+  // The window system hands the key to the input method before any event filter sees it. While
+  // the focus window holds its input, its boxes take none, so the key comes on to be held; it
+  // goes to the input method at its turn.
+  if (!inputContext() || !focusHolds()) return false;
+  askInputMethod();
+  const auto* k = reinterpret_cast<xcb_key_press_event_t*>(event);
+  keptFromInputMethod_.push_back({type == XCB_KEY_PRESS ? QEvent::KeyPress : QEvent::KeyRelease, k->detail, k->state, k->time});
+  keepNewest(keptFromInputMethod_, 64);
+  return false;
+}
+
+void HeldInput::handlerEnded(FormWindow* window) {
+  if (window && onX_) sendEndMessage(*window);
+  release();
+}
+
+void HeldInput::sendEndMessage(FormWindow& window) {
+  xcb_connection_t* c = xConnection();
+  if (!c) return;
+  if (endWindow_ == 0) {
+    // A window of our own that is never shown: nothing but these messages comes to it.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen) return;
+    endWindow_ = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, endWindow_, screen->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+  }
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = endWindow_;
+  m.type = XCB_ATOM_NONE;
+  m.data.data32[0] = ++nextMessage_;
+  std::erase_if(closing_, [&](const Closing& c) { return !c.window || c.window == &window; });
+  closing_.push_back({&window, nextMessage_});
+  xcb_send_event(c, false, endWindow_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+  xcb_flush(c);
+}
+
+void HeldInput::endMessageCame(quint32 message) {
+  std::erase_if(closing_, [&](const Closing& c) { return !c.window || c.message == message; });
+  release();
+  if (!focusHolds()) askInputMethod();
+}
+
+bool HeldInput::keysBackFirst(QObject* watched, QEvent* event) {
+  if (withInputMethod_.empty() || QWindowSystemInterface::windowSystemEventsQueued() == 0) return false;
+  // The input method answers its keys in order, but gives a key back through the window
+  // system's queue while its text comes at once: the key typed before the text acts first.
+  const QPointer<QObject> receiver(watched);
+  QWindowSystemInterface::flushWindowSystemEvents();
+  if (!receiver) return true;
+  QObject* focus = QGuiApplication::focusObject();
+  if (!focus || focus == receiver) return false;
+  QCoreApplication::sendEvent(focus, event);  // where a key moved the focus, as the text would go now
+  return true;
 }
 
 bool HeldInput::holds(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
     return hidesFocusMove(watched, static_cast<QFocusEvent*>(event));
+  if (event->type() == QEvent::FileOpen && watched == qApp) {
+    const QUrl url = static_cast<QFileOpenEvent*>(event)->url();
+    if (url.scheme() != kEndMessageScheme) return false;
+    endMessageCame(url.path().toUInt());
+    return true;
+  }
+  if (event->type() == QEvent::InputMethod && keysBackFirst(watched, event)) return true;
   if (replaying_) return false;
+  if (event->type() == QEvent::InputMethodQuery) {
+    // While its window holds its input a box takes no input method: the keys come on to be
+    // held, and reach the input method at their turn.
+    auto* query = static_cast<QInputMethodQueryEvent*>(event);
+    if (query->queries() != Qt::ImEnabled || watched != QGuiApplication::focusObject() || !focusHolds()) return false;
+    query->setValue(Qt::ImEnabled, false);
+    return true;
+  }
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && !withInputMethod_.empty()) {
+    // A key the input method gives back after its turn acts where it is sent.
+    const auto it = std::ranges::find(withInputMethod_, idOf(*static_cast<QKeyEvent*>(event)));
+    if (it != withInputMethod_.end()) {
+      withInputMethod_.erase(withInputMethod_.begin(), it + 1);
+      return false;
+    }
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     // Taken by the focus: no shortcut acts now, and the key comes on to be held. Its
     // shortcut is looked for at its turn.
@@ -128,7 +275,15 @@ bool HeldInput::holds(QObject* watched, QEvent* event) {
   if (!event->spontaneous() || !isUserInput(event->type())) return false;
   FormWindow* w = formWindowOf(watched);
   if (!holdsFor(w)) return false;
-  if (std::unique_ptr<QEvent> kept = toKeep(watched, *w, event)) held_.push_back({nextId_++, w, std::move(kept)});
+  if (std::unique_ptr<QEvent> kept = toKeep(watched, *w, event)) {
+    bool toInputMethod = false;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+      const auto it = std::ranges::find(keptFromInputMethod_, idOf(*static_cast<QKeyEvent*>(event)));
+      toInputMethod = it != keptFromInputMethod_.end();
+      if (toInputMethod) keptFromInputMethod_.erase(it);
+    }
+    held_.push_back({nextId_++, w, std::move(kept), false, toInputMethod});
+  }
   event->accept();  // taken: Qt offers it to no parent
   if (focusMoved_) takeBackFocus();
   return true;
@@ -155,12 +310,13 @@ void HeldInput::takeBackFocus() {
 }
 
 void HeldInput::release() {
-  // Each window's inputs in order: a window whose Load or unload still runs keeps all of its own.
+  if (inPump_) return;  // the handler that pumps comes back to a loop first
+  // Each window's inputs in order: a window whose handler still runs keeps all of its own.
   std::vector<const FormWindow*> loading;
   for (Held& h : held_) {
     const FormWindow* w = h.window;
     if (std::ranges::find(loading, w) != loading.end()) continue;
-    if (busy(w)) {
+    if (busy(w) || std::ranges::any_of(closing_, [w](const Closing& c) { return c.window == w; })) {
       loading.push_back(w);
       continue;
     }
@@ -175,10 +331,15 @@ void HeldInput::customEvent(QEvent* event) {
   const quint64 id = static_cast<Turn*>(event)->id;
   const auto it = std::ranges::find(held_, id, &Held::id);
   if (it == held_.end()) return;
+  if (inPump_) {
+    it->posted = false;  // a handler at work: the turn comes once it is back in a loop
+    return;
+  }
   const Held held = std::move(*it);
   held_.erase(it);
   replay(held);
   release();  // what came meanwhile for a window that still held input waits behind
+  if (!focusHolds()) askInputMethod();
 }
 
 void HeldInput::remakeKey(const QKeyEvent& k, QWindow& window) {
@@ -189,13 +350,41 @@ void HeldInput::remakeKey(const QKeyEvent& k, QWindow& window) {
   QGuiApplicationPrivate::processWindowSystemEvent(&made);
 }
 
+void HeldInput::replayKey(const Held& held, FormWindow& to) {
+  QWindow* window = to.windowHandle();
+  if (!window) return;
+  const auto& k = *static_cast<const QKeyEvent*>(held.event.get());
+  const QScopedValueRollback<bool> replaying(replaying_, true);
+  // As the window system hands a fresh key to the input method first, where the key reaches
+  // its window: the input method types into the focus object, where the turns before it have
+  // put the focus.
+  QPlatformInputContext* im = held.toInputMethod ? inputContext() : nullptr;
+  if (im && window == QGuiApplication::focusWindow() && !QGuiApplicationPrivate::instance()->isWindowBlocked(window)) {
+    askInputMethod();  // the box answers for itself during the turn
+    QKeyEvent copy(k.type(), k.key(), k.modifiers(), k.nativeScanCode(), k.nativeVirtualKey(), k.nativeModifiers(),
+                   k.text(), k.isAutoRepeat(), k.count());
+    copy.setTimestamp(k.timestamp());
+    if (im->filterEvent(&copy)) {
+      withInputMethod_.push_back(idOf(k));
+      keepNewest(withInputMethod_, 16);
+      return;
+    }
+  }
+  remakeKey(k, *window);
+}
+
 void HeldInput::replay(const Held& held) {
   FormWindow* w = held.window;
   QEvent* e = held.event.get();
-  const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
-  if (key && !(w && w->up())) {
-    // Typed ahead across the window's close: the key acts where the keyboard went.
-    if (FormWindow* to = keyboard_.holder(); to && to->windowHandle()) remakeKey(*static_cast<QKeyEvent*>(e), *to->windowHandle());
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+    if (w && w->up()) return replayKey(held, *w);
+    // Typed ahead across the window's close: the key acts where the keyboard went, and waits
+    // there when that window holds its input.
+    FormWindow* to = keyboard_.holder();
+    if (!to || !to->windowHandle()) return;
+    if (!holdsFor(to)) return replayKey(held, *to);
+    if (held.toInputMethod) keptFromInputMethod_.push_back(idOf(*static_cast<const QKeyEvent*>(e)));
+    remakeKey(*static_cast<const QKeyEvent*>(e), *to->windowHandle());
     return;
   }
   QWindow* window = w ? w->windowHandle() : nullptr;
@@ -205,8 +394,6 @@ void HeldInput::replay(const Held& held) {
   // synchronous delivery does): Qt's modal block, popups, shortcuts and the widget under the
   // pointer apply as they stand now, and Qt makes a double click again from the original times.
   switch (e->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: remakeKey(*static_cast<QKeyEvent*>(e), *window); return;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {

@@ -207,6 +207,7 @@ void QtFrontEnd::deliver(const std::function<void()>& fn) {
       *thrown_ = std::current_exception();
   }
   --depth_;
+  heldInput_.release();  // turns that waited while the handler pumped
   if (displayLost_) {
     endWithoutDisplay();
     // Not back into Qt's frames, which would look at the display: down to our loop below them.
@@ -432,10 +433,11 @@ bool QtFrontEnd::displayHungUp() {
   return displayLost_;
 }
 
-bool QtFrontEnd::runQtLoop(const std::function<void()>& loop) {
+bool QtFrontEnd::runQtLoop(const std::function<void()>& loop, bool pump) {
   if (!displayLost_) {
     const QScopedValueRollback<int> level(qtLoops_, qtLoops_ + 1);
-    const auto fresh = heldInput_.freshInput();  // what comes in this loop is the user's, not a turn's
+    const auto fresh = heldInput_.loop(pump);  // what comes in this loop is the user's, not a turn's
+    if (!pump) heldInput_.release();           // a loop that waits for the user takes the turns due
     try {
       loop();
     } catch (const DisplayLost&) {
@@ -526,7 +528,7 @@ void QtFrontEnd::pump() {
     return;
   }
   flushDue();
-  runQtLoop([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+  runQtLoop([] { QCoreApplication::processEvents(QEventLoop::AllEvents); }, true);
 }
 
 void QtFrontEnd::noteVisibleChange(const FormWindow* window) {
@@ -543,9 +545,9 @@ void QtFrontEnd::formLoaded(forms::Form& form) {
   window->build();
 }
 
-void QtFrontEnd::formLoadEnded(forms::Form&) { heldInput_.release(); }
+void QtFrontEnd::formLoadEnded(forms::Form& form) { heldInput_.handlerEnded(formWindow(form)); }
 
-void QtFrontEnd::formUnloadEnded(forms::Form&) { heldInput_.release(); }
+void QtFrontEnd::formUnloadEnded(forms::Form& form) { heldInput_.handlerEnded(formWindow(form)); }
 
 void QtFrontEnd::formUnloading(forms::Form& form) {
   const auto it = windows_.find(&form);

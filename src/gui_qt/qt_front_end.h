@@ -181,10 +181,10 @@ class QtFrontEnd final : public QObject, public forms::FrontEnd {
   // Without a display: the shutdown, unless it is running already or a form's own unload
   // holds it up (tried again at the next pump, input's end or loop's end).
   void endWithoutDisplay();
-  // Runs one of Qt's loops: a pass over its queue, a box's, menu's or dialog's own loop, the
-  // event loop. False when the display went away inside it; the end has then been tried and
-  // nothing of Qt's may be touched again.
-  bool runQtLoop(const std::function<void()>& loop);
+  // Runs one of Qt's loops: a pass over its queue (`pump`, a handler at work), a box's, menu's or
+  // dialog's own loop, the event loop. False when the display went away inside it; the end has
+  // then been tried and nothing of Qt's may be touched again.
+  bool runQtLoop(const std::function<void()>& loop, bool pump = false);
   // Qt's message handler while a front end is up: passes every message on, and takes the
   // warning that the display is gone (loseDisplay).
   static void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);

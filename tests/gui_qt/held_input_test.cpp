@@ -3,7 +3,8 @@
 // (after a Tab or an access key made before it), a press to what lies under the pointer then,
 // input to a window a message box now blocks is dropped as Qt drops it, and keys to a window under
 // an open menu go to the menu. Each case is made once at the idle window and once while the load
-// runs, and both must end as stated.
+// runs, and both must end as stated. Held input acts once the command that opened the window has
+// returned, not in its pumps.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -322,6 +323,32 @@ TEST_F(HeldInputInOrder, InputToAWindowWhoseLoadStillRunsActsOnceItHasEnded) {
   // The access key moved the focus to the button: "c" typed into no text.
   EXPECT_EQ(held.Text1->text(), "ab");
   EXPECT_EQ(held.Check1->value(), 1);
+  EXPECT_EQ(held.nextRuns, 1);
+}
+
+// The command that opened the window goes on pumping once its load has returned, as a command
+// waits for the window it opened: held input acts only once that command has returned, not in
+// its pumps, where the command would find it (the command guard, a half-done state).
+TEST_F(HeldInputInOrder, HeldInputWaitsForTheCommandThatOpenedTheWindow) {
+  frmHeld& held = instance<frmHeld>();
+  held.whileLoading = [&] {
+    frontEnd->flush();
+    QWidget* w = frontEnd->window(held);
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w));
+    QTest::keyClick(w->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QCoreApplication::processEvents();
+  };
+  int runsInItsPumps = -1;
+  frontEnd->deliver([&] {
+    held.show();
+    for (int pass = 0; pass < 5; ++pass) {
+      QTest::qSleep(5);  // past the pump's interval: each pump is a pass over the queue
+      doEvents();
+    }
+    runsInItsPumps = held.nextRuns;
+  });
+  settle();
+  EXPECT_EQ(runsInItsPumps, 0);
   EXPECT_EQ(held.nextRuns, 1);
 }
 

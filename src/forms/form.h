@@ -255,6 +255,8 @@ class Form {
   // Its Load handler is running: the window may already be up (a load that shows it before it
   // has finished), and the front end holds the user's input to it until the handler returns.
   bool inLoadEvent() const { return inLoadEvent_; }
+  // One of its handlers is running (a command, or a load or close of its own), perhaps in a pump.
+  bool handlerRunning() const { return activeHandlers_ > 0; }
   // Loaded now, or at some moment since the latest show() began (since the instance was made,
   // when never shown): a form shown and answered at once, before anyone looked, has been loaded.
   bool loadedSinceShow() const { return loaded() || loadedSinceShow_; }

@@ -23,6 +23,7 @@
 #include <xcb/xcb.h>
 
 #include "forms/form.h"
+#include "forms/runtime.h"
 #include "gui_qt/form_window.h"
 #include "gui_qt/keyboard.h"
 
@@ -150,9 +151,38 @@ HeldInput::KeyId HeldInput::idOf(const QKeyEvent& k) {
   return {k.type(), k.nativeScanCode(), k.nativeModifiers(), k.timestamp()};
 }
 
+bool HeldInput::waits(const FormWindow* w) const {
+  // A window that went while none of ours is up yet (its command hid it before the window it
+  // opens has shown): what the keeper brought it waits for the next window.
+  return busy(w) || std::ranges::any_of(closing_, [w](const Closing& c) { return c.window == w; }) ||
+         (w && (opensALoad(w) || (!w->up() && !keyboard_.holder())));
+}
+
 bool HeldInput::holdsFor(const FormWindow* w) const {
-  return w && (busy(w) || std::ranges::any_of(closing_, [w](const Closing& c) { return c.window == w; }) ||
-               std::ranges::any_of(held_, [w](const Held& h) { return h.window == w; }));
+  // Behind the window's own held input, and behind any whose turn is due: typed ahead, input
+  // acts in the order it was typed, also where it went to another window (a key the window
+  // system sent to the window that the held key's command then opens).
+  return w && (waits(w) || std::ranges::any_of(held_, [&](const Held& h) { return h.window == w || !waits(h.window); }));
+}
+
+bool HeldInput::holdsKeyFor(const FormWindow* w) const {
+  // Keys are one stream: a key typed after a held key acts after it, also where the window
+  // system sent it to a window that takes its input at once (a please-wait window that came up
+  // meanwhile). A click there still acts at once (its キャンセル).
+  return w && (holdsFor(w) || std::ranges::any_of(held_, [](const Held& h) {
+                 return h.event->type() == QEvent::KeyPress || h.event->type() == QEvent::KeyRelease;
+               }));
+}
+
+bool HeldInput::opensALoad(const FormWindow* w) const {
+  // The window whose command opened (or closes) a window that is still loading: a key typed
+  // after that command's key belongs after it, where the keyboard goes once it is done (the
+  // window that opened the other is often hidden by the same command). A window whose command
+  // is not running, such as a please-wait window's キャンセル, takes its input at once.
+  if (!w->form() || !w->form()->handlerRunning()) return false;
+  return !closing_.empty() || std::ranges::any_of(forms::loadedForms(), [w](const forms::Form* f) {
+           return f != w->form() && (f->inLoadEvent() || f->unloading());
+         });
 }
 
 bool HeldInput::focusHolds() const {
@@ -267,14 +297,15 @@ bool HeldInput::holds(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     // Taken by the focus: no shortcut acts now, and the key comes on to be held. Its
     // shortcut is looked for at its turn.
-    if (!holdsFor(formWindowOf(watched))) return false;
+    if (!holdsKeyFor(formWindowOf(watched))) return false;
     event->accept();
     return true;
   }
   // Only what the window system brought: a parent's copy of an input a widget ignored is not.
   if (!event->spontaneous() || !isUserInput(event->type())) return false;
   FormWindow* w = formWindowOf(watched);
-  if (!holdsFor(w)) return false;
+  const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+  if (!(key ? holdsKeyFor(w) : holdsFor(w))) return false;
   if (std::unique_ptr<QEvent> kept = toKeep(watched, *w, event)) {
     bool toInputMethod = false;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -316,7 +347,7 @@ void HeldInput::release() {
   for (Held& h : held_) {
     const FormWindow* w = h.window;
     if (std::ranges::find(loading, w) != loading.end()) continue;
-    if (busy(w) || std::ranges::any_of(closing_, [w](const Closing& c) { return c.window == w; })) {
+    if (waits(w)) {
       loading.push_back(w);
       continue;
     }

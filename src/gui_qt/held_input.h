@@ -96,7 +96,13 @@ class HeldInput final : public QObject, public QAbstractNativeEventFilter {
     quint32 message;
   };
   static KeyId idOf(const QKeyEvent& key);
+  // Its input waits for a handler: its own, or one its command started.
+  bool waits(const FormWindow* w) const;
   bool holdsFor(const FormWindow* w) const;
+  // A key for the window waits: as holdsFor, or behind a key held before it.
+  bool holdsKeyFor(const FormWindow* w) const;
+  // Its command still runs, and a load or close it started runs too.
+  bool opensALoad(const FormWindow* w) const;
   void replay(const Held& held);
   void replayKey(const Held& held, FormWindow& to);
   // Whether the focus object's window holds its input: its text boxes then take no input method.

@@ -50,7 +50,9 @@ Keyboard::Keyboard(QtFrontEnd& frontEnd) : frontEnd_(frontEnd) {
 }
 
 Keyboard::~Keyboard() {
-  if (onX_ && qApp) qApp->removeNativeEventFilter(this);
+  if (!onX_ || !qApp) return;  // after the application, its connection has gone with the keeper
+  qApp->removeNativeEventFilter(this);
+  if (xcb_connection_t* c = keeper_ != 0 ? xConnection() : nullptr) xcb_destroy_window(c, keeper_);
 }
 
 FormWindow* Keyboard::holder() const { return up(holder_) ? holder_.data() : nullptr; }
@@ -126,7 +128,31 @@ void Keyboard::leaving(FormWindow& window) {
   uncover([&](const Cover& c) { return c.over == &window || c.under == &window; });
   if (holder_ != &window && QApplication::activeWindow() != &window) return;
   holder_ = latestUp(&window);
-  if (holder_) handOver(*holder_);
+  if (holder_)
+    handOver(*holder_);
+  else
+    keepKeys(window);
+}
+
+void Keyboard::keepKeys(FormWindow& window) {
+  // No other window of ours is up: a command hides its window before the window it opens has
+  // shown (the main window during the data-count window's load). Keys typed in between would
+  // fall to the root window and be lost; the X focus goes to a window of our own instead, and
+  // its keys are taken as sent to the window that went, which holds them, or hands them on to
+  // the window that has the keyboard by then (nativeEventFilter).
+  xcb_connection_t* c = onX_ ? xConnection() : nullptr;
+  if (!c) return;
+  if (keeper_ == 0) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    keeper_ = xcb_generate_id(c);
+    const uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, keeper_, screen->root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    xcb_map_window(c, keeper_);
+  }
+  left_ = &window;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, keeper_, XCB_CURRENT_TIME);
+  xcb_flush(c);
 }
 
 void Keyboard::dialogClosing(QWidget& dialog) {
@@ -249,6 +275,8 @@ bool Keyboard::nativeEventFilter(const QByteArray& eventType, void* message, qin
   const QWindowList windows = QGuiApplication::allWindows();
   if (std::ranges::any_of(windows, [&](QWindow* w) { return xWindowOf(w) == key->event; })) return false;
   const FormWindow* to = holder();
+  // Keys that came to the keeper while no window was up: to the window that went.
+  if (!to && key->event == keeper_ && keeper_ != 0) to = left_.data();
   const xcb_window_t target = to ? xWindowOf(to->windowHandle()) : 0;
   if (target == 0) return false;
   key->event = target;

@@ -35,6 +35,7 @@
 #pragma once
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -98,6 +99,8 @@ class Keyboard final : public QAbstractNativeEventFilter {
   void belongTo(Cover& c, bool to);
   // Gives the window the keyboard as another window of the program's goes.
   void handOver(FormWindow& to);
+  // X: the focus to a window of our own while none of ours is up, its keys for `window`.
+  void keepKeys(FormWindow& window);
 
   QtFrontEnd& frontEnd_;
   QPointer<FormWindow> holder_;
@@ -108,6 +111,8 @@ class Keyboard final : public QAbstractNativeEventFilter {
   QPointer<FormWindow> lastShown_;
   quint64 lastShownWork_ = 0;
   bool onX_ = false;
+  std::uint32_t keeper_ = 0;  // X: the window that keeps the focus while none of ours is up
+  QPointer<FormWindow> left_;  // the window that went, for the keeper's keys
 };
 
 }  // namespace kz::gui

@@ -215,11 +215,7 @@ class HeldInputInTheRealProgram : public RealProgram {
     if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     if (!display_.started() && !display_.start()) GTEST_SKIP() << "no X server could be started";
     pacer_ = std::make_unique<Pacer>(home_);
-    auto book = tools::DrawBook::load(KZ_DRAWS_CSV);
-    ASSERT_TRUE(book);
-    const auto clock = makeSystemClock();
-    tools::serveTable(server_, "/loto6/sogo.html", std::make_shared<const tools::DrawBook>(std::move(*book)),
-                      [clock] { return clock->now(); });
+    ASSERT_NO_FATAL_FAILURE(serveTheDrawTable());
     // The pointer off every window: without a window manager the server's focus starts as the
     // pointer's root, which would hand the keys to the window under it.
     ASSERT_TRUE(display_.mouse({"mousemove", "1279", "1023"}));

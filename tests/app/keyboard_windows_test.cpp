@@ -26,7 +26,8 @@ constexpr auto kFocusLimit = 10s;
 const std::map<std::string, std::string> kTitles = {{"main", "Kazusora"},
                                                    {"question", "Kazusora"},  // a message box of the main window's
                                                    {"memo", "Kazusora  メモ"},
-                                                   {"notices", "Kazusora  お知らせ"}};
+                                                   {"notices", "Kazusora  お知らせ"},
+                                                   {"sum", "Kazusora  総数決定画面"}};
 
 enum class Act {
   Start,     // the program starts
@@ -151,6 +152,12 @@ const std::vector<Flow>& flows() {
        {start("main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
         keys("memo 閉じる(&A) then 終了(&G)", {"alt+a", "alt+g"}, "question", "memo", "question"),
         keys("Escape", {"Escape"}, nullptr, "question", "main")}},
+      // Three windows' keys in one go: each command hides its window while the window it opens
+      // loads, before that one shows. The keys typed meanwhile act, in order, once it is up.
+      {"KeysAcrossTheLoadsOfTheWindowsTheyOpen", false, false,
+       {start("main"),
+        keys("条件設定(&A), 次へ(&U), メモ(&W)", {"alt+a", "alt+u", "alt+w"}, "memo", nullptr, "memo"),
+        keys("memo 閉じる(&A)", {"alt+a"}, nullptr, "memo", "sum")}},
   };
   return table;
 }
@@ -297,6 +304,7 @@ TEST_P(KeyboardAcrossWindows, IsWhereTheUserWorksAndTheNextKeyActsThere) {
   if (run.wm) {
     ASSERT_TRUE(display_.startWindowManager(home_)) << "openbox did not take the display";
   }
+  ASSERT_NO_FATAL_FAILURE(serveTheDrawTable());  // for a flow into the data-count window
   if (flow.notice) {
     ASSERT_TRUE(server_.setPage("/memocopy/", "Kazusora データサーバー\r\nKazusoraお知らせ：キーの行き先\r\n"));
   }

@@ -414,16 +414,21 @@ class RealProgram : public ::testing::Test {
     window = windows[0];
   }
 
-  // The program up on the display, and the probability window's save dialog ("名前を付けて
-  // 保存(&B)") opened as a user gets there (the draw table served for the data-count window's
-  // history): "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)"; "確率(&U)"; then the dialog's
-  // window.
-  void openTheSaveDialog(PrivateDisplay& display, std::string& dialog) {
+  // The draw table served, for the data-count window's history.
+  void serveTheDrawTable() {
     auto book = tools::DrawBook::load(KZ_DRAWS_CSV);
     ASSERT_TRUE(book);
     const auto clock = makeSystemClock();
     tools::serveTable(server_, "/loto6/sogo.html", std::make_shared<const tools::DrawBook>(std::move(*book)),
                       [clock] { return clock->now(); });
+  }
+
+  // The program up on the display, and the probability window's save dialog ("名前を付けて
+  // 保存(&B)") opened as a user gets there (the draw table served for the data-count window's
+  // history): "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)"; "確率(&U)"; then the dialog's
+  // window.
+  void openTheSaveDialog(PrivateDisplay& display, std::string& dialog) {
+    ASSERT_NO_FATAL_FAILURE(serveTheDrawTable());
     std::string main;
     ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
     // Each window by its access keys: "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)";

@@ -1761,12 +1761,7 @@ TEST_P(RestlessUser, KeepsTheKeyboardOnAWindowThatTakesIt) {
   // The pointer off every window: without a window manager the server's focus starts as the
   // pointer's root, which would hand the keys to the window under it.
   ASSERT_TRUE(display_.mouse({"mousemove", "1279", "1023"}));
-  // The draw table, for the data-count window's history.
-  auto book = tools::DrawBook::load(KZ_DRAWS_CSV);
-  ASSERT_TRUE(book);
-  const auto clock = makeSystemClock();
-  tools::serveTable(server_, "/loto6/sogo.html", std::make_shared<const tools::DrawBook>(std::move(*book)),
-                    [clock] { return clock->now(); });
+  ASSERT_NO_FATAL_FAILURE(serveTheDrawTable());  // for the data-count window's history
   try {
     walk();
   } catch (const Fault& f) {

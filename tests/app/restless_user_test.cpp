@@ -1503,6 +1503,10 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     for (std::size_t step = 0; step < steps; ++step) {
       std::vector<std::pair<std::string, Belief>> next;
       std::vector<std::vector<std::string>> nextKeys;
+      // A 次へ whose work shows the please-wait window ends the burst: that window takes the
+      // keyboard while the work runs (its キャンセル(&A) by key too), so what the user types
+      // then goes there, as he sees it come up.
+      if (step > 0 && what.ends_with("次へ(&U)")) break;
       for (const Control& c : controls()) {
         if (c.in != sim.focus() || !c.key || !c.typedAhead) continue;
         const Beliefs after = c.effect(sim);

@@ -360,11 +360,17 @@ void HeldInput::release() {
 void HeldInput::customEvent(QEvent* event) {
   if (event->type() != Turn::eventType()) return QObject::customEvent(event);
   const quint64 id = static_cast<Turn*>(event)->id;
-  const auto it = std::ranges::find(held_, id, &Held::id);
-  if (it == held_.end()) return;
+  auto it = std::ranges::find(held_, id, &Held::id);
+  if (it == held_.end()) return release();  // taken at an earlier turn
   if (inPump_) {
     it->posted = false;  // a handler at work: the turn comes once it is back in a loop
     return;
+  }
+  // The first input due goes first: one held again in its place may come before this one.
+  if (const auto first = std::ranges::find_if(held_, [&](const Held& h) { return !waits(h.window); });
+      first != held_.end() && first->id < it->id) {
+    it->posted = false;
+    it = first;
   }
   const Held held = std::move(*it);
   held_.erase(it);
@@ -414,8 +420,10 @@ void HeldInput::replay(const Held& held) {
     FormWindow* to = keyboard_.holder();
     if (!to || !to->windowHandle()) return;
     if (!holdsFor(to)) return replayKey(held, *to);
-    if (held.toInputMethod) keptFromInputMethod_.push_back(idOf(*static_cast<const QKeyEvent*>(e)));
-    remakeKey(*static_cast<const QKeyEvent*>(e), *to->windowHandle());
+    // Held there in its place among the inputs, by the order they came: before a key typed
+    // after it that the window system sent there at once.
+    const auto at = std::ranges::find_if(held_, [&](const Held& h) { return h.id > held.id; });
+    held_.insert(at, {held.id, to, std::unique_ptr<QEvent>(e->clone()), false, held.toInputMethod});
     return;
   }
   QWindow* window = w ? w->windowHandle() : nullptr;

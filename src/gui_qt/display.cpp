@@ -316,16 +316,22 @@ std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
 
 // --- the server's answer and hang-up --------------------------------------------------------------------
 
-namespace {
-
-// Qt's connection to the X server; null on another platform.
 xcb_connection_t* qtConnection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 ? x11->connection() : nullptr;
 }
 
-}  // namespace
+std::uint32_t makeOwnWindow(xcb_connection_t* c, bool keys) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  if (!screen) return 0;
+  const xcb_window_t id = xcb_generate_id(c);
+  const std::uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, id, screen->root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, keys ? XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK : 0, keys ? values : nullptr);
+  if (keys) xcb_map_window(c, id);
+  return id;
+}
 
 bool displayAnswers(int ms) {
   xcb_connection_t* const c = qtConnection();

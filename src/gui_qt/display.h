@@ -5,13 +5,23 @@
 //   if (!app) return 1;
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
 
 class QApplication;
+struct xcb_connection_t;
 
 namespace kz::gui {
+
+// Qt's connection to the X server; null on another platform or before the application.
+xcb_connection_t* qtConnection();
+// A 1×1 input-only window of the program's own, off the screen, for what the X server sends
+// the program itself: not mapped and taking no input (`keys` false), or mapped, left alone by
+// a window manager and taking the keys sent to it while it has the focus (`keys` true). 0 when
+// the screen cannot be read.
+std::uint32_t makeOwnWindow(xcb_connection_t* c, bool keys);
 
 // Makes the QApplication. Qt ends a start whose platform cannot be opened with abort() (a core
 // dump, and a text that blames the installation); a start without its X display (an ssh session

@@ -24,6 +24,7 @@
 
 #include "forms/form.h"
 #include "forms/runtime.h"
+#include "gui_qt/display.h"
 #include "gui_qt/form_window.h"
 #include "gui_qt/keyboard.h"
 
@@ -75,11 +76,6 @@ const QPointingDevice* deviceOf(const QPointerEvent* e) {
 QPlatformInputContext* inputContext() {
   const QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
   return platform ? platform->inputContext() : nullptr;
-}
-
-xcb_connection_t* xConnection() {
-  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
 }
 
 // The message a handler's end sends through the X server comes back to the program as the
@@ -137,14 +133,14 @@ std::unique_ptr<QEvent> toKeep(QObject* watched, FormWindow& window, QEvent* eve
 }  // namespace
 
 HeldInput::HeldInput(const Keyboard& keyboard) : keyboard_(keyboard) {
-  onX_ = xConnection() != nullptr;
+  onX_ = qtConnection() != nullptr;
   if (onX_) qApp->installNativeEventFilter(this);
 }
 
 HeldInput::~HeldInput() {
   if (!onX_ || !qApp) return;
   qApp->removeNativeEventFilter(this);
-  if (xcb_connection_t* c = xConnection(); c && endWindow_ != 0) xcb_destroy_window(c, endWindow_);
+  if (xcb_connection_t* c = qtConnection(); c && endWindow_ != 0) xcb_destroy_window(c, endWindow_);
 }
 
 HeldInput::KeyId HeldInput::idOf(const QKeyEvent& k) {
@@ -226,16 +222,11 @@ void HeldInput::handlerEnded(FormWindow* window) {
 }
 
 void HeldInput::sendEndMessage(FormWindow& window) {
-  xcb_connection_t* c = xConnection();
+  xcb_connection_t* c = qtConnection();
   if (!c) return;
-  if (endWindow_ == 0) {
-    // A window of our own that is never shown: nothing but these messages comes to it.
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen) return;
-    endWindow_ = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, endWindow_, screen->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
-  }
+  // A window of our own that is never shown: nothing but these messages comes to it.
+  if (endWindow_ == 0) endWindow_ = makeOwnWindow(c, false);
+  if (endWindow_ == 0) return;
   xcb_client_message_event_t m{};
   m.response_type = XCB_CLIENT_MESSAGE;
   m.format = 32;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gui_qt/display.h"
 #include "gui_qt/form_window.h"
 #include "gui_qt/qt_front_end.h"
 
@@ -18,11 +19,6 @@ namespace {
 bool up(const FormWindow* w) { return w && w->up(); }
 // Shown, and taking no input: a window the program disabled.
 bool disabled(const FormWindow* w) { return up(w) && !w->acceptsInput(); }
-
-xcb_connection_t* xConnection() {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
 
 // The X window of one of the program's windows, created already; 0 when there is none.
 xcb_window_t xWindowOf(QWindow* w) { return w && w->handle() ? static_cast<xcb_window_t>(w->winId()) : 0; }
@@ -37,7 +33,7 @@ void Keyboard::handOver(FormWindow& to) {
   // would reach no window of ours. A client that has the focus may give it to another of its
   // own windows itself (ICCCM), so the X focus moves now, before the window goes, and the
   // manager's answer only confirms it.
-  xcb_connection_t* c = xConnection();
+  xcb_connection_t* c = qtConnection();
   const xcb_window_t id = xWindowOf(to.windowHandle());
   if (!c || id == 0) return;
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
@@ -52,7 +48,7 @@ Keyboard::Keyboard(QtFrontEnd& frontEnd) : frontEnd_(frontEnd) {
 Keyboard::~Keyboard() {
   if (!onX_ || !qApp) return;  // after the application, its connection has gone with the keeper
   qApp->removeNativeEventFilter(this);
-  if (xcb_connection_t* c = keeper_ != 0 ? xConnection() : nullptr) xcb_destroy_window(c, keeper_);
+  if (xcb_connection_t* c = keeper_ != 0 ? qtConnection() : nullptr) xcb_destroy_window(c, keeper_);
 }
 
 FormWindow* Keyboard::holder() const { return up(holder_) ? holder_.data() : nullptr; }
@@ -140,16 +136,10 @@ void Keyboard::keepKeys(FormWindow& window) {
   // fall to the root window and be lost; the X focus goes to a window of our own instead, and
   // its keys are taken as sent to the window that went, which holds them, or hands them on to
   // the window that has the keyboard by then (nativeEventFilter).
-  xcb_connection_t* c = onX_ ? xConnection() : nullptr;
+  xcb_connection_t* c = onX_ ? qtConnection() : nullptr;
   if (!c) return;
-  if (keeper_ == 0) {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    keeper_ = xcb_generate_id(c);
-    const uint32_t values[] = {1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, keeper_, screen->root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-    xcb_map_window(c, keeper_);
-  }
+  if (keeper_ == 0) keeper_ = makeOwnWindow(c, true);
+  if (keeper_ == 0) return;
   left_ = &window;
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, keeper_, XCB_CURRENT_TIME);
   xcb_flush(c);
@@ -227,7 +217,7 @@ void Keyboard::uncover(const std::function<bool(const Cover&)>& which) {
 }
 
 void Keyboard::belongTo(Cover& c, bool to) {
-  xcb_connection_t* x = onX_ ? xConnection() : nullptr;
+  xcb_connection_t* x = onX_ ? qtConnection() : nullptr;
   const xcb_window_t id = c.over ? xWindowOf(c.over->windowHandle()) : 0;
   if (!x || id == 0) return;
   if (!to) {

@@ -63,6 +63,17 @@ class Turn : public QEvent {
 bool busy(const FormWindow* w) { return w && w->form() && (w->form()->inLoadEvent() || w->form()->unloading()); }
 
 // The form window of a widget, or of the window-system window the input first comes to.
+// A box, menu or dialog of Qt's own that has gone (hidden, its answer given).
+bool answered(QObject* object) {
+  if (object->isWidgetType()) {
+    const QWidget* window = static_cast<QWidget*>(object)->window();
+    return !dynamic_cast<const FormWindow*>(window) && !window->isVisible();
+  }
+  if (!object->isWindowType()) return false;
+  const auto* window = static_cast<QWindow*>(object);
+  return !dynamic_cast<const FormWindow*>(QWidget::find(window->winId())) && !window->isVisible();
+}
+
 FormWindow* formWindowOf(QObject* object) {
   if (object->isWidgetType()) return dynamic_cast<FormWindow*>(static_cast<QWidget*>(object)->window());
   if (object->isWindowType()) return dynamic_cast<FormWindow*>(QWidget::find(static_cast<QWindow*>(object)->winId()));
@@ -296,7 +307,16 @@ bool HeldInput::holds(QObject* watched, QEvent* event) {
   if (!event->spontaneous() || !isUserInput(event->type())) return false;
   FormWindow* w = formWindowOf(watched);
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-  if (!(key ? holdsKeyFor(w) : holdsFor(w))) return false;
+  if (event->type() == QEvent::KeyPress && !w && answered(watched)) {
+    // Sent to a box or menu that has been answered since (typed just after its answer key): the
+    // key waits for the work the answer goes on with, which often opens another window, and then
+    // acts where the keyboard is, as a key typed after the answer would. Its release is left
+    // there: the press is what acts.
+    w = keyboard_.keyWindow();
+    if (!w) return false;
+  } else if (!(key ? holdsKeyFor(w) : holdsFor(w))) {
+    return false;
+  }
   if (std::unique_ptr<QEvent> kept = toKeep(watched, *w, event)) {
     bool toInputMethod = false;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {

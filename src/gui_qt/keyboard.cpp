@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "gui_qt/display.h"
 #include "gui_qt/form_window.h"
@@ -53,6 +54,8 @@ Keyboard::~Keyboard() {
 
 FormWindow* Keyboard::holder() const { return up(holder_) ? holder_.data() : nullptr; }
 
+FormWindow* Keyboard::keyWindow() const { return holder() ? holder() : left_.data(); }
+
 void Keyboard::remember(FormWindow& window) {
   std::erase_if(order_, [&](const QPointer<FormWindow>& w) { return !w || w == &window; });
   order_.emplace_back(&window);
@@ -90,6 +93,7 @@ void Keyboard::activate(FormWindow& window, bool raise) {
 void Keyboard::activated(FormWindow& window) {
   if (!window.form()) return;
   if (!window.up()) {
+    if (keptForWork_ && !holder()) return;  // the keeper keeps the keys for the window to come
     // The window system activated a window that has gone meanwhile (under a window manager Qt
     // asks for a window's activation once it is mapped, which may be after the program hid it
     // again): Qt then takes it for the active window and sends it the keys. The keyboard stays
@@ -123,6 +127,15 @@ FormWindow* Keyboard::latestUp(const FormWindow* except) const {
 void Keyboard::leaving(FormWindow& window) {
   uncover([&](const Cover& c) { return c.over == &window || c.under == &window; });
   if (holder_ != &window && QApplication::activeWindow() != &window) return;
+  // The user's command hides the window he works in, mostly as it opens another (条件設定 hides
+  // the main window before the data-count window loads): keys typed until that one is up are
+  // typed for it, not for another window still shown (the memo). They wait on the keeper; the
+  // end of the work hands the keyboard on if no window has taken it by then (workEnded).
+  if (frontEnd_.takingUserInput() && keepKeys(window)) {
+    holder_ = nullptr;
+    keptForWork_ = true;
+    return;
+  }
   holder_ = latestUp(&window);
   if (holder_)
     handOver(*holder_);
@@ -130,19 +143,26 @@ void Keyboard::leaving(FormWindow& window) {
     keepKeys(window);
 }
 
-void Keyboard::keepKeys(FormWindow& window) {
+void Keyboard::workEnded() {
+  if (!std::exchange(keptForWork_, false) || holder()) return;
+  holder_ = latestUp(nullptr);
+  if (holder_) handOver(*holder_);
+}
+
+bool Keyboard::keepKeys(FormWindow& window) {
   // No other window of ours is up: a command hides its window before the window it opens has
   // shown (the main window during the data-count window's load). Keys typed in between would
   // fall to the root window and be lost; the X focus goes to a window of our own instead, and
   // its keys are taken as sent to the window that went, which holds them, or hands them on to
   // the window that has the keyboard by then (nativeEventFilter).
   xcb_connection_t* c = onX_ ? qtConnection() : nullptr;
-  if (!c) return;
+  if (!c) return false;
   if (keeper_ == 0) keeper_ = makeOwnWindow(c, true);
-  if (keeper_ == 0) return;
+  if (keeper_ == 0) return false;
   left_ = &window;
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, keeper_, XCB_CURRENT_TIME);
   xcb_flush(c);
+  return true;
 }
 
 void Keyboard::dialogClosing(QWidget& dialog) {
@@ -264,9 +284,9 @@ bool Keyboard::nativeEventFilter(const QByteArray& eventType, void* message, qin
   auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
   const QWindowList windows = QGuiApplication::allWindows();
   if (std::ranges::any_of(windows, [&](QWindow* w) { return xWindowOf(w) == key->event; })) return false;
-  const FormWindow* to = holder();
-  // Keys that came to the keeper while no window was up: to the window that went.
-  if (!to && key->event == keeper_ && keeper_ != 0) to = left_.data();
+  // Keys that came to the keeper, or to a box gone meanwhile, while no window was up: to the
+  // window that went.
+  const FormWindow* to = keyWindow();
   const xcb_window_t target = to ? xWindowOf(to->windowHandle()) : 0;
   if (target == 0) return false;
   key->event = target;

@@ -12,7 +12,10 @@
 //   showed, carried out after the program hid it again) leaves the keyboard where it was.
 // - A window that hides or unloads with the keyboard hands it, before it goes, to the program's
 //   window that last had or asked for it and is still shown (leaving), so that the X focus
-//   never falls to the root window between the two.
+//   never falls to the root window between the two. On X, a window the user's own command hides
+//   keeps the keys instead, on a window of the program's own, for the window the command opens:
+//   whatever was typed after the command's key belongs there. Once the command's work has
+//   ended with no window taking the keyboard, it goes on as above (workEnded).
 // - A message box, menu's dialog or file dialog that closes with the keyboard hands it back to
 //   the window that has it among the program's windows (dialogClosing): without a window
 //   manager nothing else would.
@@ -60,6 +63,9 @@ class Keyboard final : public QAbstractNativeEventFilter {
   bool opensBehind(const FormWindow& window) const;
   // The window hides or unloads: the keyboard goes on first, when it was this window's.
   void leaving(FormWindow& window);
+  // The user's piece of work has ended: a keyboard kept for the window it would open goes to
+  // the window that last had it, when none has taken it.
+  void workEnded();
   // The window system activated the window (a click, the window manager).
   void activated(FormWindow& window);
   // A top-level window that is not a form's (a message box, a dialog) hides: the keyboard goes
@@ -75,6 +81,9 @@ class Keyboard final : public QAbstractNativeEventFilter {
 
   // The window that has the keyboard, or was last given it; nullptr when none is up.
   FormWindow* holder() const;
+  // The window keys go to now: the holder, or while the keeper has the X focus, the window that
+  // went (its input then waits for the next window); nullptr when there is none.
+  FormWindow* keyWindow() const;
   // Where a key that reached `window` goes instead (`spontaneous`: from the window system):
   // the window with the keyboard, when `window` can take no keys any more or, on X, when the
   // server sent it there before its focus followed the program's; nullptr to leave it there.
@@ -99,8 +108,9 @@ class Keyboard final : public QAbstractNativeEventFilter {
   void belongTo(Cover& c, bool to);
   // Gives the window the keyboard as another window of the program's goes.
   void handOver(FormWindow& to);
-  // X: the focus to a window of our own while none of ours is up, its keys for `window`.
-  void keepKeys(FormWindow& window);
+  // X: the focus to a window of our own while none of ours is up, its keys for `window`; false
+  // when there is no such window (not on X).
+  bool keepKeys(FormWindow& window);
 
   QtFrontEnd& frontEnd_;
   QPointer<FormWindow> holder_;
@@ -113,6 +123,7 @@ class Keyboard final : public QAbstractNativeEventFilter {
   bool onX_ = false;
   std::uint32_t keeper_ = 0;  // X: the window that keeps the focus while none of ours is up
   QPointer<FormWindow> left_;  // the window that went, for the keeper's keys
+  bool keptForWork_ = false;   // the keeper has the keys until the user's work ends
 };
 
 }  // namespace kz::gui

@@ -63,6 +63,18 @@ constexpr int kSessionEndRetryMs = 20;
 // inside a loop that is not the front end's to watch.
 constexpr int kUnloadedRetryMs = 50;
 
+// The button of a message box that the key answers: its access key, with Alt or alone.
+QAbstractButton* boxButtonFor(QObject* watched, const QKeyEvent& key) {
+  if (!watched->isWidgetType() || (key.modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier))) return nullptr;
+  auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
+  if (!box || !box->isVisible() || key.key() < Qt::Key_A || key.key() > Qt::Key_Z) return nullptr;
+  for (QAbstractButton* b : box->buttons()) {
+    const QKeySequence access = QKeySequence::mnemonic(b->text());
+    if (!access.isEmpty() && access[0].key() == key.key() && b->isVisible() && b->isEnabled()) return b;
+  }
+  return nullptr;
+}
+
 // The button of a message box that answers it as a user who declines: the one Escape
 // presses, else its Cancel or No, else the only button of a notice; none when every button
 // would go ahead. Qt's own questions (a file dialog's before it deletes or replaces a file)
@@ -207,6 +219,7 @@ void QtFrontEnd::deliver(const std::function<void()>& fn) {
       *thrown_ = std::current_exception();
   }
   --depth_;
+  if (!takingUserInput()) keyboard_.workEnded();
   heldInput_.release();  // turns that waited while the handler pumped
   if (displayLost_) {
     endWithoutDisplay();
@@ -783,6 +796,10 @@ bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
       }
+      if (boxButtonFor(watched, *k)) {
+        event->accept();  // answered as the key comes (below), not by Qt's shortcut
+        return true;
+      }
       return false;
     }
     case QEvent::WindowActivate: {
@@ -800,7 +817,15 @@ bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::KeyPress: {
       FormWindow* w = formWindowOf(watched);
-      if (!w) return false;
+      if (!w) {
+        if (event->type() != QEvent::KeyPress) return false;
+        QAbstractButton* answer = boxButtonFor(watched, *static_cast<QKeyEvent*>(event));
+        if (!answer) return false;
+        // A box's access key answers it at once, as a window's access key acts. Qt's own shows
+        // the button pressed a moment first, while the box takes the keys typed after it.
+        answer->click();
+        return true;
+      }
       if (FormWindow* to = keyboard_.keyTarget(*w, event->spontaneous())) {
         // Sent where the keyboard was before it moved on: it acts where the keyboard is now,
         // as the keys typed after it, made again there as a new key (held there when that

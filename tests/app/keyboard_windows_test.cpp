@@ -27,7 +27,9 @@ const std::map<std::string, std::string> kTitles = {{"main", "Kazusora"},
                                                    {"question", "Kazusora"},  // a message box of the main window's
                                                    {"memo", "Kazusora  メモ"},
                                                    {"notices", "Kazusora  お知らせ"},
-                                                   {"sum", "Kazusora  総数決定画面"}};
+                                                   {"sum", "Kazusora  総数決定画面"},
+                                                   {"data", "Kazusora  データ数決定画面"},
+                                                   {"count", "Kazusora  個数決定画面"}};
 
 enum class Act {
   Start,     // the program starts
@@ -158,6 +160,16 @@ const std::vector<Flow>& flows() {
        {start("main"),
         keys("条件設定(&A), 次へ(&U), メモ(&W)", {"alt+a", "alt+u", "alt+w"}, "memo", nullptr, "memo"),
         keys("memo 閉じる(&A)", {"alt+a"}, nullptr, "memo", "sum")}},
+      // With the conditions set, 条件設定 asks first; its answer hides the main window outside
+      // any load, with the memo still up. The keys typed after the answer are for the window the
+      // answer opens: none acts in the box that is going, or in the memo.
+      {"KeysAcrossTheQuestionOfANewSetting", false, false,
+       {start("main"), keys("条件設定(&A)", {"alt+a"}, "data", "main", "data"),
+        keys("次へ(&U)", {"alt+u"}, "sum", "data", "sum"), keys("次へ(&L)", {"alt+l"}, nullptr, nullptr, "question"),
+        keys("はい(&Y)", {"alt+y"}, "count", "sum", "count"), keys("次へ(&P)", {"alt+p"}, "main", "count", "main"),
+        keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
+        {"a click into the main window", Act::Click, {}, "main", nullptr, nullptr, "main", -1, -1, 4, 4},
+        keys("条件設定(&A), はい(&Y), 次へ(&U)", {"alt+a", "alt+y", "alt+u"}, "sum", "main", "sum")}},
   };
   return table;
 }

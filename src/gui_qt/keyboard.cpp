@@ -145,8 +145,13 @@ void Keyboard::leaving(FormWindow& window) {
 
 void Keyboard::workEnded() {
   if (!std::exchange(keptForWork_, false) || holder()) return;
-  holder_ = latestUp(nullptr);
-  if (holder_) handOver(*holder_);
+  // Not to a minimised window, which the X focus cannot reach: the keeper would keep it.
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it)
+    if (up(*it) && !(*it)->isMinimized()) {
+      holder_ = *it;
+      handOver(**it);
+      return;
+    }
 }
 
 bool Keyboard::keepKeys(FormWindow& window) {

@@ -29,7 +29,8 @@ const std::map<std::string, std::string> kTitles = {{"main", "Kazusora"},
                                                    {"notices", "Kazusora  お知らせ"},
                                                    {"sum", "Kazusora  総数決定画面"},
                                                    {"data", "Kazusora  データ数決定画面"},
-                                                   {"count", "Kazusora  個数決定画面"}};
+                                                   {"count", "Kazusora  個数決定画面"},
+                                                   {"search", "Kazusora  総数と過去の出目データの検索"}};
 
 enum class Act {
   Start,     // the program starts
@@ -170,6 +171,16 @@ const std::vector<Flow>& flows() {
         keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
         {"a click into the main window", Act::Click, {}, "main", nullptr, nullptr, "main", -1, -1, 4, 4},
         keys("条件設定(&A), はい(&Y), 次へ(&U)", {"alt+a", "alt+y", "alt+u"}, "sum", "main", "sum")}},
+      // The window the keyboard last left is minimised: a window closed by its own key hands the
+      // keyboard to the shown one under it, never to the minimised one the X focus cannot reach.
+      {"ACloseWithTheLastWindowMinimised", false, true,
+       {start("main"), keys("条件設定(&A)", {"alt+a"}, "data", "main", "data"),
+        keys("次へ(&U)", {"alt+u"}, "sum", "data", "sum"), keys("メモ(&W)", {"alt+w"}, "memo", nullptr, "memo"),
+        {"the sum window activated", Act::Restore, {}, "sum", nullptr, nullptr, "sum"},
+        keys("検索(&R)", {"alt+r"}, "search", nullptr, "search"),
+        {"the memo activated", Act::Restore, {}, "memo", nullptr, nullptr, "memo"},
+        {"the memo minimised", Act::Minimise, {}, "memo", nullptr, "memo", "search"},
+        keys("search 閉じる(&E)", {"alt+e"}, nullptr, "search", "sum")}},
   };
   return table;
 }

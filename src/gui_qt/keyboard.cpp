@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qwindowsysteminterface_p.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdlib>
 #include <utility>
 
@@ -174,10 +178,51 @@ void Keyboard::dialogClosing(QWidget& dialog) {
   // A box or dialog that blocked the windows had the keyboard (Qt has let go of it by the time
   // the window hides), unless another window has taken it since; a menu or tooltip never does.
   if (!dialog.isModal()) return;
-  if (QWidget* active = QApplication::activeWindow(); active && active != &dialog) return;
+  const QWidget* active = QApplication::activeWindow();
   // A box or dialog still up under this one (a file dialog's question) takes it back itself.
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dialog) return;
-  if (FormWindow* to = holder()) handOver(*to);
+  const QWidget* modal = QApplication::activeModalWidget();
+  if ((!active || active == &dialog) && (!modal || modal == &dialog))
+    if (FormWindow* to = holder()) handOver(*to);
+  // Keys kept for a box answered before it had the X focus (by a click): where keys go now.
+  if (FormWindow* to = keyWindow()) sendKeptKeys(to->windowHandle());
+}
+
+void Keyboard::dialogActivated(QWidget& dialog) {
+  if (dialog.isModal()) sendKeptKeys(dialog.windowHandle());
+}
+
+void Keyboard::sendKeptKeys(QWindow* to) {
+  xcb_connection_t* c = forBox_.empty() ? nullptr : qtConnection();
+  const xcb_window_t id = xWindowOf(to);
+  // Sent to ourselves through the server, behind what it has sent already: each reaches the
+  // window that has the X focus when it comes, as a key typed then.
+  for (std::array<char, 32>& raw : forBox_) {
+    auto* key = reinterpret_cast<xcb_key_press_event_t*>(raw.data());
+    key->event = id;
+    key->child = XCB_NONE;
+    if (c && id != 0) xcb_send_event(c, false, id, XCB_EVENT_MASK_NO_EVENT, raw.data());
+  }
+  forBox_.clear();
+  if (c) xcb_flush(c);
+}
+
+void Keyboard::dialogShowing(QWidget& dialog) {
+  // Keys read for the program's windows but not handled yet, typed before the box (its answer
+  // typed right after the key that asked): Qt would drop them at the windows the box blocks, so
+  // they go to the box. Keys read after this find the windows blocked (nativeEventFilter).
+  QWindow* box = dialog.windowHandle();
+  if (!dialog.isModal() || !box) return;
+  using Queue = QWindowSystemInterfacePrivate;
+  std::vector<Queue::WindowSystemEvent*> queued;
+  while (Queue::WindowSystemEvent* e = Queue::windowSystemEventQueue.takeFirstOrReturnNull()) queued.push_back(e);
+  for (Queue::WindowSystemEvent* e : queued) {
+    if (e->type == Queue::Key) {
+      auto* key = static_cast<Queue::KeyEvent*>(e);
+      if (key->window && key->window != box && dynamic_cast<FormWindow*>(QWidget::find(key->window->winId())))
+        key->window = box;
+    }
+    Queue::windowSystemEventQueue.append(e);
+  }
 }
 
 FormWindow* Keyboard::shownOver(const FormWindow& window) const {
@@ -288,7 +333,20 @@ bool Keyboard::nativeEventFilter(const QByteArray& eventType, void* message, qin
   // takes it as any other. (A release has the press's layout.)
   auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
   const QWindowList windows = QGuiApplication::allWindows();
-  if (std::ranges::any_of(windows, [&](QWindow* w) { return xWindowOf(w) == key->event; })) return false;
+  if (const auto at = std::ranges::find_if(windows, [&](QWindow* w) { return xWindowOf(w) == key->event; });
+      at != windows.end()) {
+    // Qt gives a key to the window that has the X focus, and drops it there when a box blocks
+    // that window. Typed before the box had the X focus (its answer typed right after the key
+    // that asked, a window manager slow to focus it), the key is kept, and made again for the
+    // box once it has the focus (dialogActivated), in the order typed.
+    QWindow* target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : *at;
+    QWindow* box = nullptr;
+    if (!QGuiApplicationPrivate::instance()->isWindowBlocked(target, &box) || !box) return false;
+    std::array<char, 32> raw{};
+    std::memcpy(raw.data(), event, raw.size());
+    forBox_.push_back(raw);
+    return true;
+  }
   // Keys that came to the keeper, or to a box gone meanwhile, while no window was up: to the
   // window that went.
   const FormWindow* to = keyWindow();

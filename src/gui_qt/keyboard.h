@@ -38,12 +38,14 @@
 #pragma once
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 class QObject;
 class QWidget;
+class QWindow;
 
 namespace kz::gui {
 
@@ -71,6 +73,11 @@ class Keyboard final : public QAbstractNativeEventFilter {
   // A top-level window that is not a form's (a message box, a dialog) hides: the keyboard goes
   // back to the form window that has it.
   void dialogClosing(QWidget& dialog);
+  // Such a window shows: a box or dialog that blocks the other windows takes the keys already
+  // read for them (typed ahead of it).
+  void dialogShowing(QWidget& dialog);
+  // Such a window has the keyboard now: a box takes the keys typed for it before it had it.
+  void dialogActivated(QWidget& dialog);
 
   // The window was shown (after its show, before it takes the keyboard).
   void shown(FormWindow& window);
@@ -108,6 +115,8 @@ class Keyboard final : public QAbstractNativeEventFilter {
   void belongTo(Cover& c, bool to);
   // Gives the window the keyboard as another window of the program's goes.
   void handOver(FormWindow& to);
+  // X: the keys kept for a box (nativeEventFilter) made again at the window, or dropped.
+  void sendKeptKeys(QWindow* to);
   // X: the focus to a window of our own while none of ours is up, its keys for `window`; false
   // when there is no such window (not on X).
   bool keepKeys(FormWindow& window);
@@ -124,6 +133,7 @@ class Keyboard final : public QAbstractNativeEventFilter {
   std::uint32_t keeper_ = 0;  // X: the window that keeps the focus while none of ours is up
   QPointer<FormWindow> left_;  // the window that went, for the keeper's keys
   bool keptForWork_ = false;   // the keeper has the keys until the user's work ends
+  std::vector<std::array<char, 32>> forBox_;  // X key events typed for a box before it had the focus
 };
 
 }  // namespace kz::gui

@@ -806,6 +806,13 @@ bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
       // The user or the window system moved the keyboard.
       FormWindow* w = formWindowOf(watched);
       if (w && w == watched) keyboard_.activated(*w);
+      if (!w && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        keyboard_.dialogActivated(*static_cast<QWidget*>(watched));
+      return false;
+    }
+    case QEvent::Show: {
+      auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+      if (widget && widget->isWindow() && !dynamic_cast<FormWindow*>(widget)) keyboard_.dialogShowing(*widget);
       return false;
     }
     case QEvent::Hide: {

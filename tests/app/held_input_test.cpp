@@ -29,6 +29,7 @@ using namespace app_test;
 constexpr const char* kDataTitle = "Kazusora  データ数決定画面";
 constexpr const char* kSumTitle = "Kazusora  総数決定画面";
 constexpr const char* kBoxTitle = "Kazusora";  // a message box (the main window is hidden meanwhile)
+constexpr const char* kMemoTitle = "Kazusora  メモ";
 constexpr std::size_t kWordField = 74;        // the favourite word, field 75 of the settings
 
 // The program's pumps as the test paces them (paced_pumps.cpp): its files in the program's folder.
@@ -286,6 +287,28 @@ TEST_F(HeldInputInTheRealProgram, KeysReadOnlyAfterTheLoadActAsTypedAfterIt) {
   ASSERT_TRUE(pacer_->idleAgain());
   EXPECT_EQ(display_.windowsTitled(kBoxTitle).size(), 1u);
   EXPECT_TRUE(display_.windowsTitled(kSumTitle).empty()) << "次へ ran behind the box";
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+}
+
+// Keys for the next two windows typed while the data window loads: 次へ(&U) acts there once the
+// load has ended, and メモ(&W), typed before 次へ ran, acts in the window 次へ opens (the sum
+// window), not in the please-wait window that 次へ shows while it works.
+TEST_F(HeldInputInTheRealProgram, KeysTypedDuringALoadActInTurnInTheWindowsTheyOpen) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(openTheDataWindowAndHoldItsLoad());
+  ASSERT_TRUE(xdotool({"key", "alt+u", "alt+w"}));
+  pacer_->openGate();
+  std::string memo;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const std::vector<std::string> up = display_.windowsTitled(kMemoTitle);
+        memo = up.empty() ? "" : up[0];
+        return !memo.empty() || !running();
+      },
+      kWaitLimit))
+      << "the memo did not come up, " << state();
+  EXPECT_EQ(display_.windowsTitled(kSumTitle).size(), 1u) << "the sum window is not up";
+  EXPECT_TRUE(waitUntil([&] { return display_.focused() == memo; }, kWaitLimit)) << "the memo has not the keyboard";
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
 }
 

@@ -155,12 +155,13 @@ const std::vector<Flow>& flows() {
        {start("main"), keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
         keys("memo 閉じる(&A) then 終了(&G)", {"alt+a", "alt+g"}, "question", "memo", "question"),
         keys("Escape", {"Escape"}, nullptr, "question", "main")}},
-      // Three windows' keys in one go: each command hides its window while the window it opens
-      // loads, before that one shows. The keys typed meanwhile act, in order, once it is up.
+      // Two windows' keys in one go: 条件設定 hides the main window while the data-count window
+      // loads, before that one shows; 次へ typed meanwhile acts there once it is up. (A key typed
+      // after 次へ reaches its please-wait window once that is up, so a third key here would
+      // race the machine; the held input's test types one during the load, paced.)
       {"KeysAcrossTheLoadsOfTheWindowsTheyOpen", false, false,
-       {start("main"),
-        keys("条件設定(&A), 次へ(&U), メモ(&W)", {"alt+a", "alt+u", "alt+w"}, "memo", nullptr, "memo"),
-        keys("memo 閉じる(&A)", {"alt+a"}, nullptr, "memo", "sum")}},
+       {start("main"), keys("条件設定(&A), 次へ(&U)", {"alt+a", "alt+u"}, "sum", "main", "sum"),
+        keys("メモ(&W)", {"alt+w"}, "memo", nullptr, "memo"), keys("memo 閉じる(&A)", {"alt+a"}, nullptr, "memo", "sum")}},
       // With the conditions set, 条件設定 asks first; its answer hides the main window outside
       // any load, with the memo still up. The keys typed after the answer are for the window the
       // answer opens: none acts in the box that is going, or in the memo.

@@ -452,6 +452,10 @@ struct Belief {
   Kind boxOwner = Kind::None;
   // What the user set, and so what the program must keep and show.
   bool mainOnTop = false, memoOnTop = true, memoSave = true, ignoreSum = false, noticeTicked = false;
+  // The main window's on-top state no longer follows its box: the memo closed while not on top
+  // itself (or with the main window hidden) put it back among the others, box ticked or not,
+  // until the box or the count window's 次へ sets it again (a resize may too).
+  bool mainAboveUnsure = false;
   int notice = 0;                  // the notice the server serves (0: none)
   std::set<int> acknowledged;      // the notices closed with their box ticked
   std::string memoText, memoFile;  // the memo's box, and MemoData.dat
@@ -500,6 +504,7 @@ struct Belief {
     open(to);
     if (to == Kind::Data) checkTicks.push_back(Tick::IgnoreSum);
     if (to == Kind::Main) checkTicks.push_back(Tick::MainOnTop);
+    if (from == Kind::Count && to == Kind::Main) mainAboveUnsure = false;
   }
   bool takesKeys(Kind k) const {
     if (up.contains(Kind::Box)) return k == Kind::Box;
@@ -585,6 +590,8 @@ Beliefs memoClosed(Belief b) {
     b.memoFile = b.memoText;
     b.marksFile = b.marks;
   }
+  if (b.mainOnTop && (!b.memoOnTop || !(b.up.contains(Kind::Main) || b.iconic.contains(Kind::Main))))
+    b.mainAboveUnsure = true;
   b.close(Kind::Memo);
   return {b};
 }
@@ -600,6 +607,7 @@ Beliefs noticesClosed(Belief b) {
 Beliefs toggled(Belief b, Tick t) {
   b.tick(t) = !b.tick(t);
   b.checkTicks.push_back(t);
+  if (t == Tick::MainOnTop) b.mainAboveUnsure = false;
   return {b};
 }
 
@@ -1194,7 +1202,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
       }
       // Under a window manager the on-top boxes show on their windows too.
       const Kind onTop = t == Tick::MainOnTop ? Kind::Main : t == Tick::MemoOnTop ? Kind::Memo : Kind::None;
-      if (wm_ && onTop != Kind::None && l->shown(onTop)) {
+      if (wm_ && onTop != Kind::None && l->shown(onTop) && !(onTop == Kind::Main && b_.mainAboveUnsure)) {
         bool above = false;
         if (!waitUntil(
                 [&] {
@@ -1667,6 +1675,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     b.memoText.clear();
     b.noticeTicked = false;
     b.ends = false;
+    b.mainAboveUnsure = false;
     b.open(notice ? Kind::Notices : Kind::Main);
     b.checkTicks = {notice ? Tick::Notice : Tick::MainOnTop};
     b_.keyboard.clear();

@@ -62,7 +62,6 @@ class Turn : public QEvent {
 // Its form's Load, QueryUnload or Unload handler is running.
 bool busy(const FormWindow* w) { return w && w->form() && (w->form()->inLoadEvent() || w->form()->unloading()); }
 
-// The form window of a widget, or of the window-system window the input first comes to.
 // A box, menu or dialog of Qt's own that has gone (hidden, its answer given).
 bool answered(QObject* object) {
   if (object->isWidgetType()) {
@@ -74,6 +73,7 @@ bool answered(QObject* object) {
   return !dynamic_cast<const FormWindow*>(QWidget::find(window->winId())) && !window->isVisible();
 }
 
+// The form window of a widget, or of the window-system window the input first comes to.
 FormWindow* formWindowOf(QObject* object) {
   if (object->isWidgetType()) return dynamic_cast<FormWindow*>(static_cast<QWidget*>(object)->window());
   if (object->isWindowType()) return dynamic_cast<FormWindow*>(QWidget::find(static_cast<QWindow*>(object)->winId()));

@@ -811,6 +811,7 @@ bool QtFrontEnd::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
     case QEvent::Show: {
+      // A box or dialog of Qt's own coming up takes the keys typed ahead of it.
       auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
       if (widget && widget->isWindow() && !dynamic_cast<FormWindow*>(widget)) keyboard_.dialogShowing(*widget);
       return false;

@@ -62,22 +62,18 @@ class Turn : public QEvent {
 // Its form's Load, QueryUnload or Unload handler is running.
 bool busy(const FormWindow* w) { return w && w->form() && (w->form()->inLoadEvent() || w->form()->unloading()); }
 
-// A box, menu or dialog of Qt's own that has gone (hidden, its answer given).
-bool answered(QObject* object) {
-  if (object->isWidgetType()) {
-    const QWidget* window = static_cast<QWidget*>(object)->window();
-    return !dynamic_cast<const FormWindow*>(window) && !window->isVisible();
-  }
-  if (!object->isWindowType()) return false;
-  const auto* window = static_cast<QWindow*>(object);
-  return !dynamic_cast<const FormWindow*>(QWidget::find(window->winId())) && !window->isVisible();
-}
-
 // The form window of a widget, or of the window-system window the input first comes to.
 FormWindow* formWindowOf(QObject* object) {
   if (object->isWidgetType()) return dynamic_cast<FormWindow*>(static_cast<QWidget*>(object)->window());
   if (object->isWindowType()) return dynamic_cast<FormWindow*>(QWidget::find(static_cast<QWindow*>(object)->winId()));
   return nullptr;
+}
+
+// The window of a widget, or the window-system window itself, has gone (a box or menu of Qt's
+// own, its answer given).
+bool windowGone(QObject* object) {
+  if (object->isWidgetType()) return !static_cast<QWidget*>(object)->window()->isVisible();
+  return object->isWindowType() && !static_cast<QWindow*>(object)->isVisible();
 }
 
 const QPointingDevice* deviceOf(const QPointerEvent* e) {
@@ -307,7 +303,7 @@ bool HeldInput::holds(QObject* watched, QEvent* event) {
   if (!event->spontaneous() || !isUserInput(event->type())) return false;
   FormWindow* w = formWindowOf(watched);
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-  if (event->type() == QEvent::KeyPress && !w && answered(watched)) {
+  if (event->type() == QEvent::KeyPress && !w && windowGone(watched)) {
     // Sent to a box or menu that has been answered since (typed just after its answer key): the
     // key waits for the work the answer goes on with, which often opens another window, and then
     // acts where the keyboard is, as a key typed after the answer would. Its release is left

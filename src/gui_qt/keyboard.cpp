@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "gui_qt/display.h"
@@ -122,9 +122,9 @@ void Keyboard::activated(FormWindow& window) {
   remember(window);
 }
 
-FormWindow* Keyboard::latestUp(const FormWindow* except) const {
+FormWindow* Keyboard::latestUp(const FormWindow* except, bool notMinimised) const {
   for (auto it = order_.rbegin(); it != order_.rend(); ++it)
-    if (up(*it) && *it != except) return *it;
+    if (up(*it) && *it != except && !(notMinimised && (*it)->isMinimized())) return *it;
   return nullptr;
 }
 
@@ -150,12 +150,8 @@ void Keyboard::leaving(FormWindow& window) {
 void Keyboard::workEnded() {
   if (!std::exchange(keptForWork_, false) || holder()) return;
   // Not to a minimised window, which the X focus cannot reach: the keeper would keep it.
-  for (auto it = order_.rbegin(); it != order_.rend(); ++it)
-    if (up(*it) && !(*it)->isMinimized()) {
-      holder_ = *it;
-      handOver(**it);
-      return;
-    }
+  holder_ = latestUp(nullptr, true);
+  if (holder_) handOver(*holder_);
 }
 
 bool Keyboard::keepKeys(FormWindow& window) {

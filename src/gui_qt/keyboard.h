@@ -101,8 +101,9 @@ class Keyboard final : public QAbstractNativeEventFilter {
 
  private:
   void remember(FormWindow& window);
-  // The shown window that last had or asked for the keyboard, but `except`.
-  FormWindow* latestUp(const FormWindow* except) const;
+  // The shown window that last had or asked for the keyboard, but `except` (and, asked so, but a
+  // minimised one).
+  FormWindow* latestUp(const FormWindow* except, bool notMinimised = false) const;
   // A window shown over a disabled one: the window system keeps it above it.
   struct Cover {
     QPointer<FormWindow> under, over;

@@ -53,7 +53,10 @@ Keyboard::Keyboard(QtFrontEnd& frontEnd) : frontEnd_(frontEnd) {
 Keyboard::~Keyboard() {
   if (!onX_ || !qApp) return;  // after the application, its connection has gone with the keeper
   qApp->removeNativeEventFilter(this);
-  if (xcb_connection_t* c = keeper_ != 0 ? qtConnection() : nullptr) xcb_destroy_window(c, keeper_);
+  if (xcb_connection_t* c = qtConnection()) {
+    if (keeper_ != 0) xcb_destroy_window(c, keeper_);
+    if (marks_ != 0) xcb_destroy_window(c, marks_);
+  }
 }
 
 FormWindow* Keyboard::holder() const { return up(holder_) ? holder_.data() : nullptr; }
@@ -199,7 +202,36 @@ void Keyboard::sendKeptKeys(QWindow* to) {
     if (c && id != 0) xcb_send_event(c, false, id, XCB_EVENT_MASK_NO_EVENT, raw.data());
   }
   forBox_.clear();
-  if (c) xcb_flush(c);
+  if (!c || id == 0) return;
+  // A key typed now may reach the server before these requests do, and come to us first
+  // (a busy server, or a box whose X focus came just before its answer was sent again): a mark
+  // behind them tells when they are back, and keys read until then wait behind them. The mark
+  // goes to a window of our own that outlives the one the keys went to, so it always comes back.
+  if (marks_ == 0) marks_ = makeOwnWindow(c, false);
+  if (marks_ != 0) {
+    xcb_client_message_event_t mark{};
+    mark.response_type = XCB_CLIENT_MESSAGE;
+    mark.format = 32;
+    mark.window = marks_;
+    mark.type = XCB_ATOM_NONE;
+    xcb_send_event(c, false, marks_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&mark));
+    ++resent_;
+  }
+  xcb_flush(c);
+}
+
+void Keyboard::resentBack() {
+  if (resent_ == 0 || --resent_ > 0) return;
+  // Typed after the keys made again: behind them, and behind any of them kept again for a box.
+  forBox_.insert(forBox_.end(), typedSince_.begin(), typedSince_.end());
+  typedSince_.clear();
+  if (forBox_.empty()) return;
+  // Still for a box that has not the X focus yet: it takes them once it has it (dialogActivated).
+  QWindow* focus = QGuiApplication::focusWindow();
+  QWindow* box = nullptr;
+  if (focus && QGuiApplicationPrivate::instance()->isWindowBlocked(focus, &box) && box) return;
+  const FormWindow* to = keyWindow();
+  sendKeptKeys(focus ? focus : to ? to->windowHandle() : nullptr);
 }
 
 void Keyboard::dialogShowing(QWidget& dialog) {
@@ -323,7 +355,20 @@ bool Keyboard::nativeEventFilter(const QByteArray& eventType, void* message, qin
   if (eventType != "xcb_generic_event_t") return false;
   auto* event = static_cast<xcb_generic_event_t*>(message);
   const auto type = static_cast<std::uint8_t>(event->response_type & 0x7f);
+  if (type == XCB_CLIENT_MESSAGE) {
+    if (marks_ == 0 || reinterpret_cast<xcb_client_message_event_t*>(event)->window != marks_) return false;
+    resentBack();
+    return true;
+  }
   if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+  // Keys made again are still on their way back (those come sent, not typed): one typed since
+  // waits behind them.
+  if (resent_ > 0 && !(event->response_type & 0x80)) {
+    std::array<char, 32> raw{};
+    std::memcpy(raw.data(), event, raw.size());
+    typedSince_.push_back(raw);
+    return true;
+  }
   // A key sent to a window destroyed before the key was read: Qt finds no window of its own
   // for it and drops it. It goes to the window with the keyboard instead, where the key filter
   // takes it as any other. (A release has the press's layout.)

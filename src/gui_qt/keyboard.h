@@ -118,6 +118,8 @@ class Keyboard final : public QAbstractNativeEventFilter {
   void handOver(FormWindow& to);
   // X: the keys kept for a box (nativeEventFilter) made again at the window, or dropped.
   void sendKeptKeys(QWindow* to);
+  // X: the mark sent behind keys made again has come back (sendKeptKeys).
+  void resentBack();
   // X: the focus to a window of our own while none of ours is up, its keys for `window`; false
   // when there is no such window (not on X).
   bool keepKeys(FormWindow& window);
@@ -135,6 +137,9 @@ class Keyboard final : public QAbstractNativeEventFilter {
   QPointer<FormWindow> left_;  // the window that went, for the keeper's keys
   bool keptForWork_ = false;   // the keeper has the keys until the user's work ends
   std::vector<std::array<char, 32>> forBox_;  // X key events typed for a box before it had the focus
+  std::uint32_t marks_ = 0;  // X: a window of our own that the marks behind keys made again go to
+  int resent_ = 0;           // marks not yet back
+  std::vector<std::array<char, 32>> typedSince_;  // X key events read while keys made again were out
 };
 
 }  // namespace kz::gui

@@ -37,16 +37,19 @@ class Pacer {
  public:
   explicit Pacer(const std::string& folder)
       : gate_(folder + "paced.fifo"), waits_(folder + "paced.waits"), stall_(folder + "paced.stall"),
-        idle_(folder + "paced.idle"), history_(folder + "出目データ.txt") {}
+        idle_(folder + "paced.idle"), history_(folder + "出目データ.txt"), mapStalls_(folder + "paced.mapstalls"),
+        sends_(folder + "paced.sends"), sending_(folder + "paced.sending") {}
   ~Pacer() {
     openGate();
     stall(false);
+    holdSentKeys(false);
   }
   // For the program's start.
   std::vector<std::string> environment() const {
     const char* asan = std::getenv("ASAN_OPTIONS");
     return {"LD_PRELOAD=" KZ_PACED_PUMPS_PATH, "KZ_PACED_PUMPS=" + gate_, "KZ_PACED_WAITS=" + waits_,
             "KZ_PACED_STALL=" + stall_, "KZ_PACED_IDLE=" + idle_, "KZ_PACED_AFTER=" + history_,
+            "KZ_PACED_MAP_STALLS=" + mapStalls_, "KZ_PACED_SENDS=" + sends_, "KZ_PACED_SENDING=" + sending_,
             // The module is loaded before the sanitizer's run-time, which then must not object.
             std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
   }
@@ -70,10 +73,19 @@ class Pacer {
   // While on, Qt's event reader takes nothing more from the X connection.
   bool stall(bool on) {
     if (!on) return std::filesystem::remove(stall_) || true;
-    const int fd = ::open(stall_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0) ::close(fd);
-    return fd >= 0;
+    return touch(stall_);
   }
+  // The next window the program maps stalls the reader (stalled()), before the program reads
+  // that it is mapped.
+  bool stallAtTheNextMap() { return touch(mapStalls_); }
+  bool stalled() const { return files::exists(stall_); }
+  // While on, a key the program sends itself waits; sendingKey() once one does.
+  bool holdSentKeys(bool on) {
+    if (on) return touch(sends_);
+    std::filesystem::remove(sends_);
+    return true;
+  }
+  bool sendingKey() const { return files::exists(sending_); }
   // Until the program waits for events again after the last time this was asked.
   bool idleAgain() {
     unsigned long count = 0;
@@ -95,7 +107,12 @@ class Pacer {
     const auto size = std::filesystem::file_size(waits_, error);
     return error ? 0 : static_cast<std::size_t>(size);
   }
-  std::string gate_, waits_, stall_, idle_, history_;
+  static bool touch(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+  }
+  std::string gate_, waits_, stall_, idle_, history_, mapStalls_, sends_, sending_;
   int fd_ = -1;
   unsigned long seenIdle_ = 0;
 };
@@ -308,6 +325,44 @@ TEST_F(HeldInputInTheRealProgram, KeysTypedDuringALoadActInTurnInTheWindowsTheyO
       kWaitLimit))
       << "the memo did not come up, " << state();
   EXPECT_EQ(display_.windowsTitled(kSumTitle).size(), 1u) << "the sum window is not up";
+  EXPECT_TRUE(waitUntil([&] { return display_.focused() == memo; }, kWaitLimit)) << "the memo has not the keyboard";
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+}
+
+// A box's answer typed before the box had the X focus, and a key typed after the answer that
+// reaches the program before the answer does: the program sends the answer on to the box once
+// it has the focus, through the server, and the key typed meanwhile comes first. It acts after
+// the answer, where the keyboard is then: "a" in the weight box brings the refusal's box, Return
+// answers it, Alt+V (メモ) opens the memo over the data window.
+TEST_F(HeldInputInTheRealProgram, AKeyTypedAfterABoxsAnswerActsAfterItWhateverReachesTheProgramFirst) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(openTheDataWindowAndHoldItsLoad());
+  pacer_->openGate();
+  ASSERT_TRUE(pacer_->idleAgain()) << "the load did not end, " << state();
+  ASSERT_TRUE(xdotool({"mousemove", "--window", data_, "51", "173", "click", "1"}));  // the weight box (Text2)
+  ASSERT_TRUE(pacer_->idleAgain());
+  ASSERT_TRUE(pacer_->stallAtTheNextMap());
+  ASSERT_TRUE(pacer_->holdSentKeys(true));
+  ASSERT_TRUE(xdotool({"key", "a"}));
+  ASSERT_TRUE(waitUntil([&] { return pacer_->stalled() || !running(); }, kWaitLimit)) << "no box came, " << state();
+  // The box is mapped, and the server's focus still on the data window: the answer is kept for the box.
+  ASSERT_TRUE(xdotool({"key", "Return"}));
+  pacer_->stall(false);
+  ASSERT_TRUE(waitUntil([&] { return pacer_->sendingKey() || !running(); }, kWaitLimit))
+      << "the answer was not sent on to the box, " << state();
+  // The box has the X focus, and the program is sending it its answer.
+  ASSERT_TRUE(xdotool({"key", "alt+v"}));
+  pacer_->holdSentKeys(false);
+  std::string memo;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const std::vector<std::string> up = display_.windowsTitled(kMemoTitle);
+        memo = up.empty() ? "" : up[0];
+        return !memo.empty() || !running();
+      },
+      kWaitLimit))
+      << "the memo did not come up, " << state();
+  EXPECT_TRUE(display_.windowsTitled(kBoxTitle).empty()) << "the box is still up";
   EXPECT_TRUE(waitUntil([&] { return display_.focused() == memo; }, kWaitLimit)) << "the memo has not the keyboard";
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
 }

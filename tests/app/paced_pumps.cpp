@@ -9,6 +9,12 @@
 // - KZ_PACED_STALL: while it exists, Qt's event reader takes no more events from the X
 //   connection (its xcb_wait_for_event waits): what the server sends waits there, as for a
 //   program that is stopped, while the main thread goes on (and reads the replies it waits for).
+// - KZ_PACED_MAP_STALLS: while it exists, the next window the program maps removes it and
+//   creates KZ_PACED_STALL: the reader stalls with the window just mapped, before the program
+//   has read that it is (a box whose X focus is still to come).
+// - KZ_PACED_SENDS: while it exists, a key event the program sends itself through the server
+//   waits, the file KZ_PACED_SENDING there meanwhile: what the user types then reaches the
+//   server before the program's key.
 // - KZ_PACED_IDLE: "i" while the main thread waits for events in an event loop (the program has
 //   done all it had to do; not a wait of xcb's for a reply), "b" while it works, each followed by the count of
 //   such waits so far, so that the test tells a new wait from one it has seen.
@@ -22,6 +28,7 @@
 #include <xcb/xcb.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +143,29 @@ extern "C" int ppoll(struct pollfd* fds, nfds_t n, const struct timespec* timeou
   static const auto f = real<int (*)(struct pollfd*, nfds_t, const struct timespec*, const sigset_t*)>("ppoll");
   return paced(timeout && timeout->tv_sec == 0 && timeout->tv_nsec == 0, __builtin_return_address(0),
                [&] { return f(fds, n, timeout, mask); });
+}
+
+extern "C" xcb_void_cookie_t xcb_map_window(xcb_connection_t* c, xcb_window_t window) {
+  static const auto f = real<xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t)>("xcb_map_window");
+  const xcb_void_cookie_t cookie = f(c, window);
+  const char* trigger = std::getenv("KZ_PACED_MAP_STALLS");
+  if (exists(trigger) && ::unlink(trigger) == 0) note(std::getenv("KZ_PACED_STALL"), 's');
+  return cookie;
+}
+
+extern "C" xcb_void_cookie_t xcb_send_event(xcb_connection_t* c, uint8_t propagate, xcb_window_t destination,
+                                            uint32_t mask, const char* event) {
+  static const auto f =
+      real<xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*)>("xcb_send_event");
+  const auto type = static_cast<std::uint8_t>(event[0] & 0x7f);
+  const char* gate = std::getenv("KZ_PACED_SENDS");
+  if ((type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) && exists(gate)) {
+    xcb_flush(c);  // what the program asked before is the server's already
+    note(std::getenv("KZ_PACED_SENDING"), 'k');
+    const timespec pause{0, 2'000'000};
+    while (exists(gate)) ::nanosleep(&pause, nullptr);
+  }
+  return f(c, propagate, destination, mask, event);
 }
 
 // Qt's event reader: an event it has taken waits too, with those behind it. Once it goes on, it

@@ -167,7 +167,7 @@ const std::vector<Flow>& flows() {
       // answer opens: none acts in the box that is going, or in the memo.
       {"KeysAcrossTheQuestionOfANewSetting", false, false,
        {start("main"), keys("条件設定(&A)", {"alt+a"}, "data", "main", "data"),
-        keys("次へ(&U)", {"alt+u"}, "sum", "data", "sum"), keys("次へ(&L)", {"alt+l"}, nullptr, nullptr, "question"),
+        keys("次へ(&U)", {"alt+u"}, "sum", "data", "sum"), keys("次へ(&L)", {"alt+l"}, "question", nullptr, "question"),
         keys("はい(&Y)", {"alt+y"}, "count", "sum", "count"), keys("次へ(&P)", {"alt+p"}, "main", "count", "main"),
         keys("メモ(&F)", {"alt+f"}, "memo", nullptr, "memo"),
         {"a click into the main window", Act::Click, {}, "main", nullptr, nullptr, "main", -1, -1, 4, 4},
@@ -212,7 +212,11 @@ class KeyboardAcrossWindows : public RealProgram, public ::testing::WithParamInt
     return ids_[name];
   }
   bool isUp(const std::string& name) {
-    if (name == "question") return display_.windowsTitled(kTitles.at(name)).size() == 2;
+    if (name == "question") {
+      // Beside the main window, or alone while it is hidden (a question of the sum window's).
+      const std::vector<std::string> up = display_.windowsTitled(kTitles.at(name));
+      return up.size() == 2 || (up.size() == 1 && !ids_["main"].empty() && up[0] != ids_["main"]);
+    }
     const std::string id = windowOf(name);
     const std::vector<std::string> up = display_.windowsTitled(kTitles.at(name));
     return !id.empty() && std::ranges::find(up, id) != up.end();

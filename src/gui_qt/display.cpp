@@ -333,6 +333,16 @@ std::uint32_t makeOwnWindow(xcb_connection_t* c, bool keys) {
   return id;
 }
 
+void sendOwnMessage(xcb_connection_t* c, std::uint32_t window, std::uint32_t value) {
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = window;
+  m.type = XCB_ATOM_NONE;
+  m.data.data32[0] = value;
+  xcb_send_event(c, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+}
+
 bool displayAnswers(int ms) {
   xcb_connection_t* const c = qtConnection();
   if (!c) return true;

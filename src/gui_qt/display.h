@@ -22,6 +22,9 @@ xcb_connection_t* qtConnection();
 // a window manager and taking the keys sent to it while it has the focus (`keys` true). 0 when
 // the screen cannot be read.
 std::uint32_t makeOwnWindow(xcb_connection_t* c, bool keys);
+// A client message carrying `value` to such a window, queued behind what the program asked of
+// the server before: it comes back behind what the server sent before it (not flushed).
+void sendOwnMessage(xcb_connection_t* c, std::uint32_t window, std::uint32_t value);
 
 // Makes the QApplication. Qt ends a start whose platform cannot be opened with abort() (a core
 // dump, and a text that blames the installation); a start without its X display (an ssh session

@@ -234,15 +234,9 @@ void HeldInput::sendEndMessage(FormWindow& window) {
   // A window of our own that is never shown: nothing but these messages comes to it.
   if (endWindow_ == 0) endWindow_ = makeOwnWindow(c, false);
   if (endWindow_ == 0) return;
-  xcb_client_message_event_t m{};
-  m.response_type = XCB_CLIENT_MESSAGE;
-  m.format = 32;
-  m.window = endWindow_;
-  m.type = XCB_ATOM_NONE;
-  m.data.data32[0] = ++nextMessage_;
   std::erase_if(closing_, [&](const Closing& c) { return !c.window || c.window == &window; });
-  closing_.push_back({&window, nextMessage_});
-  xcb_send_event(c, false, endWindow_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+  closing_.push_back({&window, ++nextMessage_});
+  sendOwnMessage(c, endWindow_, nextMessage_);
   xcb_flush(c);
 }
 

@@ -28,6 +28,19 @@ bool disabled(const FormWindow* w) { return up(w) && !w->acceptsInput(); }
 // The X window of one of the program's windows, created already; 0 when there is none.
 xcb_window_t xWindowOf(QWindow* w) { return w && w->handle() ? static_cast<xcb_window_t>(w->winId()) : 0; }
 
+// A box or dialog of Qt's own blocks the window (Qt drops the keys it gets).
+bool boxBlocking(QWindow* w) {
+  QWindow* box = nullptr;
+  return QGuiApplicationPrivate::instance()->isWindowBlocked(w, &box) && box;
+}
+
+// An X key event as read, to be sent again later.
+std::array<char, 32> rawOf(const xcb_generic_event_t* event) {
+  std::array<char, 32> raw{};
+  std::memcpy(raw.data(), event, raw.size());
+  return raw;
+}
+
 }  // namespace
 
 void Keyboard::handOver(FormWindow& to) {
@@ -209,12 +222,7 @@ void Keyboard::sendKeptKeys(QWindow* to) {
   // goes to a window of our own that outlives the one the keys went to, so it always comes back.
   if (marks_ == 0) marks_ = makeOwnWindow(c, false);
   if (marks_ != 0) {
-    xcb_client_message_event_t mark{};
-    mark.response_type = XCB_CLIENT_MESSAGE;
-    mark.format = 32;
-    mark.window = marks_;
-    mark.type = XCB_ATOM_NONE;
-    xcb_send_event(c, false, marks_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&mark));
+    sendOwnMessage(c, marks_, 0);
     ++resent_;
   }
   xcb_flush(c);
@@ -228,8 +236,7 @@ void Keyboard::resentBack() {
   if (forBox_.empty()) return;
   // Still for a box that has not the X focus yet: it takes them once it has it (dialogActivated).
   QWindow* focus = QGuiApplication::focusWindow();
-  QWindow* box = nullptr;
-  if (focus && QGuiApplicationPrivate::instance()->isWindowBlocked(focus, &box) && box) return;
+  if (focus && boxBlocking(focus)) return;
   const FormWindow* to = keyWindow();
   sendKeptKeys(focus ? focus : to ? to->windowHandle() : nullptr);
 }
@@ -364,9 +371,7 @@ bool Keyboard::nativeEventFilter(const QByteArray& eventType, void* message, qin
   // Keys made again are still on their way back (those come sent, not typed): one typed since
   // waits behind them.
   if (resent_ > 0 && !(event->response_type & 0x80)) {
-    std::array<char, 32> raw{};
-    std::memcpy(raw.data(), event, raw.size());
-    typedSince_.push_back(raw);
+    typedSince_.push_back(rawOf(event));
     return true;
   }
   // A key sent to a window destroyed before the key was read: Qt finds no window of its own
@@ -381,11 +386,8 @@ bool Keyboard::nativeEventFilter(const QByteArray& eventType, void* message, qin
     // that asked, a window manager slow to focus it), the key is kept, and made again for the
     // box once it has the focus (dialogActivated), in the order typed.
     QWindow* target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : *at;
-    QWindow* box = nullptr;
-    if (!QGuiApplicationPrivate::instance()->isWindowBlocked(target, &box) || !box) return false;
-    std::array<char, 32> raw{};
-    std::memcpy(raw.data(), event, raw.size());
-    forBox_.push_back(raw);
+    if (!boxBlocking(target)) return false;
+    forBox_.push_back(rawOf(event));
     return true;
   }
   // Keys that came to the keeper, or to a box gone meanwhile, while no window was up: to the

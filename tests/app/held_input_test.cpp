@@ -263,6 +263,18 @@ class HeldInputInTheRealProgram : public RealProgram {
     argv.insert(argv.begin(), "xdotool");
     return outputOf(argv, display_.name()).has_value();
   }
+  // The memo's window once it is up; empty when it did not come (or the program ended).
+  std::string memoWindow() {
+    std::string memo;
+    waitUntil(
+        [&] {
+          const std::vector<std::string> up = display_.windowsTitled(kMemoTitle);
+          memo = up.empty() ? "" : up[0];
+          return !memo.empty() || !running();
+        },
+        kWaitLimit);
+    return memo;
+  }
   // The settings' field as the end wrote it.
   std::string settingsField(std::size_t index) {
     const auto settings = files::readBytes(home_ + "AppData.dat");
@@ -315,15 +327,8 @@ TEST_F(HeldInputInTheRealProgram, KeysTypedDuringALoadActInTurnInTheWindowsTheyO
   ASSERT_NO_FATAL_FAILURE(openTheDataWindowAndHoldItsLoad());
   ASSERT_TRUE(xdotool({"key", "alt+u", "alt+w"}));
   pacer_->openGate();
-  std::string memo;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        const std::vector<std::string> up = display_.windowsTitled(kMemoTitle);
-        memo = up.empty() ? "" : up[0];
-        return !memo.empty() || !running();
-      },
-      kWaitLimit))
-      << "the memo did not come up, " << state();
+  const std::string memo = memoWindow();
+  ASSERT_FALSE(memo.empty()) << "the memo did not come up, " << state();
   EXPECT_EQ(display_.windowsTitled(kSumTitle).size(), 1u) << "the sum window is not up";
   EXPECT_TRUE(waitUntil([&] { return display_.focused() == memo; }, kWaitLimit)) << "the memo has not the keyboard";
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
@@ -353,15 +358,8 @@ TEST_F(HeldInputInTheRealProgram, AKeyTypedAfterABoxsAnswerActsAfterItWhateverRe
   // The box has the X focus, and the program is sending it its answer.
   ASSERT_TRUE(xdotool({"key", "alt+v"}));
   pacer_->holdSentKeys(false);
-  std::string memo;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        const std::vector<std::string> up = display_.windowsTitled(kMemoTitle);
-        memo = up.empty() ? "" : up[0];
-        return !memo.empty() || !running();
-      },
-      kWaitLimit))
-      << "the memo did not come up, " << state();
+  const std::string memo = memoWindow();
+  ASSERT_FALSE(memo.empty()) << "the memo did not come up, " << state();
   EXPECT_TRUE(display_.windowsTitled(kBoxTitle).empty()) << "the box is still up";
   EXPECT_TRUE(waitUntil([&] { return display_.focused() == memo; }, kWaitLimit)) << "the memo has not the keyboard";
   expectEndedThroughTheShutdown(endWith({SIGTERM}));

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileOpenEvent>
 #include <QFocusEvent>
 #include <QInputMethod>
@@ -74,6 +75,19 @@ FormWindow* formWindowOf(QObject* object) {
 bool windowGone(QObject* object) {
   if (object->isWidgetType()) return !static_cast<QWidget*>(object)->window()->isVisible();
   return object->isWindowType() && !static_cast<QWindow*>(object)->isVisible();
+}
+
+// A file dialog of Qt's own, or a question of its own over one, that has the keyboard; nullptr
+// when none is up. Its pop-ups (the name box's completer list, which comes and goes as the user
+// types, its combo boxes' lists, its menus) are Qt's business, and so are the keys typed for
+// them. The program's own boxes are not: a key typed after one's answer waits for the work the
+// answer goes on with.
+QWidget* fileDialogUp() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible()) return nullptr;
+  for (QWidget* w = modal; w; w = w->parentWidget())
+    if (qobject_cast<QFileDialog*>(w)) return modal;
+  return nullptr;
 }
 
 const QPointingDevice* deviceOf(const QPointerEvent* e) {
@@ -298,6 +312,15 @@ bool HeldInput::holds(QObject* watched, QEvent* event) {
   FormWindow* w = formWindowOf(watched);
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   if (event->type() == QEvent::KeyPress && !w && windowGone(watched)) {
+    // Sent to a pop-up of a file dialog that has gone since (the completer's list, hidden as
+    // the text typed stops matching): typed in the dialog, it goes where the dialog's keys go
+    // now, at once and in order, as in Qt's own dialog, where the list hands its keys to the
+    // name box whether it shows or not.
+    if (QWidget* dialog = fileDialogUp(); dialog && dialog->windowHandle()) {
+      remakeKey(*static_cast<QKeyEvent*>(event), *dialog->windowHandle());
+      event->accept();
+      return true;
+    }
     // Sent to a box or menu that has been answered since (typed just after its answer key): the
     // key waits for the work the answer goes on with, which often opens another window, and then
     // acts where the keyboard is, as a key typed after the answer would. Its release is left

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -542,6 +543,71 @@ TEST_P(KeyboardOverADisabledWindow, StaysWithTheWindowOverIt) {
 
 INSTANTIATE_TEST_SUITE_P(Pairs, KeyboardOverADisabledWindow, ::testing::ValuesIn(coveredWindows()),
                          [](const ::testing::TestParamInfo<Covered>& info) { return std::string(info.param.name); });
+
+// A path typed into the probability window's save dialog ("名前を付けて保存(&B)") at xdotool's
+// speed, a folder at a time: after each "/" the name box's completer lists that folder in a
+// pop-up window of the program's own, which takes the keys typed next. The file is written
+// under exactly the name typed, every time, as Qt's dialog does in a program of its own.
+class SaveDialogTypedFast : public RealProgram, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    RealProgram::TearDown();
+    display_.stop();
+  }
+  PrivateDisplay display_;
+};
+
+TEST_P(SaveDialogTypedFast, KeepsEveryLetterOfTheName) {
+  const bool wm = GetParam();
+  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  if (wm && (!inPath("openbox") || !inPath("wmctrl"))) GTEST_SKIP() << "needs openbox and wmctrl";
+  if (!display_.start()) GTEST_SKIP() << "no X server could be started";
+  if (wm) {
+    ASSERT_TRUE(display_.startWindowManager(home_)) << "openbox did not take the display";
+  }
+  // Folders with names that share their first letters, so that each "/" brings a list up.
+  const std::string folder = home_ + "kz-real.X/home/";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(home_ + "kz-real.Y");
+  workingFolder_ = home_;
+  std::string dialog, probability;
+  ASSERT_NO_FATAL_FAILURE(openTheSaveDialog(display_, dialog, &probability));
+  constexpr const char* kTitle = "名前を付けて保存";
+  for (int save = 1; save <= 10; ++save) {
+    if (save > 1) {
+      ASSERT_TRUE(display_.typeInto(probability, {"alt+b"}));
+      std::vector<std::string> up;
+      ASSERT_TRUE(waitUntil([&] { return !(up = display_.windowsTitled(kTitle)).empty() || !running(); }, kWaitLimit))
+          << "save " << save << ": no save dialog";
+      ASSERT_TRUE(running()) << state();
+      dialog = up[0];
+    }
+    ASSERT_TRUE(waitUntil([&] { return display_.focused() == dialog; }, kFocusLimit))
+        << "save " << save << ": the dialog has not the keyboard";
+    const std::string name = folder + "w" + std::to_string(save) + ".kzw";
+    // Whatever the name box holds is replaced; then the path, and Return.
+    ASSERT_TRUE(outputOf({"xdotool", "key", "ctrl+a"}, display_.name()));
+    ASSERT_TRUE(outputOf({"xdotool", "type", name}, display_.name()));
+    ASSERT_TRUE(outputOf({"xdotool", "key", "Return"}, display_.name()));
+    const bool closed = waitUntil([&] { return display_.windowsTitled(kTitle).empty() || !running(); }, kWaitLimit);
+    ASSERT_TRUE(running()) << state();
+    std::string written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_))
+      if (entry.path().extension() == ".kzw") written += " " + entry.path().string();
+    ASSERT_TRUE(closed && waitUntil([&] { return exists(name.substr(home_.size())); }, kFocusLimit))
+        << "save " << save << ": typed " << name << "; the dialog " << (closed ? "closed" : "still up")
+        << "; weight files:" << written;
+  }
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_))
+    files += entry.path().extension() == ".kzw";
+  EXPECT_EQ(files, 10u);
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SaveDialogTypedFast, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "UnderOpenbox" : "WithoutAWindowManager");
+});
 
 }  // namespace
 }  // namespace kz

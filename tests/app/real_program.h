@@ -426,8 +426,8 @@ class RealProgram : public ::testing::Test {
   // The program up on the display, and the probability window's save dialog ("名前を付けて
   // 保存(&B)") opened as a user gets there (the draw table served for the data-count window's
   // history): "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)"; "確率(&U)"; then the dialog's
-  // window.
-  void openTheSaveDialog(PrivateDisplay& display, std::string& dialog) {
+  // window, and the probability window's in `probability` when asked.
+  void openTheSaveDialog(PrivateDisplay& display, std::string& dialog, std::string* probability = nullptr) {
     ASSERT_NO_FATAL_FAILURE(serveTheDrawTable());
     std::string main;
     ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
@@ -447,6 +447,7 @@ class RealProgram : public ::testing::Test {
     std::this_thread::sleep_for(500ms);
     const std::string est = next(count, {"alt+u"}, "Kazusora  確率設定");
     ASSERT_FALSE(est.empty()) << "no probability window within " << kWaitLimit.count() << " s, " << state();
+    if (probability) *probability = est;
     std::this_thread::sleep_for(500ms);
     dialog = next(est, {"alt+b"}, "名前を付けて保存");
     ASSERT_FALSE(dialog.empty()) << "no save dialog within " << kWaitLimit.count() << " s, " << state();

@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/read_bounds.h"
 #include "platform/services.h"
+#include "platform/sound_output.h"
 #include "platform/sound_thread.h"
 
 #ifdef KZ_HAVE_SDL_MIXER
@@ -181,6 +182,8 @@ class SdlSound final : public SoundDevice {
     auto bytes = files::readBytes(path, read_bounds::kSoundCue);
     if (!bytes) return false;
     bytes_ = std::move(*bytes);
+    // Nowhere to play it: the sound library is left alone, with its search for a card.
+    if (!soundOutputLikely(SoundPlaces::ofThisMachine())) return false;
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audioInit_ = true;

@@ -94,6 +94,7 @@ class PrivateDisplay {
     stopWindowManager();
     if (pid_ <= 0) return;
     testing::endGroup(pid_, SIGTERM, kEndLimit);  // a paused one too
+    removeLeftovers();
     pid_ = -1;
   }
   // The server stops answering, its connections left open (a hung server or graphics driver,
@@ -134,7 +135,10 @@ class PrivateDisplay {
             return exited || (files::exists(socket) && ours());
           },
           kWaitLimit);
-      if (up && !exited) return true;
+      if (up && !exited) {
+        number_ = n;
+        return true;
+      }
       if (!exited) testing::endGroup(pid_);
       pid_ = -1;  // another server took that display meanwhile: the next one
     }
@@ -256,7 +260,21 @@ class PrivateDisplay {
   }
 
  private:
+  // A server ended by force (killed as a crash would end it, or past its grace) leaves its lock
+  // and socket, which would keep that display number from later tests: they go once it has
+  // ended, while the lock still names it (the socket first, so that the number stays taken
+  // until both are gone).
+  void removeLeftovers() const {
+    const std::string lock = "/tmp/.X" + std::to_string(number_) + "-lock";
+    const auto owner = files::readBytes(lock);
+    if (number_ < 0 || !owner || std::atoi(owner->c_str()) != pid_) return;
+    std::error_code ignored;
+    std::filesystem::remove("/tmp/.X11-unix/X" + std::to_string(number_), ignored);
+    std::filesystem::remove(lock, ignored);
+  }
+
   pid_t pid_ = -1;
+  int number_ = -1;
   pid_t wmPid_ = -1;
   std::string name_;
 };
@@ -354,6 +372,20 @@ class RealProgram : public ::testing::Test {
     // Never to pid 0 or -1: a program that has already ended has no pid to send to.
     if (pid_ > 0)
       for (int sig : signals) ::kill(pid_, sig);
+    // KZ_TEST_END_STACKS=MS: the stacks of a program still running that long after the signal
+    // (gdb's), kept in /tmp whatever the test's outcome, for finding where an end stands still.
+    if (const char* ms = std::getenv("KZ_TEST_END_STACKS");
+        ms && !waitUntil([this] { return !running(); }, std::chrono::milliseconds(std::atoi(ms))) && pid_ > 0) {
+      const std::string stacks = "/tmp/kz-end-stacks-" + std::to_string(pid_) + ".txt";
+      std::printf("still running %s ms after the signal: its stacks in %s\n", ms, stacks.c_str());
+      const std::string pid = std::to_string(pid_);
+      // Each thread's state and kernel stack first: gdb cannot attach to a process whose main
+      // thread has ended while others have not yet.
+      outputOf({"sh", "-c",
+                "for t in /proc/" + pid + "/task/*; do cat $t/comm $t/stat $t/stack; echo; done >" + stacks +
+                    " 2>&1; gdb -p " + pid + " -batch -ex 'thread apply all bt' >>" + stacks + " 2>&1"},
+               "");
+    }
     waitUntil([this] { return !running(); }, kWaitLimit);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
     std::printf("signal to exit: %lld ms\n", static_cast<long long>(took.count()));

@@ -1028,17 +1028,21 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
   // Looks until `ok` holds and stays so for kSteady; that look, or nullopt after `limit`.
   std::optional<Look> steady(const std::function<bool(const Look&)>& ok, std::chrono::milliseconds limit) {
     const auto until = Clock::now() + limit;
-    std::optional<Clock::time_point> since;
+    // Since when `ok` has held with the same shape; none while it does not hold.
+    bool holding = false;
+    Clock::time_point since{};
     Look last;
     while (true) {
       checkProgram();
       Look now = look();
-      if (!ok(now))
-        since.reset();
-      else if (!since || !sameShape(now, last))
+      if (!ok(now)) {
+        holding = false;
+      } else if (!holding || !sameShape(now, last)) {
+        holding = true;
         since = Clock::now();
-      else if (Clock::now() - *since >= kSteady)
+      } else if (Clock::now() - since >= kSteady) {
         return now;
+      }
       last = std::move(now);
       if (Clock::now() > until) return std::nullopt;
       std::this_thread::sleep_for(20ms);
@@ -1553,12 +1557,16 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     note("click into the " + nameOf(w.kind) + " window's " + (title ? "title bar" : "surface"));
     if (!display_.mouse({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}))
       fault("xdotool click failed");
-    const bool takes = b_.takesKeys(w.kind);
+    if (b_.takesKeys(w.kind)) {
+      // Its effect is awaited as a key's is: a loaded program handles the click late, and until
+      // then the keyboard is still where it was.
+      Belief after = b_;
+      if (after.focus() != w.kind) after.switchTo(w.kind);
+      verify("a click into the " + nameOf(w.kind) + " window", {after});
+      return false;
+    }
     std::this_thread::sleep_for(150ms);
     settle();
-    if (takes && b_.focus() != w.kind)
-      fault("a click into the " + nameOf(w.kind) + " window left the keyboard on the " + nameOf(b_.focus()) +
-            " window");
     return false;
   }
 

@@ -368,29 +368,42 @@ INSTANTIATE_TEST_SUITE_P(Flows, KeyboardAcrossWindows, ::testing::ValuesIn(runs(
                            return std::string(info.param.flow->name) + (info.param.wm ? "UnderOpenbox" : "WithoutAWindowManager");
                          });
 
+// The program on an X server of the test's own, under openbox (the parameter) or without a
+// window manager.
+class OnADisplayOfItsOwn : public RealProgram, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    RealProgram::TearDown();
+    display_.stop();
+  }
+  // The server up, with its window manager when the case has one; skips where a tool is missing.
+  void startDisplay() {
+    if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (GetParam() && (!inPath("openbox") || !inPath("wmctrl"))) GTEST_SKIP() << "needs openbox and wmctrl";
+    if (!display_.start()) GTEST_SKIP() << "no X server could be started";
+    if (GetParam()) {
+      ASSERT_TRUE(display_.startWindowManager(home_)) << "openbox did not take the display";
+    }
+  }
+  PrivateDisplay display_;
+};
+
+std::string underOpenboxOrNot(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "UnderOpenbox" : "WithoutAWindowManager";
+}
+
 // The start with the main window's on-top box stored and a notice not yet acknowledged, many
 // times in a row: the notices window takes the keyboard and its keys act (under a window
 // manager the main window, shown and hidden again behind it, once took the activation Qt had
 // asked for it, and every key went to that hidden window); once it closes, the main window has
 // the keyboard. Every second start ticks お知らせを確認しました(&A) first, on a notice of its own,
 // which the notice log then holds.
-class NoticesAtTheStart : public RealProgram, public ::testing::WithParamInterface<bool> {
- protected:
-  void TearDown() override {
-    RealProgram::TearDown();
-    display_.stop();
-  }
-  PrivateDisplay display_;
-};
+using NoticesAtTheStart = OnADisplayOfItsOwn;
 
 TEST_P(NoticesAtTheStart, TakeTheKeysWithTheMainWindowKeptOnTop) {
   const bool wm = GetParam();
-  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-  if (wm && (!inPath("openbox") || !inPath("wmctrl"))) GTEST_SKIP() << "needs openbox and wmctrl";
-  if (!display_.start()) GTEST_SKIP() << "no X server could be started";
-  if (wm) {
-    ASSERT_TRUE(display_.startWindowManager(home_)) << "openbox did not take the display";
-  }
+  ASSERT_NO_FATAL_FAILURE(startDisplay());
+  if (IsSkipped()) return;
   ASSERT_TRUE(display_.mouse({"mousemove", "1279", "1023"}));
   ASSERT_NO_FATAL_FAILURE(writeSettingsWith({{kMainOnTopField, "1"}}));
   const int starts = wm ? 20 : 6;
@@ -428,9 +441,7 @@ TEST_P(NoticesAtTheStart, TakeTheKeysWithTheMainWindowKeptOnTop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, NoticesAtTheStart, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-  return std::string(info.param ? "UnderOpenbox" : "WithoutAWindowManager");
-});
+INSTANTIATE_TEST_SUITE_P(Starts, NoticesAtTheStart, ::testing::Bool(), underOpenboxOrNot);
 
 // A window the program shows over a window it disables, each such pair a user reaches by keys:
 // under a window manager the disabled window brought up by a task bar (_NET_ACTIVE_WINDOW) and by
@@ -548,23 +559,11 @@ INSTANTIATE_TEST_SUITE_P(Pairs, KeyboardOverADisabledWindow, ::testing::ValuesIn
 // speed, a folder at a time: after each "/" the name box's completer lists that folder in a
 // pop-up window of the program's own, which takes the keys typed next. The file is written
 // under exactly the name typed, every time, as Qt's dialog does in a program of its own.
-class SaveDialogTypedFast : public RealProgram, public ::testing::WithParamInterface<bool> {
- protected:
-  void TearDown() override {
-    RealProgram::TearDown();
-    display_.stop();
-  }
-  PrivateDisplay display_;
-};
+using SaveDialogTypedFast = OnADisplayOfItsOwn;
 
 TEST_P(SaveDialogTypedFast, KeepsEveryLetterOfTheName) {
-  const bool wm = GetParam();
-  if (!inPath("Xvfb") || !inPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-  if (wm && (!inPath("openbox") || !inPath("wmctrl"))) GTEST_SKIP() << "needs openbox and wmctrl";
-  if (!display_.start()) GTEST_SKIP() << "no X server could be started";
-  if (wm) {
-    ASSERT_TRUE(display_.startWindowManager(home_)) << "openbox did not take the display";
-  }
+  ASSERT_NO_FATAL_FAILURE(startDisplay());
+  if (IsSkipped()) return;
   // Folders with names that share their first letters, so that each "/" brings a list up.
   const std::string folder = home_ + "kz-real.X/home/";
   std::filesystem::create_directories(folder);
@@ -605,9 +604,7 @@ TEST_P(SaveDialogTypedFast, KeepsEveryLetterOfTheName) {
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SaveDialogTypedFast, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-  return std::string(info.param ? "UnderOpenbox" : "WithoutAWindowManager");
-});
+INSTANTIATE_TEST_SUITE_P(Saves, SaveDialogTypedFast, ::testing::Bool(), underOpenboxOrNot);
 
 }  // namespace
 }  // namespace kz

@@ -78,9 +78,9 @@ bool windowGone(QObject* object) {
 }
 
 // A file dialog of Qt's own, or a question of its own over one, that has the keyboard; nullptr
-// when none is up. Its pop-ups (the name box's completer list, which comes and goes as the user
-// types, its combo boxes' lists, its menus) are Qt's business, and so are the keys typed for
-// them. The program's own boxes are not: a key typed after one's answer waits for the work the
+// when none is up. The keys typed for its pop-ups (the name box's completer list, which comes
+// and goes as the user types, its combo boxes' lists, its menus) belong to the dialog. The
+// program's own boxes are no such dialog: a key typed after one's answer waits for the work the
 // answer goes on with.
 QWidget* fileDialogUp() {
   QWidget* modal = QApplication::activeModalWidget();

@@ -46,6 +46,7 @@
 #include "platform/end_request.h"
 #include "platform/files.h"
 #include "platform/services.h"
+#include "platform/sound_output.h"
 
 #include "real_program.h"
 
@@ -1086,6 +1087,41 @@ TEST_F(ProgramWalkedWithTheKeyboard, TheMemoRoundItsFiftyThreeStopsBothWays) {
   ASSERT_TRUE(running());
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
   EXPECT_EQ(files::readText(home_ + "MemoData.dat"), std::optional<std::string>("memoacxy"));
+}
+
+// Nowhere to play the cue (no driver chosen, no sound server, no playback device, no ALSA
+// configuration of one's own): the program never asks the mixer to open, so none of the sound
+// library's machinery runs in it. (SDL's ALSA back end would parse the sound configuration and
+// start a device watcher at nice 19, which a loaded machine starves while it holds what the
+// rest of the program waits for, the sanitizer allocator's lock, and leaves to end last.)
+using ProgramWithoutASoundDevice = RealProgram;
+
+TEST_F(ProgramWithoutASoundDevice, NeverOpensTheSoundLibrary) {
+#ifndef KZ_HAVE_SDL_MIXER
+  GTEST_SKIP() << "built without SDL_mixer: the program has no sound cue";
+#endif
+  // The program's runtime, home and configuration folders are the test's own, empty; the
+  // machine's own devices and configuration are what they are.
+  const std::string run = home_ + "run", config = home_ + "config";
+  std::filesystem::create_directory(run);
+  std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+  SoundPlaces places;
+  places.runtimeFolder = run;
+  places.homeFolder = home_;
+  places.configFolder = config;
+  if (soundOutputLikely(places)) GTEST_SKIP() << "this machine has a sound device or an ALSA configuration";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  startProgram("", {"LD_PRELOAD=" KZ_HUNG_SOUND_PATH, "KZ_HUNG_SOUND=", "KZ_SOUND_LOG=" + home_ + "sound.log",
+                    "SDL_AUDIODRIVER=", "PULSE_SERVER=", "PIPEWIRE_REMOTE=", "XDG_RUNTIME_DIR=" + run, "HOME=" + home_,
+                    "XDG_CONFIG_HOME=" + config,
+                    std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
+  // The cue is opened as the start ends: its open, where the machine had a device, would have
+  // reached the mixer within this.
+  ASSERT_TRUE(waitUntil([&] { return exists("DataFolder") || !running(); }, kWaitLimit));
+  ASSERT_TRUE(running()) << "the program ended on its own";
+  waitUntil([&] { return exists("sound.log") || !running(); }, 3s);
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  EXPECT_EQ(files::readBytes(home_ + "sound.log").value_or(""), "");
 }
 
 enum class SoundFaultKind {

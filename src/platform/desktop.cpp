@@ -175,6 +175,9 @@ class SdlSound final : public SoundDevice {
 
   bool open(const std::string& path) override {
     close();
+    // Nowhere to play it: neither the file nor the sound library is touched (the library would
+    // start its search for a card all the same).
+    if (!soundOutputLikely(SoundPlaces::ofThisMachine())) return false;
     // Without the file there is simply no sound; the audio device is not even opened. The file
     // is read by the program's own reader, which never waits on a FIFO of that name. The cue is
     // held in memory while the program runs: a larger file than its bound gives no sound either.
@@ -182,8 +185,6 @@ class SdlSound final : public SoundDevice {
     auto bytes = files::readBytes(path, read_bounds::kSoundCue);
     if (!bytes) return false;
     bytes_ = std::move(*bytes);
-    // Nowhere to play it: the sound library is left alone, with its search for a card.
-    if (!soundOutputLikely(SoundPlaces::ofThisMachine())) return false;
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audioInit_ = true;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace kz {
 
 namespace {
@@ -13,11 +15,6 @@ namespace {
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
-}
-
-bool exists(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::exists(path, error);
 }
 
 // A playback device of ALSA's ("pcmC0D0p"; a capture device ends in "c").
@@ -49,11 +46,11 @@ SoundPlaces SoundPlaces::ofThisMachine() {
 bool soundOutputLikely(const SoundPlaces& p) {
   if (!p.chosenDriver.empty() || !p.soundServer.empty()) return true;
   const std::string run = p.runtimeFolder.empty() ? "" : p.runtimeFolder + "/";
-  if (!run.empty() && (exists(run + "pulse/native") || exists(run + "pipewire-0"))) return true;
-  if (playbackDeviceIn(p.deviceFolder + "/snd") || exists(p.deviceFolder + "/dsp")) return true;
-  if (!p.homeFolder.empty() && exists(p.homeFolder + "/.asoundrc")) return true;
-  if (!p.configFolder.empty() && exists(p.configFolder + "/alsa/asoundrc")) return true;
-  return exists(p.systemConfig);
+  if (!run.empty() && (files::exists(run + "pulse/native") || files::exists(run + "pipewire-0"))) return true;
+  if (playbackDeviceIn(p.deviceFolder + "/snd") || files::exists(p.deviceFolder + "/dsp")) return true;
+  if (!p.homeFolder.empty() && files::exists(p.homeFolder + "/.asoundrc")) return true;
+  if (!p.configFolder.empty() && files::exists(p.configFolder + "/alsa/asoundrc")) return true;
+  return files::exists(p.systemConfig);
 }
 
 }  // namespace kz

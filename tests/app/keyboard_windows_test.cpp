@@ -572,6 +572,12 @@ TEST_P(SaveDialogTypedFast, KeepsEveryLetterOfTheName) {
   std::string dialog, probability;
   ASSERT_NO_FATAL_FAILURE(openTheSaveDialog(display_, dialog, &probability));
   constexpr const char* kTitle = "名前を付けて保存";
+  const auto weightFiles = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_))
+      if (entry.path().extension() == ".kzw") found.push_back(entry.path().string());
+    return found;
+  };
   for (int save = 1; save <= 10; ++save) {
     if (save > 1) {
       ASSERT_TRUE(display_.typeInto(probability, {"alt+b"}));
@@ -591,16 +597,12 @@ TEST_P(SaveDialogTypedFast, KeepsEveryLetterOfTheName) {
     const bool closed = waitUntil([&] { return display_.windowsTitled(kTitle).empty() || !running(); }, kWaitLimit);
     ASSERT_TRUE(running()) << state();
     std::string written;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_))
-      if (entry.path().extension() == ".kzw") written += " " + entry.path().string();
+    for (const std::string& file : weightFiles()) written += " " + file;
     ASSERT_TRUE(closed && waitUntil([&] { return exists(name.substr(home_.size())); }, kFocusLimit))
         << "save " << save << ": typed " << name << "; the dialog " << (closed ? "closed" : "still up")
         << "; weight files:" << written;
   }
-  std::size_t files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_))
-    files += entry.path().extension() == ".kzw";
-  EXPECT_EQ(files, 10u);
+  EXPECT_EQ(weightFiles().size(), 10u);
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
 }
 

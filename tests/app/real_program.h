@@ -107,8 +107,7 @@ class PrivateDisplay {
   }
   bool start() {
     for (int n = 400 + ::getpid() % 400, tries = 0; tries < 40; ++n, ++tries) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (files::exists(socket) || files::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      if (files::exists(socketOf(n)) || files::exists(lockOf(n))) continue;
       name_ = ":" + std::to_string(n);
       // No reset when its last client leaves: the test's own xdotool calls come and go while
       // the program connects, and a connection made during a reset fails.
@@ -123,16 +122,11 @@ class PrivateDisplay {
       if (failed) return false;
       // Ours once its lock names it: another test may have started a server on the same
       // number a moment earlier, whose socket is there while ours gives up.
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      const auto ours = [&] {
-        const auto owner = files::readBytes(lock);
-        return owner && std::atoi(owner->c_str()) == pid_;
-      };
       bool exited = false;
       const bool up = waitUntil(
           [&] {
             exited = testing::groupEnded(pid_);
-            return exited || (files::exists(socket) && ours());
+            return exited || (files::exists(socketOf(n)) && lockNames(n, pid_));
           },
           kWaitLimit);
       if (up && !exited) {
@@ -265,12 +259,16 @@ class PrivateDisplay {
   // ended, while the lock still names it (the socket first, so that the number stays taken
   // until both are gone).
   void removeLeftovers() const {
-    const std::string lock = "/tmp/.X" + std::to_string(number_) + "-lock";
-    const auto owner = files::readBytes(lock);
-    if (number_ < 0 || !owner || std::atoi(owner->c_str()) != pid_) return;
-    std::error_code ignored;
-    std::filesystem::remove("/tmp/.X11-unix/X" + std::to_string(number_), ignored);
-    std::filesystem::remove(lock, ignored);
+    if (number_ < 0 || !lockNames(number_, pid_)) return;
+    files::remove(socketOf(number_));
+    files::remove(lockOf(number_));
+  }
+  // The X server's files of a display number in /tmp, and whether its lock names that process.
+  static std::string lockOf(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
+  static std::string socketOf(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
+  static bool lockNames(int n, pid_t pid) {
+    const auto owner = files::readBytes(lockOf(n));
+    return owner && std::atoi(owner->c_str()) == pid;
   }
 
   pid_t pid_ = -1;

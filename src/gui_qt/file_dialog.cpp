@@ -135,4 +135,37 @@ void setUpFileDialog(QFileDialog& dialog) {
   new ColumnFit(*list);
 }
 
+QFileDialog* fileDialogOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget())
+    if (auto* dialog = qobject_cast<QFileDialog*>(const_cast<QWidget*>(w))) return dialog;
+  return nullptr;
+}
+
+bool fileDialogsOwnBox(const QWidget* window) {
+  const QFileDialog* dialog = fileDialogOf(window);
+  return dialog && dialog != window;
+}
+
+QStringList qtFilters(const QString& filter) {
+  const QStringList parts = filter.split(u'|');
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(u';', u' ');
+    const QString& name = parts[i];
+    out << (name.contains(u'(') ? name : name + QStringLiteral(" (") + patterns + u')');
+  }
+  return out;
+}
+
+QFileDialog* makeFileDialog(QWidget* parent, const QString& title, const QString& start, const QStringList& filters,
+                            const QString& selected, bool save) {
+  auto* picker = new QFileDialog(parent, title, start, filters.join(QStringLiteral(";;")));
+  setUpFileDialog(*picker);
+  picker->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  picker->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!selected.isEmpty()) picker->selectNameFilter(selected);
+  return picker;
+}
+
 }  // namespace kz::gui

@@ -2,7 +2,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileOpenEvent>
 #include <QFocusEvent>
 #include <QInputMethod>
@@ -26,6 +25,7 @@
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "gui_qt/display.h"
+#include "gui_qt/file_dialog.h"
 #include "gui_qt/form_window.h"
 #include "gui_qt/keyboard.h"
 
@@ -77,17 +77,11 @@ bool windowGone(QObject* object) {
   return object->isWindowType() && !static_cast<QWindow*>(object)->isVisible();
 }
 
-// A file dialog of Qt's own, or a question of its own over one, that has the keyboard; nullptr
-// when none is up. The keys typed for its pop-ups (the name box's completer list, which comes
-// and goes as the user types, its combo boxes' lists, its menus) belong to the dialog. The
-// program's own boxes are no such dialog: a key typed after one's answer waits for the work the
-// answer goes on with.
-QWidget* fileDialogUp() {
-  QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || !modal->isVisible()) return nullptr;
-  for (QWidget* w = modal; w; w = w->parentWidget())
-    if (qobject_cast<QFileDialog*>(w)) return modal;
-  return nullptr;
+// A pop-up (a menu, a combo box's list, a completer's list) that the widget lies in, or the
+// window-system window of one.
+bool inPopup(QObject* object) {
+  if (object->isWidgetType()) return static_cast<QWidget*>(object)->window()->windowType() == Qt::Popup;
+  return object->isWindowType() && static_cast<QWindow*>(object)->type() == Qt::Popup;
 }
 
 const QPointingDevice* deviceOf(const QPointerEvent* e) {
@@ -301,6 +295,13 @@ bool HeldInput::holds(QObject* watched, QEvent* event) {
     }
   }
   if (event->type() == QEvent::ShortcutOverride) {
+    // A pop-up that is up takes some keys as they are offered as shortcuts (a combo box's list
+    // its Return, Escape and F4) and hides at once: the key itself then reaches its window gone.
+    if (inPopup(watched) && !windowGone(watched)) {
+      takenByPopup_.push_back(idOf(*static_cast<QKeyEvent*>(event)));
+      keepNewest(takenByPopup_, 16);
+      return false;
+    }
     // Taken by the focus: no shortcut acts now, and the key comes on to be held. Its
     // shortcut is looked for at its turn.
     if (!holdsKeyFor(formWindowOf(watched))) return false;
@@ -312,21 +313,23 @@ bool HeldInput::holds(QObject* watched, QEvent* event) {
   FormWindow* w = formWindowOf(watched);
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   if (event->type() == QEvent::KeyPress && !w && windowGone(watched)) {
-    // Sent to a pop-up of a file dialog that has gone since (the completer's list, hidden as
-    // the text typed stops matching): typed in the dialog, it goes where the dialog's keys go
-    // now, at once and in order, as in Qt's own dialog, where the list hands its keys to the
-    // name box whether it shows or not.
-    if (QWidget* dialog = fileDialogUp(); dialog && dialog->windowHandle()) {
-      remakeKey(*static_cast<QKeyEvent*>(event), *dialog->windowHandle());
+    // Sent to a box or pop-up that has gone. Qt's own: the key a pop-up took as it hid (its
+    // pick, its Escape), and any key while a file dialog is up (the name box's completer list
+    // hands the keys it gets to the name box, shown or not). Else it was typed after the
+    // answer, for the program's window under it, while the window system still sent keys to
+    // the box or pop-up: it waits for the work the answer goes on with, which often opens
+    // another window, and then acts where the keyboard is, as a key typed after the answer
+    // would; with no work at hand it is made again there at once. Its release is left there:
+    // the press is what acts.
+    const auto& k = *static_cast<QKeyEvent*>(event);
+    if (takenByPopup(k) || fileDialogOf(QApplication::activeModalWidget())) return false;
+    w = keyboard_.keyWindow();
+    if (!w) return false;
+    if (!std::ranges::any_of(forms::loadedForms(), [](const forms::Form* f) { return f->handlerRunning(); })) {
+      if (QWindow* window = w->windowHandle()) remakeKey(k, *window);
       event->accept();
       return true;
     }
-    // Sent to a box or menu that has been answered since (typed just after its answer key): the
-    // key waits for the work the answer goes on with, which often opens another window, and then
-    // acts where the keyboard is, as a key typed after the answer would. Its release is left
-    // there: the press is what acts.
-    w = keyboard_.keyWindow();
-    if (!w) return false;
   } else if (!(key ? holdsKeyFor(w) : holdsFor(w))) {
     return false;
   }
@@ -341,6 +344,18 @@ bool HeldInput::holds(QObject* watched, QEvent* event) {
   }
   event->accept();  // taken: Qt offers it to no parent
   if (focusMoved_) takeBackFocus();
+  // Held behind input whose turn is due (its window's work over): its turn is posted with them.
+  release();
+  return true;
+}
+
+bool HeldInput::takenByPopup(const QKeyEvent& key) {
+  const KeyId id = idOf(key);
+  const auto it = std::ranges::find_if(takenByPopup_, [&](const KeyId& t) {
+    return t.code == id.code && t.state == id.state && t.time == id.time;
+  });
+  if (it == takenByPopup_.end()) return false;
+  takenByPopup_.erase(it);
   return true;
 }
 

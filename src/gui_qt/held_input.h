@@ -119,6 +119,8 @@ class HeldInput final : public QObject, public QAbstractNativeEventFilter {
   // find the focus where it was; the press moves it at its turn.
   bool hidesFocusMove(QObject* watched, const QFocusEvent* event);
   void takeBackFocus();
+  // The key press was offered to a pop-up that was up, as a shortcut, and the pop-up hid.
+  bool takenByPopup(const QKeyEvent& key);
 
   const Keyboard& keyboard_;
   std::deque<Held> held_;
@@ -134,6 +136,7 @@ class HeldInput final : public QObject, public QAbstractNativeEventFilter {
   std::uint32_t endWindow_ = 0;  // X: the window of our own the end messages go to
   std::vector<KeyId> keptFromInputMethod_;  // came while the focus window held its input
   std::vector<KeyId> withInputMethod_;      // given to the input method at their turns
+  std::vector<KeyId> takenByPopup_;         // offered to a pop-up that was up, as shortcuts
 };
 
 }  // namespace kz::gui

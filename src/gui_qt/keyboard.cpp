@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "gui_qt/display.h"
+#include "gui_qt/file_dialog.h"
 #include "gui_qt/form_window.h"
 #include "gui_qt/qt_front_end.h"
 
@@ -28,10 +29,12 @@ bool disabled(const FormWindow* w) { return up(w) && !w->acceptsInput(); }
 // The X window of one of the program's windows, created already; 0 when there is none.
 xcb_window_t xWindowOf(QWindow* w) { return w && w->handle() ? static_cast<xcb_window_t>(w->winId()) : 0; }
 
-// A box or dialog of Qt's own blocks the window (Qt drops the keys it gets).
+// A box or dialog that the program opened blocks the window (Qt drops the keys it gets). A file
+// dialog's own question is Qt's: it takes its keys as Qt gives them.
 bool boxBlocking(QWindow* w) {
   QWindow* box = nullptr;
-  return QGuiApplicationPrivate::instance()->isWindowBlocked(w, &box) && box;
+  return QGuiApplicationPrivate::instance()->isWindowBlocked(w, &box) && box &&
+         !fileDialogsOwnBox(QWidget::find(box->winId()));
 }
 
 // An X key event as read, to be sent again later.
@@ -246,7 +249,7 @@ void Keyboard::dialogShowing(QWidget& dialog) {
   // typed right after the key that asked): Qt would drop them at the windows the box blocks, so
   // they go to the box. Keys read after this find the windows blocked (nativeEventFilter).
   QWindow* box = dialog.windowHandle();
-  if (!dialog.isModal() || !box) return;
+  if (!dialog.isModal() || !box || fileDialogsOwnBox(&dialog)) return;
   using Queue = QWindowSystemInterfacePrivate;
   std::vector<Queue::WindowSystemEvent*> queued;
   while (Queue::WindowSystemEvent* e = Queue::windowSystemEventQueue.takeFirstOrReturnNull()) queued.push_back(e);

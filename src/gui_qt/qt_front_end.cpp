@@ -67,7 +67,8 @@ constexpr int kUnloadedRetryMs = 50;
 QAbstractButton* boxButtonFor(QObject* watched, const QKeyEvent& key) {
   if (!watched->isWidgetType() || (key.modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier))) return nullptr;
   auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
-  if (!box || !box->isVisible() || key.key() < Qt::Key_A || key.key() > Qt::Key_Z) return nullptr;
+  // A file dialog's own question answers its access keys as Qt does.
+  if (!box || fileDialogsOwnBox(box) || !box->isVisible() || key.key() < Qt::Key_A || key.key() > Qt::Key_Z) return nullptr;
   for (QAbstractButton* b : box->buttons()) {
     const QKeySequence access = QKeySequence::mnemonic(b->text());
     if (!access.isEmpty() && access[0].key() == key.key() && b->isVisible() && b->isEnabled()) return b;
@@ -739,40 +740,19 @@ QAction* QtFrontEnd::execMenu(QMenu& menu, QPoint at) {
   return chosen ? *chosen : nullptr;
 }
 
-namespace {
-
-// "Weight files (*.kzw)|*.kzw|All files (*.*)|*.*" -> Qt's "Weight files (*.kzw);;All files (*.*)".
-QStringList qtFilters(const std::string& filter) {
-  const QStringList parts = qs(filter).split(u'|');
-  QStringList out;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(u';', u' ');
-    const QString& name = parts[i];
-    out << (name.contains(u'(') ? name : name + QStringLiteral(" (") + patterns + u')');
-  }
-  return out;
-}
-
-}  // namespace
-
 std::optional<std::string> QtFrontEnd::fileDialog(forms::FileDialog& dialog, forms::FileDialogKind kind) {
   flush();
   if (endPending()) return std::nullopt;
   if (answerer_) return answerer_->fileDialog(dialog, kind);
   const bool save = kind == forms::FileDialogKind::Save;
-  const QStringList filters = qtFilters(dialog.filter());
+  const QStringList filters = qtFilters(qs(dialog.filter()));
   const QString selected = filters.value(dialog.filterIndex() - 1);
   QString start = qs(dialog.initDir());
   if (!dialog.fileName().empty()) start = QDir(start).filePath(qs(dialog.fileName()));
   QString title = qs(dialog.dialogTitle());
   if (title.isEmpty()) title = QString::fromUtf8(save ? "名前を付けて保存" : "開く");
-  auto* picker = new QFileDialog(dialogParent(), title, start, filters.join(QStringLiteral(";;")));
-  setUpFileDialog(*picker);
+  QFileDialog* picker = makeFileDialog(dialogParent(), title, start, filters, selected, save);
   const QPointer<QFileDialog> alive(picker);
-  picker->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  picker->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!selected.isEmpty()) picker->selectNameFilter(selected);
   const auto code = blockingExec(picker, [picker] { return picker->exec(); });
   if (!code) return std::nullopt;
   const bool accepted = *code == QDialog::Accepted;

@@ -608,5 +608,53 @@ TEST_P(SaveDialogTypedFast, KeepsEveryLetterOfTheName) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveDialogTypedFast, ::testing::Bool(), underOpenboxOrNot);
 
+// The count window's 伝承率 box on its 設定4(&D) page, its list opened by the keyboard (Alt+Down
+// or F4), walked by an arrow and closed by Return (a pick) or Escape, at a person's pace. A pick
+// acts as a pick (the box shows the next item; Escape leaves it), and the window takes the next
+// key as typed, without waiting for anything: メモ(&Y) opens the memo, whose 閉じる(&A) gives the
+// keyboard back. (The list took its closing key as Qt offered it as a shortcut and hid; the key
+// itself then reached the list's window gone, and was once held there for good.)
+using ComboListByTheKeyboard = OnADisplayOfItsOwn;
+
+TEST_P(ComboListByTheKeyboard, PicksAndLeavesTheWindowTakingKeys) {
+  ASSERT_NO_FATAL_FAILURE(startDisplay());
+  if (IsSkipped()) return;
+  std::string count;
+  ASSERT_NO_FATAL_FAILURE(openTheCountWindow(display_, count));
+  const auto key = [&](const std::string& k) {
+    const bool sent = outputOf({"xdotool", "key", k}, display_.name()).has_value();
+    std::this_thread::sleep_for(150ms);
+    return sent;
+  };
+  // The box's text, as the user sees it: the ink of its line.
+  const auto shown = [&] { return display_.inkedPixels(count, 30, 66, 200, 16); };
+  constexpr const char* kMemo = "Kazusora  メモ";
+  for (const char* open : {"alt+Down", "F4"})
+    for (const char* close : {"Return", "Escape"}) {
+      const std::string how = std::string(open) + ", Down, " + close;
+      // The page's tab, then the box.
+      ASSERT_TRUE(key("alt+d") && key("Tab"));
+      const auto before = shown();
+      ASSERT_TRUE(before) << "the server gave no picture";
+      ASSERT_TRUE(key(open) && key("Down") && key(close));
+      std::this_thread::sleep_for(300ms);
+      EXPECT_EQ(shown() != before, std::string(close) == "Return")
+          << how << ": " << (std::string(close) == "Return" ? "no pick shown" : "the box changed");
+      ASSERT_TRUE(key("alt+y"));
+      std::vector<std::string> memo;
+      ASSERT_TRUE(waitUntil([&] { return !(memo = display_.windowsTitled(kMemo)).empty() || !running(); }, kFocusLimit))
+          << how << ": メモ(&Y) did not open the memo, " << state();
+      ASSERT_TRUE(waitUntil([&] { return display_.focused() == memo[0]; }, kFocusLimit))
+          << how << ": the memo has not the keyboard";
+      ASSERT_TRUE(key("alt+a"));
+      ASSERT_TRUE(waitUntil([&] { return display_.windowsTitled(kMemo).empty() && display_.focused() == count; },
+                            kFocusLimit))
+          << how << ": the memo did not close, or the count window did not get the keyboard back";
+    }
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, ComboListByTheKeyboard, ::testing::Bool(), underOpenboxOrNot);
+
 }  // namespace
 }  // namespace kz

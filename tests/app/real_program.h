@@ -453,33 +453,45 @@ class RealProgram : public ::testing::Test {
                       [clock] { return clock->now(); });
   }
 
-  // The program up on the display, and the probability window's save dialog ("名前を付けて
-  // 保存(&B)") opened as a user gets there (the draw table served for the data-count window's
-  // history): "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)"; "確率(&U)"; then the dialog's
-  // window, and the probability window's in `probability` when asked.
-  void openTheSaveDialog(PrivateDisplay& display, std::string& dialog, std::string* probability = nullptr) {
+  // The window titled `to` once the keys typed into `from` have brought it up; empty when it
+  // did not come within the wait's bound.
+  std::string next(PrivateDisplay& display, const std::string& from, const std::vector<std::string>& keys,
+                   const std::string& to) {
+    std::vector<std::string> windows;
+    return display.typeInto(from, keys) &&
+                   waitUntil([&] { return !(windows = display.windowsTitled(to)).empty() || !running(); },
+                             kWaitLimit) &&
+                   running()
+               ? windows[0]
+               : std::string();
+  }
+
+  // The program up on the display, and its count window opened as a user gets there (the draw
+  // table served for the data-count window's history), each window by its access keys:
+  // "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)". The count window's id in `count`.
+  void openTheCountWindow(PrivateDisplay& display, std::string& count) {
     ASSERT_NO_FATAL_FAILURE(serveTheDrawTable());
     std::string main;
     ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
-    // Each window by its access keys: "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)";
-    // "確率(&U)"; "名前を付けて保存(&B)".
-    const auto next = [&](const std::string& from, const std::vector<std::string>& keys, const std::string& to) {
-      std::vector<std::string> windows;
-      return display.typeInto(from, keys) &&
-             waitUntil([&] { return !(windows = display.windowsTitled(to)).empty() || !running(); }, kWaitLimit) &&
-             running() ? windows[0] : std::string();
-    };
-    const std::string data = next(main, {"alt+a"}, "Kazusora  データ数決定画面");
+    const std::string data = next(display, main, {"alt+a"}, "Kazusora  データ数決定画面");
     ASSERT_FALSE(data.empty()) << "no data-count window within " << kWaitLimit.count() << " s, " << state();
     std::this_thread::sleep_for(500ms);
-    const std::string count = next(data, {"alt+r", "alt+u"}, "Kazusora  個数決定画面");
+    count = next(display, data, {"alt+r", "alt+u"}, "Kazusora  個数決定画面");
     ASSERT_FALSE(count.empty()) << "no count window within " << kWaitLimit.count() << " s, " << state();
     std::this_thread::sleep_for(500ms);
-    const std::string est = next(count, {"alt+u"}, "Kazusora  確率設定");
+  }
+
+  // The program up on the display, and the probability window's save dialog ("名前を付けて
+  // 保存(&B)") opened as a user gets there: the count window as above, "確率(&U)", then the
+  // dialog's window, and the probability window's in `probability` when asked.
+  void openTheSaveDialog(PrivateDisplay& display, std::string& dialog, std::string* probability = nullptr) {
+    std::string count;
+    ASSERT_NO_FATAL_FAILURE(openTheCountWindow(display, count));
+    const std::string est = next(display, count, {"alt+u"}, "Kazusora  確率設定");
     ASSERT_FALSE(est.empty()) << "no probability window within " << kWaitLimit.count() << " s, " << state();
     if (probability) *probability = est;
     std::this_thread::sleep_for(500ms);
-    dialog = next(est, {"alt+b"}, "名前を付けて保存");
+    dialog = next(display, est, {"alt+b"}, "名前を付けて保存");
     ASSERT_FALSE(dialog.empty()) << "no save dialog within " << kWaitLimit.count() << " s, " << state();
   }
 

@@ -469,10 +469,10 @@ class RealProgram : public ::testing::Test {
   // The program up on the display, and its count window opened as a user gets there (the draw
   // table served for the data-count window's history), each window by its access keys:
   // "条件設定(&A)"; "総数に拘らない(&R)" and "次へ(&U)". The count window's id in `count`.
-  void openTheCountWindow(PrivateDisplay& display, std::string& count) {
+  void openTheCountWindow(PrivateDisplay& display, std::string& count, const std::vector<std::string>& extraEnv = {}) {
     ASSERT_NO_FATAL_FAILURE(serveTheDrawTable());
     std::string main;
-    ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main));
+    ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display, main, extraEnv));
     const std::string data = next(display, main, {"alt+a"}, "Kazusora  データ数決定画面");
     ASSERT_FALSE(data.empty()) << "no data-count window within " << kWaitLimit.count() << " s, " << state();
     std::this_thread::sleep_for(500ms);
@@ -484,9 +484,10 @@ class RealProgram : public ::testing::Test {
   // The program up on the display, and the probability window's save dialog ("名前を付けて
   // 保存(&B)") opened as a user gets there: the count window as above, "確率(&U)", then the
   // dialog's window, and the probability window's in `probability` when asked.
-  void openTheSaveDialog(PrivateDisplay& display, std::string& dialog, std::string* probability = nullptr) {
+  void openTheSaveDialog(PrivateDisplay& display, std::string& dialog, std::string* probability = nullptr,
+                         const std::vector<std::string>& extraEnv = {}) {
     std::string count;
-    ASSERT_NO_FATAL_FAILURE(openTheCountWindow(display, count));
+    ASSERT_NO_FATAL_FAILURE(openTheCountWindow(display, count, extraEnv));
     const std::string est = next(display, count, {"alt+u"}, "Kazusora  確率設定");
     ASSERT_FALSE(est.empty()) << "no probability window within " << kWaitLimit.count() << " s, " << state();
     if (probability) *probability = est;

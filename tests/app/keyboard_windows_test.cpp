@@ -656,5 +656,67 @@ TEST_P(ComboListByTheKeyboard, PicksAndLeavesTheWindowTakingKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Picks, ComboListByTheKeyboard, ::testing::Bool(), underOpenboxOrNot);
 
+// The details window's pop-up menu, opened by a right click on a row of its list and closed by
+// the keyboard at a person's pace: Escape leaves the list as it was, Down and Return pick
+// 絞り込み(&Y), which narrows the list to that row; either way the window takes the next key as
+// typed: 統計(&E) opens the statistics window, whose 閉じる(&K) gives the keyboard back.
+using DetailsMenuByTheKeyboard = OnADisplayOfItsOwn;
+
+TEST_P(DetailsMenuByTheKeyboard, PicksAndLeavesTheWindowTakingKeys) {
+  ASSERT_NO_FATAL_FAILURE(startDisplay());
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(serveTheDrawTable());
+  std::string main;
+  ASSERT_NO_FATAL_FAILURE(startToTheMainWindow(display_, main));
+  const std::string data = next(display_, main, {"alt+a"}, "Kazusora  データ数決定画面");
+  ASSERT_FALSE(data.empty()) << "no data-count window, " << state();
+  std::this_thread::sleep_for(500ms);
+  const std::string sum = next(display_, data, {"alt+u"}, "Kazusora  総数決定画面");
+  ASSERT_FALSE(sum.empty()) << "no sum window, " << state();
+  std::this_thread::sleep_for(1s);
+  // A row of the sum window's list of sums (its past draws) opens the details window.
+  ASSERT_TRUE(display_.mouse({"mousemove", "--window", sum, "612", "120", "click", "--repeat", "2", "--delay", "80", "1"}));
+  std::vector<std::string> up;
+  ASSERT_TRUE(waitUntil([&] { return !(up = display_.windowsTitled("Kazusora  詳細")).empty() || !running(); }, kWaitLimit))
+      << "no details window, " << state();
+  const std::string details = up[0];
+  ASSERT_TRUE(waitUntil([&] { return display_.focused() == details; }, kFocusLimit));
+  std::this_thread::sleep_for(500ms);
+  const auto key = [&](const std::string& k) {
+    const bool sent = outputOf({"xdotool", "key", k}, display_.name()).has_value();
+    std::this_thread::sleep_for(150ms);
+    return sent;
+  };
+  // The list's second row, as the user sees it: ink while it holds a draw.
+  const auto secondRowShown = [&] {
+    const auto ink = display_.inkedPixels(details, 20, 114, 30, 10);
+    return ink && std::ranges::any_of(*ink, [](const std::vector<bool>& row) { return std::ranges::find(row, true) != row.end(); });
+  };
+  ASSERT_TRUE(secondRowShown()) << "the details list shows no second row";
+  constexpr const char* kStatistics = "Kazusora  統計";
+  for (const std::vector<std::string>& close : {std::vector<std::string>{"Escape"}, std::vector<std::string>{"Down", "Return"}}) {
+    const bool pick = close.size() == 2;
+    const std::string how = pick ? "Down, Return" : "Escape";
+    ASSERT_TRUE(display_.mouse({"mousemove", "--window", details, "43", "102", "click", "3"}));
+    std::this_thread::sleep_for(500ms);  // the menu up
+    for (const std::string& k : close) ASSERT_TRUE(key(k));
+    std::this_thread::sleep_for(300ms);
+    if (pick) waitUntil([&] { return !secondRowShown(); }, kFocusLimit);
+    EXPECT_NE(secondRowShown(), pick) << how << ": " << (pick ? "the list was not narrowed" : "the list changed");
+    ASSERT_TRUE(key("alt+e"));
+    ASSERT_TRUE(waitUntil([&] { return !(up = display_.windowsTitled(kStatistics)).empty() || !running(); }, kFocusLimit))
+        << how << ": 統計(&E) did not open the statistics window, " << state();
+    ASSERT_TRUE(waitUntil([&] { return display_.focused() == up[0]; }, kFocusLimit))
+        << how << ": the statistics window has not the keyboard";
+    ASSERT_TRUE(key("alt+k"));
+    ASSERT_TRUE(waitUntil([&] { return display_.windowsTitled(kStatistics).empty() && display_.focused() == details; },
+                          kFocusLimit))
+        << how << ": the statistics window did not close, or the details window did not get the keyboard back";
+  }
+  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, DetailsMenuByTheKeyboard, ::testing::Bool(), underOpenboxOrNot);
+
 }  // namespace
 }  // namespace kz

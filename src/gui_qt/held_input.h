@@ -23,6 +23,9 @@
 //   program at work: so a command that a turn starts does not take the inputs typed after it.
 // - Input that comes while a window still holds input waits behind it; a window whose handler
 //   still runs keeps all of its own.
+// - Qt's own widgets (the file dialogs and all in them, the lists of combo boxes, menus, the
+//   completer) take their input as Qt gives it to them: nothing of theirs is held or made again,
+//   nor the key a pop-up took as it hid, which reaches the pop-up's window after it has gone.
 #pragma once
 #include <QAbstractNativeEventFilter>
 #include <QObject>

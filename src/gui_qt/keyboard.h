@@ -29,6 +29,8 @@
 //   system (a task bar, Alt+Tab), goes to the window over it, as Qt sends the activation of a
 //   window a modal box blocks to the box. The window over it is the one shown in the same piece
 //   of work just before the disable, or the first one shown while it is disabled.
+// - A file dialog's own question is Qt's: it takes its keys as Qt gives them to it, and none
+//   is kept or handed to it by these rules.
 // - Keys the X server sent to a window before the keyboard moved on (typed ahead across a close
 //   or an open, while the server's focus still lagged behind the program's) go, in the order
 //   typed, to the window that has the keyboard now: whether the window they were sent to is

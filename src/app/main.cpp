@@ -20,7 +20,7 @@
 #include "program/program.h"
 
 namespace {
-// How long the end waits for the sound cue's close (a few milliseconds where sound works).
+// How long the end waits for the sound cue's close to be handed to the sound helper (a moment).
 constexpr std::chrono::milliseconds kSoundCloseWait{500};
 }  // namespace
 
@@ -56,10 +56,12 @@ int main(int argc, char** argv) {
   frontEnd.followDisplay();
   // Without its display run() does not return: the process ends there, the shutdown run.
   const int status = frontEnd.run(kz::main_window::mainForm());
-  // The shutdown closed the sound cue on the sound thread; a sound system that hangs keeps that
-  // thread inside the sound library, so the end waits for it only a moment, and then ends
-  // without the destructors, which would pull the library away from under that thread. The
-  // shutdown has written every file, each closed as it was written.
+  // The shutdown closed the sound cue on the sound thread, which only hands it to the sound
+  // helper (platform/sound_process.h) and never waits for the helper, nor for its end: the sound
+  // library runs there alone. Should that thread still be starting the helper (its file on a disk
+  // that does not answer), the end does not wait for it either, and ends without the
+  // destructors, which would free the device under it. The shutdown has written every file,
+  // each closed as it was written.
   if (!s.desktop->soundSettled(kSoundCloseWait)) {
     std::fflush(nullptr);
     std::_Exit(status);

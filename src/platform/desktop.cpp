@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <climits>
 #include <csignal>
 #include <cerrno>
 #include <cstdlib>
@@ -18,34 +17,11 @@
 #include <vector>
 
 #include "platform/desktop_bus.h"
-#include "platform/files.h"
-#include "platform/read_bounds.h"
 #include "platform/services.h"
-#include "platform/sound_output.h"
 #include "platform/sound_thread.h"
-
-#ifdef KZ_HAVE_SDL_MIXER
-#include <SDL.h>
-#include <SDL_mixer.h>
-#endif
-#ifdef KZ_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
 
 namespace kz {
 namespace {
-
-#ifdef KZ_HAVE_ALSA
-void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-#endif
-
-// A machine without a sound device has no sound cue; the sound library's own complaints
-// about the missing card would only fill the user's terminal.
-[[maybe_unused]] void quietAlsa() {
-#ifdef KZ_HAVE_ALSA
-  snd_lib_error_set_handler(&ignoreAlsaError);
-#endif
-}
 
 bool hasEnv(const char* name) {
   const char* v = std::getenv(name);
@@ -167,79 +143,6 @@ bool setClipboard(const std::string& text, bool clear) {
   return spawnFirstFound(choices, &text);
 }
 
-#ifdef KZ_HAVE_SDL_MIXER
-// The sound cue on SDL_mixer, run on the sound thread alone (platform/sound_thread.h).
-class SdlSound final : public SoundDevice {
- public:
-  ~SdlSound() override { close(); }
-
-  bool open(const std::string& path) override {
-    close();
-    // Nowhere to play it: neither the file nor the sound library is touched (the library would
-    // start its search for a card all the same).
-    if (!soundOutputLikely(SoundPlaces::ofThisMachine())) return false;
-    // Without the file there is simply no sound; the audio device is not even opened. The file
-    // is read by the program's own reader, which never waits on a FIFO of that name. The cue is
-    // held in memory while the program runs: a larger file than its bound gives no sound either.
-    static_assert(read_bounds::kSoundCue <= static_cast<std::size_t>(INT_MAX), "SDL takes the size as an int");
-    auto bytes = files::readBytes(path, read_bounds::kSoundCue);
-    if (!bytes) return false;
-    bytes_ = std::move(*bytes);
-    quietAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    audioInit_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-      close();
-      return false;
-    }
-    mixerOpen_ = true;
-    // The music reads from these bytes while it plays; they are kept until it is freed.
-    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1);
-    if (!music_) {
-      close();
-      return false;
-    }
-    return true;
-  }
-  bool playFromStart() override {
-    if (!music_) return false;
-    Mix_HaltMusic();
-    return Mix_PlayMusic(music_, 0) == 0;
-  }
-  bool stop() override {
-    if (!music_) return false;
-    Mix_HaltMusic();
-    return true;
-  }
-  void close() override {
-    if (music_) {
-      Mix_HaltMusic();
-      Mix_FreeMusic(music_);
-      music_ = nullptr;
-    }
-    if (mixerOpen_) Mix_CloseAudio();
-    if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    mixerOpen_ = audioInit_ = false;
-    bytes_.clear();
-  }
-
- private:
-  std::string bytes_;
-  Mix_Music* music_ = nullptr;
-  bool audioInit_ = false;
-  bool mixerOpen_ = false;
-};
-#else
-// A build without SDL_mixer has no sound cue.
-class NoSound final : public SoundDevice {
- public:
-  bool open(const std::string&) override { return false; }
-  bool playFromStart() override { return false; }
-  bool stop() override { return false; }
-  void close() override {}
-};
-#endif
-
 class SystemDesktop : public Desktop {
  public:
   bool clipboardClear() override { return setClipboard("", true); }
@@ -260,7 +163,8 @@ class SystemDesktop : public Desktop {
         {{"gnome-calculator"}, {"kcalc"}, {"galculator"}, {"mate-calc"}, {"xcalc"}});
   }
 
-  // Each only posts to the sound thread: the answer says the cue was asked for, not heard.
+  // Each only posts to the sound thread, whose device hands it to the sound helper
+  // (platform/sound_process.h): the answer says the cue was asked for, not heard.
   bool soundOpen(std::string_view path) override {
     sound_.open(std::string(path));
     return true;
@@ -291,13 +195,5 @@ class SystemDesktop : public Desktop {
 }  // namespace
 
 std::shared_ptr<Desktop> makeSystemDesktop() { return std::make_shared<SystemDesktop>(); }
-
-std::unique_ptr<SoundDevice> makeSystemSoundDevice() {
-#ifdef KZ_HAVE_SDL_MIXER
-  return std::make_unique<SdlSound>();
-#else
-  return std::make_unique<NoSound>();
-#endif
-}
 
 }  // namespace kz

@@ -46,7 +46,6 @@
 #include "platform/end_request.h"
 #include "platform/files.h"
 #include "platform/services.h"
-#include "platform/sound_output.h"
 
 #include "real_program.h"
 
@@ -1089,46 +1088,12 @@ TEST_F(ProgramWalkedWithTheKeyboard, TheMemoRoundItsFiftyThreeStopsBothWays) {
   EXPECT_EQ(files::readText(home_ + "MemoData.dat"), std::optional<std::string>("memoacxy"));
 }
 
-// Nowhere to play the cue (no driver chosen, no sound server, no playback device, no ALSA
-// configuration of one's own): the program never asks the mixer to open, so none of the sound
-// library's machinery runs in it. (SDL's ALSA back end would parse the sound configuration and
-// start a device watcher at nice 19, which a loaded machine starves while it holds what the
-// rest of the program waits for, the sanitizer allocator's lock, and leaves to end last.)
-using ProgramWithoutASoundDevice = RealProgram;
-
-TEST_F(ProgramWithoutASoundDevice, NeverOpensTheSoundLibrary) {
-#ifndef KZ_HAVE_SDL_MIXER
-  GTEST_SKIP() << "built without SDL_mixer: the program has no sound cue";
-#endif
-  // The program's runtime, home and configuration folders are the test's own, empty; the
-  // machine's own devices and configuration are what they are.
-  const std::string run = home_ + "run", config = home_ + "config";
-  std::filesystem::create_directory(run);
-  std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-  SoundPlaces places;
-  places.runtimeFolder = run;
-  places.homeFolder = home_;
-  places.configFolder = config;
-  if (soundOutputLikely(places)) GTEST_SKIP() << "this machine has a sound device or an ALSA configuration";
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  startProgram("", {"LD_PRELOAD=" KZ_HUNG_SOUND_PATH, "KZ_HUNG_SOUND=", "KZ_SOUND_LOG=" + home_ + "sound.log",
-                    "SDL_AUDIODRIVER=", "PULSE_SERVER=", "PIPEWIRE_REMOTE=", "XDG_RUNTIME_DIR=" + run, "HOME=" + home_,
-                    "XDG_CONFIG_HOME=" + config,
-                    std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
-  // The cue is opened as the start ends: its open, where the machine had a device, would have
-  // reached the mixer within this.
-  ASSERT_TRUE(waitUntil([&] { return exists("DataFolder") || !running(); }, kWaitLimit));
-  ASSERT_TRUE(running()) << "the program ended on its own";
-  waitUntil([&] { return exists("sound.log") || !running(); }, 3s);
-  expectEndedThroughTheShutdown(endWith({SIGTERM}));
-  EXPECT_EQ(files::readBytes(home_ + "sound.log").value_or(""), "");
-}
-
 enum class SoundFaultKind {
   SilentServer,  // PULSE_SERVER names a loopback port that takes the connection and never answers
   HungOpen,      // the mixer's open never returns (tests/app/hung_sound.cpp)
   HungClose,     // the mixer opens (SDL's dummy driver) and its close never returns
   Working,       // the mixer opens and closes (SDL's dummy driver): the end closes the cue
+  NoCard,        // SDL's ALSA back end started where there may be no card at all
 };
 
 struct SoundFault {
@@ -1142,13 +1107,45 @@ class ProgramWithASoundSystemThatHangs : public RealProgram, public ::testing::W
  protected:
   std::string soundLog() const { return files::readBytes(home_ + "sound.log").value_or(""); }
   bool soundLogHas(const std::string& line) const { return soundLog().find(line + "\n") != std::string::npos; }
+
+  // The program's sound helper (kazusora-sound), among the children of any of its threads; -1
+  // when it has none.
+  static pid_t soundHelperOf(pid_t program) {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(program) + "/task", error)) {
+      std::istringstream children(files::readBytes(task.path().string() + "/children").value_or(""));
+      for (pid_t child; children >> child;)
+        if (std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/exe", error).filename() == "kazusora-sound")
+          return child;
+    }
+    return -1;
+  }
+  // Whether a library of that name is mapped into the process.
+  static bool maps(pid_t pid, const std::string& library) {
+    return files::readBytes("/proc/" + std::to_string(pid) + "/maps").value_or("").find("/" + library) != std::string::npos;
+  }
+  // The program, a child of the test's, has ended with all its threads, and is not reaped: its
+  // main thread shows as ended (a zombie) while the rest of it still tears down.
+  bool programEnded() const {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+  }
+  // Gone, or its main thread ended and not yet reaped.
+  static bool ended(pid_t pid) {
+    const auto stat = files::readBytes("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat) return true;
+    const std::size_t close = stat->rfind(')');
+    return close != std::string::npos && close + 2 < stat->size() && ((*stat)[close + 2] == 'Z' || (*stat)[close + 2] == 'X');
+  }
 };
 
-// The sound cue is opened as the start ends and closed first thing in the shutdown. A sound
-// system that hangs (a sound server that takes the connection and never answers, the mixer's
-// open or close that never returns) costs the cue alone: the program comes up with its main
-// window, and a signal then takes it through its shutdown, which writes the settings, and it
-// ends with status 0, not by the last resort.
+// The sound cue is opened as the start ends and closed first thing in the shutdown. The sound
+// library runs in the program's sound helper, never in the program: a sound system that hangs
+// (a sound server that takes the connection and never answers, the mixer's open or close that
+// never returns) or one that starts its machinery for no card costs the cue alone: the program
+// comes up with its main window, and a signal then takes it through its shutdown, which writes
+// the settings, and it ends with status 0, not by the last resort. The helper goes by itself
+// once the program has ended, before the test would end what is left of the program's group.
 TEST_P(ProgramWithASoundSystemThatHangs, TheEndStillWritesItsFiles) {
 #ifndef KZ_HAVE_SDL_MIXER
   GTEST_SKIP() << "built without SDL_mixer: the program has no sound cue";
@@ -1160,16 +1157,26 @@ TEST_P(ProgramWithASoundSystemThatHangs, TheEndStillWritesItsFiles) {
     if (!display.start()) GTEST_SKIP() << "no X server could be started";
   }
   SilentListener soundServer;
-  std::vector<std::string> env;
+  // The shim is loaded (into the helper as into the program) before the sanitizer's run-time,
+  // which then must not object.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::vector<std::string> env = {"LD_PRELOAD=" KZ_HUNG_SOUND_PATH, "KZ_SOUND_LOG=" + home_ + "sound.log",
+                                  std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
   if (fault.kind == SoundFaultKind::SilentServer) {
     ASSERT_TRUE(soundServer.start(14000));
-    env = {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=tcp:127.0.0.1:" + std::to_string(soundServer.port())};
+    env.insert(env.end(), {"KZ_HUNG_SOUND=", "SDL_AUDIODRIVER=pulseaudio",
+                           "PULSE_SERVER=tcp:127.0.0.1:" + std::to_string(soundServer.port())});
+  } else if (fault.kind == SoundFaultKind::NoCard) {
+    // Its runtime folder and home the test's own, empty: no sound server, no ALSA configuration
+    // of the user's.
+    const std::string run = home_ + "run";
+    std::filesystem::create_directory(run);
+    std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+    env.insert(env.end(), {"KZ_HUNG_SOUND=", "SDL_AUDIODRIVER=alsa", "PULSE_SERVER=", "XDG_RUNTIME_DIR=" + run,
+                           "HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "config"});
   } else {
-    const char* asan = std::getenv("ASAN_OPTIONS");
     const char* hung = fault.kind == SoundFaultKind::HungOpen ? "open" : fault.kind == SoundFaultKind::HungClose ? "close" : "";
-    // The shim is loaded before the sanitizer's run-time, which then must not object.
-    env = {"LD_PRELOAD=" KZ_HUNG_SOUND_PATH, std::string("KZ_HUNG_SOUND=") + hung, "KZ_SOUND_LOG=" + home_ + "sound.log",
-           "SDL_AUDIODRIVER=dummy", std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
+    env.insert(env.end(), {std::string("KZ_HUNG_SOUND=") + hung, "SDL_AUDIODRIVER=dummy"});
   }
   startProgram(fault.onX ? display.name() : "", env);
 
@@ -1179,6 +1186,7 @@ TEST_P(ProgramWithASoundSystemThatHangs, TheEndStillWritesItsFiles) {
     switch (fault.kind) {
       case SoundFaultKind::SilentServer: return soundServer.connected(5ms);
       case SoundFaultKind::HungOpen: return soundLogHas("open");
+      case SoundFaultKind::NoCard: return soundLogHas("failed") || soundLogHas("opened");
       default: return soundLogHas("opened");
     }
   };
@@ -1197,8 +1205,22 @@ TEST_P(ProgramWithASoundSystemThatHangs, TheEndStillWritesItsFiles) {
     ASSERT_TRUE(running()) << "the program ended on its own";
   }
   ASSERT_FALSE(exists("AppData.dat"));
+  const pid_t helper = soundHelperOf(pid_);
+  ASSERT_GT(helper, 0) << "no sound helper among the program's children";
+  EXPECT_TRUE(maps(helper, "libSDL2_mixer")) << "the helper has no sound library";
+  EXPECT_FALSE(maps(pid_, "libSDL2")) << "the sound library is in the program's own process";
 
-  expectEndedThroughTheShutdown(endWith({SIGTERM}));
+  // The program's end, and then the helper's, each by itself: the test neither reaps the one nor
+  // ends the other meanwhile.
+  const auto sent = Clock::now();
+  endAskedAt_ = std::filesystem::file_time_type::clock::now();
+  ::kill(pid_, SIGTERM);
+  ASSERT_TRUE(waitUntil([&] { return programEnded(); }, kWaitLimit)) << "still running after the signal";
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+  std::printf("signal to exit: %lld ms\n", static_cast<long long>(took.count()));
+  EXPECT_TRUE(waitUntil([&] { return ended(helper); }, kWaitLimit)) << "the helper outlived the program";
+  EXPECT_FALSE(running());
+  expectEndedThroughTheShutdown(took);
   if (fault.kind == SoundFaultKind::HungClose) {
     EXPECT_TRUE(soundLogHas("close")) << soundLog();
   }
@@ -1213,7 +1235,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundFault{"SilentSoundServerOnX", SoundFaultKind::SilentServer, true},
                       SoundFault{"MixerOpenHangs", SoundFaultKind::HungOpen, false},
                       SoundFault{"MixerCloseHangs", SoundFaultKind::HungClose, false},
-                      SoundFault{"MixerWorks", SoundFaultKind::Working, false}),
+                      SoundFault{"MixerWorks", SoundFaultKind::Working, false},
+                      SoundFault{"NoSoundCard", SoundFaultKind::NoCard, false}),
     [](const ::testing::TestParamInfo<SoundFault>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,12 +24,9 @@
 
 #include "platform/endpoints.h"
 #include "platform/files.h"
-#include "platform/read_bounds.h"
 #include "platform/services.h"
-#include "platform/sound_thread.h"
 #include "platform/test_doubles.h"
 #include "fifo_guard.h"
-#include "huge_files.h"
 #include "other_users.h"
 #include "small_disk.h"
 #include "temp_folder.h"
@@ -666,58 +663,12 @@ TEST(SystemDesktop, MissingProgramsAndSoundFileFailQuietly) {
   EXPECT_FALSE(desktop->openUrl("http://127.0.0.1/"));
   EXPECT_FALSE(desktop->startCalculator());
   EXPECT_FALSE(desktop->clipboardSetText("x"));
-  // The sound is the sound thread's: the calls only ask, and the device gives no sound.
+  // The sound is the sound thread's: the calls only ask, and the helper gives no sound.
   desktop->soundOpen(dir.file("crrect_answer3.mp3"));
   desktop->soundPlayFromStart();
   desktop->soundStop();
   desktop->soundClose();
   EXPECT_TRUE(desktop->soundSettled(std::chrono::seconds(30)));
-  auto sound = makeSystemSoundDevice();
-  EXPECT_FALSE(sound->open(dir.file("crrect_answer3.mp3")));
-  EXPECT_FALSE(sound->playFromStart());
-  EXPECT_FALSE(sound->stop());
-  sound->close();
-}
-
-TEST(SystemDesktop, PlaysTheShippedSoundCue) {
-  // SDL's dummy driver stands in for a sound card, so the cue must decode and play.
-  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  const std::string cue = std::string(KZ_TEST_DATA_DIR) + "/crrect_answer3.mp3";
-  auto sound = makeSystemSoundDevice();
-  ASSERT_TRUE(sound->open(cue));
-  EXPECT_TRUE(sound->playFromStart());
-  EXPECT_TRUE(sound->playFromStart());  // again from the start
-  EXPECT_TRUE(sound->stop());
-  sound->close();
-  EXPECT_FALSE(sound->playFromStart());
-  // The desktop's calls on its sound thread, done within its bound.
-  auto desktop = makeSystemDesktop();
-  EXPECT_TRUE(desktop->soundOpen(cue));
-  EXPECT_TRUE(desktop->soundPlayFromStart());
-  EXPECT_TRUE(desktop->soundStop());
-  desktop->soundClose();
-  EXPECT_TRUE(desktop->soundSettled(std::chrono::seconds(30)));
-}
-
-// The cue is held in memory while the program runs, so it is read only up to its bound: the
-// shipped cue padded to the bound still plays; followed by 3 GB of a hole it gives no sound, in
-// a process that may take only a little more memory.
-TEST(SystemDesktop, ASoundCueIsReadOnlyUpToItsBound) {
-  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  TempFolder dir;
-  const auto cue = files::readBytes(std::string(KZ_TEST_DATA_DIR) + "/crrect_answer3.mp3");
-  ASSERT_TRUE(cue);
-  const std::string padded = dir.file("padded.mp3"), huge = dir.file("huge.mp3");
-  kz::testing::writeSparseFile(padded, *cue, static_cast<std::int64_t>(read_bounds::kSoundCue));
-  kz::testing::writeSparseFile(huge, *cue);
-  auto sound = makeSystemSoundDevice();
-  EXPECT_TRUE(sound->open(padded));
-  sound->close();
-  EXPECT_EXIT(kz::testing::exitWithinMemory([&] {
-                auto fresh = makeSystemSoundDevice();
-                return !fresh->open(huge) && !fresh->playFromStart();
-              }),
-              ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -24,14 +24,19 @@ using namespace app_test;
 
 constexpr auto kSettle = 800ms;  // a person's look at what the keys did
 
-// One step: keys by xdotool's "key" or text by its "type", `ms` between keys.
+// One step: keys by xdotool's "key", text by its "type" (`ms` between keys), a click at a point
+// of the dialog's window, or a look until a pop-up shows (the completer's list, which comes
+// once the dialog has listed the folder: a person waits to see it before picking in it).
 struct Step {
-  enum Kind { Key, Type } kind;
+  enum Kind { Key, Type, Click, Popup } kind;
   std::vector<std::string> what;
   int ms = 100;
 };
 Step keys(std::vector<std::string> k, int ms = 100) { return {Step::Key, std::move(k), ms}; }
 Step type(std::string t, int ms = 60) { return {Step::Type, {std::move(t)}, ms}; }
+Step popupShown() { return {Step::Popup, {}}; }
+// The file types' box, where the dialog shows it at the size it opens in.
+Step clickTheFileTypes() { return {Step::Click, {"313", "384"}}; }
 
 struct Sequence {
   const char* name;
@@ -58,14 +63,16 @@ std::vector<Sequence> sequences() {
        {type("@c5.kzw"), keys({"Tab"}), keys({"F4", "Escape", "F4", "Up", "Escape"}), keys({"shift+Tab"}, 30)}},
       {"the file types' list by Alt+Down, reopened by Alt+Down and F4",
        {type("@c6.kzw"), keys({"Tab"}), keys({"alt+Down", "alt+Down", "F4", "Escape"})}},
+      {"the file types' list by a click, Down, Return, reopened by a click, Escape",
+       {type("@c12.kzw"), clickTheFileTypes(), keys({"Down", "Return"}), clickTheFileTypes(), keys({"Escape"})}},
       {"the folders' list by Alt+Down, Down, Return",
        {type("@c7.kzw"), keys({"Tab", "Tab", "Tab", "Tab"}), keys({"alt+Down", "Down", "Return"})}},
       {"the folders' list by F4, Escape, then Alt+Down, Escape",
        {type("@c8.kzw"), keys({"Tab", "Tab", "Tab", "Tab"}), keys({"F4", "Escape", "alt+Down", "Escape"})}},
       {"a completion picked by Down and Return, then a new path",
-       {type("@kz-real.X/ho"), keys({"Down", "Return"}), keys({"ctrl+a"}), type("@kz-real.X/home/k9.kzw"),
+       {type("@kz-real.X/ho"), popupShown(), keys({"Down", "Return"}), keys({"ctrl+a"}), type("@kz-real.X/home/k9.kzw"),
         keys({"Return"})}},
-      {"Escape while the completer's list shows", {type("@kz-real."), keys({"Escape"}), type("X/home/e10.kzw"), keys({"Return"})}},
+      {"Escape while the completer's list shows", {type("@kz-real."), popupShown(), keys({"Escape"}), type("X/home/e10.kzw"), keys({"Return"})}},
       {"the file list's menu by the Menu key, closed by Escape",
        {keys({"shift+Tab"}), keys({"Menu", "Escape"}), keys({"Tab"}), type("@m11.kzw")}},
       {"a replace question answered by Escape, then Alt+Y",
@@ -89,8 +96,8 @@ void makeTheFolder(const std::string& work) {
 // Drives one program's dialog: its window that opens the dialog by Alt+B, on its display.
 class Driver {
  public:
-  Driver(const PrivateDisplay& display, std::string work, std::function<bool()> alive)
-      : display_(display), work_(std::move(work)), alive_(std::move(alive)) {}
+  Driver(const PrivateDisplay& display, std::string work, std::function<bool()> alive, std::function<pid_t()> pid)
+      : display_(display), work_(std::move(work)), alive_(std::move(alive)), pid_(std::move(pid)) {}
   std::string opener;
 
   // Each sequence's end state, as a line; a failure to reach the dialog ends the list.
@@ -103,6 +110,15 @@ class Driver {
       }
       outputOf({"xdotool", "key", "ctrl+a"}, display_.name());
       for (const Step& step : s.steps) {
+        if (step.kind == Step::Popup) {
+          waitUntil([&] { return display_.windowsOf(pid_()) > windowsWithTheDialog_; }, kWaitLimit);
+          continue;
+        }
+        if (step.kind == Step::Click) {
+          display_.mouse({"mousemove", "--window", dialog_, step.what[0], step.what[1], "click", "1"});
+          std::this_thread::sleep_for(300ms);  // the list up
+          continue;
+        }
         std::vector<std::string> argv = {"xdotool", step.kind == Step::Key ? "key" : "type", "--delay",
                                          std::to_string(step.ms)};
         for (std::string what : step.what) {
@@ -134,10 +150,14 @@ class Driver {
       outputOf({"xdotool", "key", "alt+b"}, display_.name());
     }
     std::vector<std::string> dialog;
-    return waitUntil([&] { return !(dialog = display_.windowsTitled("名前を付けて保存")).empty() || !alive_(); },
-                     kWaitLimit) &&
-           alive_() && waitUntil([&] { return display_.focused() == dialog[0]; }, kWaitLimit) &&
-           (std::this_thread::sleep_for(300ms), true);
+    if (!waitUntil([&] { return !(dialog = display_.windowsTitled("名前を付けて保存")).empty() || !alive_(); },
+                   kWaitLimit) ||
+        !alive_() || !waitUntil([&] { return display_.focused() == dialog[0]; }, kWaitLimit))
+      return false;
+    dialog_ = dialog[0];
+    std::this_thread::sleep_for(300ms);
+    windowsWithTheDialog_ = display_.windowsOf(pid_());
+    return true;
   }
   // The weight files in the folder, and which of the two there at first were replaced.
   std::string filesNow() const {
@@ -158,6 +178,9 @@ class Driver {
   const PrivateDisplay& display_;
   const std::string work_;
   const std::function<bool()> alive_;
+  const std::function<pid_t()> pid_;
+  std::string dialog_;  // the dialog's window, once up
+  std::size_t windowsWithTheDialog_ = 0;  // the program's windows shown, the dialog's among them
 };
 
 class QtOwnDialogsAsInAPlainQtProgram : public RealProgram, public ::testing::WithParamInterface<bool> {
@@ -220,9 +243,10 @@ TEST_P(QtOwnDialogsAsInAPlainQtProgram, SaveDialogEndsAsQtsOwn) {
 
   std::vector<Sequence> list = sequences();
   if (!GetParam()) std::erase_if(list, [](const Sequence& s) { return s.underAWindowManagerOnly; });
-  Driver program(display_, work, [this] { return running(); });
+  Driver program(display_, work, [this] { return running(); }, [this] { return pid_; });
   program.opener = probability;
-  Driver plain(referenceDisplay_, referenceWork, [this] { return testing::groupEnded(reference_) == false; });
+  Driver plain(referenceDisplay_, referenceWork, [this] { return testing::groupEnded(reference_) == false; },
+               [this] { return reference_; });
   plain.opener = reference[0];
   std::vector<std::string> programStates, plainStates;
   std::thread other([&] { plainStates = plain.run(list); });

@@ -1489,7 +1489,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
       }
       if (l.up().empty() && !l.iconic().empty())
         choices.push_back(
-            {"window manager: restore all, then a click at once", 12, false, [this, l] { return restoreAll(l); }});
+            {"window manager: restore all, then a click", 12, false, [this, l] { return restoreAll(l); }});
     }
     choices.push_back({"end: SIGTERM", 1, false, [this] {
                          endBySignal();
@@ -1622,8 +1622,10 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     return false;
   }
 
-  // Every minimised window back from the task bar, and at once (within 0.3 s) a click on a
-  // control of the main window (else of the window with the keyboard) that opens the memo.
+  // Every minimised window back from the task bar, and soon after, as a person who sees them
+  // come back (0.3 to 0.6 s: under openbox a click within 0.1 s of a restore lands on the
+  // window's frame, as with any X program), a click on a control of the main window (else of
+  // the window with the keyboard) that opens the memo.
   bool restoreAll(const Look& l) {
     std::vector<Shown> all;
     for (const Shown& w : l.windows)
@@ -1631,7 +1633,7 @@ class RestlessUser : public RealProgram, public ::testing::WithParamInterface<Wa
     std::ranges::shuffle(all, rng_);
     std::string names;
     for (const Shown& w : all) names += (names.empty() ? "" : ", ") + nameOf(w.kind);
-    const auto pause = std::chrono::milliseconds(pick(300));
+    const auto pause = std::chrono::milliseconds(300 + pick(300));
     note("restored from the task bar: " + names + "; a click " + std::to_string(pause.count()) + " ms later");
     for (const Shown& w : all)
       if (!outputOf({"wmctrl", "-i", "-a", hex(w.id)}, display_.name())) fault("wmctrl -a failed");

@@ -295,13 +295,6 @@ bool HeldInput::holds(QObject* watched, QEvent* event) {
     }
   }
   if (event->type() == QEvent::ShortcutOverride) {
-    // A pop-up that is up takes some keys as they are offered as shortcuts (a combo box's list
-    // its Return, Escape and F4) and hides at once: the key itself then reaches its window gone.
-    if (inPopup(watched) && !windowGone(watched)) {
-      takenByPopup_.push_back(idOf(*static_cast<QKeyEvent*>(event)));
-      keepNewest(takenByPopup_, 16);
-      return false;
-    }
     // Taken by the focus: no shortcut acts now, and the key comes on to be held. Its
     // shortcut is looked for at its turn.
     if (!holdsKeyFor(formWindowOf(watched))) return false;
@@ -313,16 +306,16 @@ bool HeldInput::holds(QObject* watched, QEvent* event) {
   FormWindow* w = formWindowOf(watched);
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   if (event->type() == QEvent::KeyPress && !w && windowGone(watched)) {
-    // Sent to a box or pop-up that has gone. Qt's own: the key a pop-up took as it hid (its
-    // pick, its Escape), and any key while a file dialog is up (the name box's completer list
-    // hands the keys it gets to the name box, shown or not). Else it was typed after the
-    // answer, for the program's window under it, while the window system still sent keys to
-    // the box or pop-up: it waits for the work the answer goes on with, which often opens
-    // another window, and then acts where the keyboard is, as a key typed after the answer
-    // would; with no work at hand it is made again there at once. Its release is left there:
-    // the press is what acts.
+    // Sent to a pop-up that has gone (a menu, a combo box's list, the completer's list): Qt's,
+    // as is any key while a file dialog is up; a plain Qt program gives it to the hidden pop-up,
+    // which took the key that closed it as Qt offered it as a shortcut. Sent to one of the
+    // program's boxes answered since, it was typed after the answer for the window under it,
+    // while the window system still sent keys to the box: it waits for the work the answer goes
+    // on with, which often opens another window, and then acts where the keyboard is, as a key
+    // typed after the answer would; with no work at hand it is made again there at once. Its
+    // release is left there: the press is what acts.
     const auto& k = *static_cast<QKeyEvent*>(event);
-    if (takenByPopup(k) || fileDialogOf(QApplication::activeModalWidget())) return false;
+    if (inPopup(watched) || fileDialogOf(QApplication::activeModalWidget())) return false;
     w = keyboard_.keyWindow();
     if (!w) return false;
     if (!std::ranges::any_of(forms::loadedForms(), [](const forms::Form* f) { return f->handlerRunning(); })) {
@@ -346,16 +339,6 @@ bool HeldInput::holds(QObject* watched, QEvent* event) {
   if (focusMoved_) takeBackFocus();
   // Held behind input whose turn is due (its window's work over): its turn is posted with them.
   release();
-  return true;
-}
-
-bool HeldInput::takenByPopup(const QKeyEvent& key) {
-  const KeyId id = idOf(key);
-  const auto it = std::ranges::find_if(takenByPopup_, [&](const KeyId& t) {
-    return t.code == id.code && t.state == id.state && t.time == id.time;
-  });
-  if (it == takenByPopup_.end()) return false;
-  takenByPopup_.erase(it);
   return true;
 }
 

@@ -25,7 +25,7 @@
 //   still runs keeps all of its own.
 // - Qt's own widgets (the file dialogs and all in them, the lists of combo boxes, menus, the
 //   completer) take their input as Qt gives it to them: nothing of theirs is held or made again,
-//   nor the key a pop-up took as it hid, which reaches the pop-up's window after it has gone.
+//   also what reaches a pop-up's window after it has gone (the key that closed it among them).
 #pragma once
 #include <QAbstractNativeEventFilter>
 #include <QObject>
@@ -122,8 +122,6 @@ class HeldInput final : public QObject, public QAbstractNativeEventFilter {
   // find the focus where it was; the press moves it at its turn.
   bool hidesFocusMove(QObject* watched, const QFocusEvent* event);
   void takeBackFocus();
-  // The key press was offered to a pop-up that was up, as a shortcut, and the pop-up hid.
-  bool takenByPopup(const QKeyEvent& key);
 
   const Keyboard& keyboard_;
   std::deque<Held> held_;
@@ -139,7 +137,6 @@ class HeldInput final : public QObject, public QAbstractNativeEventFilter {
   std::uint32_t endWindow_ = 0;  // X: the window of our own the end messages go to
   std::vector<KeyId> keptFromInputMethod_;  // came while the focus window held its input
   std::vector<KeyId> withInputMethod_;      // given to the input method at their turns
-  std::vector<KeyId> takenByPopup_;         // offered to a pop-up that was up, as shortcuts
 };
 
 }  // namespace kz::gui

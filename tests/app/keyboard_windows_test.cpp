@@ -385,6 +385,12 @@ class OnADisplayOfItsOwn : public RealProgram, public ::testing::WithParamInterf
       ASSERT_TRUE(display_.startWindowManager(home_)) << "openbox did not take the display";
     }
   }
+  // One key, and the moment a person takes before the next.
+  bool key(const std::string& k) const {
+    const bool sent = outputOf({"xdotool", "key", k}, display_.name()).has_value();
+    std::this_thread::sleep_for(150ms);
+    return sent;
+  }
   PrivateDisplay display_;
 };
 
@@ -621,11 +627,6 @@ TEST_P(ComboListByTheKeyboard, PicksAndLeavesTheWindowTakingKeys) {
   if (IsSkipped()) return;
   std::string count;
   ASSERT_NO_FATAL_FAILURE(openTheCountWindow(display_, count));
-  const auto key = [&](const std::string& k) {
-    const bool sent = outputOf({"xdotool", "key", k}, display_.name()).has_value();
-    std::this_thread::sleep_for(150ms);
-    return sent;
-  };
   // The box's text, as the user sees it: the ink of its line.
   const auto shown = [&] { return display_.inkedPixels(count, 30, 66, 200, 16); };
   constexpr const char* kMemo = "Kazusora  メモ";
@@ -682,11 +683,6 @@ TEST_P(DetailsMenuByTheKeyboard, PicksAndLeavesTheWindowTakingKeys) {
   const std::string details = up[0];
   ASSERT_TRUE(waitUntil([&] { return display_.focused() == details; }, kFocusLimit));
   std::this_thread::sleep_for(500ms);
-  const auto key = [&](const std::string& k) {
-    const bool sent = outputOf({"xdotool", "key", k}, display_.name()).has_value();
-    std::this_thread::sleep_for(150ms);
-    return sent;
-  };
   // The list's second row, as the user sees it: ink while it holds a draw.
   const auto secondRowShown = [&] {
     const auto ink = display_.inkedPixels(details, 20, 114, 30, 10);

@@ -387,9 +387,11 @@ bool Keyboard::nativeEventFilter(const QByteArray& eventType, void* message, qin
     // Qt gives a key to the window that has the X focus, and drops it there when a box blocks
     // that window. Typed before the box had the X focus (its answer typed right after the key
     // that asked, a window manager slow to focus it), the key is kept, and made again for the
-    // box once it has the focus (dialogActivated), in the order typed.
+    // box once it has the focus (dialogActivated), in the order typed. A key the server sent to
+    // a window no box blocks (the box itself, a file dialog, a pop-up) was typed there: Qt's,
+    // also while a busy program has not yet taken that window's activation.
     QWindow* target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : *at;
-    if (!boxBlocking(target)) return false;
+    if (!boxBlocking(*at) || !boxBlocking(target)) return false;
     forBox_.push_back(rawOf(event));
     return true;
   }

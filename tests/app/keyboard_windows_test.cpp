@@ -596,9 +596,13 @@ TEST_P(SaveDialogTypedFast, KeepsEveryLetterOfTheName) {
     ASSERT_TRUE(waitUntil([&] { return display_.focused() == dialog; }, kFocusLimit))
         << "save " << save << ": the dialog has not the keyboard";
     const std::string name = folder + "w" + std::to_string(save) + ".kzw";
-    // Whatever the name box holds is replaced; then the path, and Return.
+    const std::size_t windows = display_.windowsOf(pid_);  // the program's, the dialog's among them
+    // Whatever the name box holds is replaced; then the path, and Return once the completer's
+    // list has gone, as a person sees it go (Qt's list takes a Return itself: it only closes).
     ASSERT_TRUE(outputOf({"xdotool", "key", "ctrl+a"}, display_.name()));
     ASSERT_TRUE(outputOf({"xdotool", "type", name}, display_.name()));
+    ASSERT_TRUE(waitUntil([&] { return display_.windowsOf(pid_) == windows; }, kFocusLimit))
+        << "save " << save << ": the completer's list still up after the name";
     ASSERT_TRUE(outputOf({"xdotool", "key", "Return"}, display_.name()));
     const bool closed = waitUntil([&] { return display_.windowsTitled(kTitle).empty() || !running(); }, kWaitLimit);
     ASSERT_TRUE(running()) << state();
@@ -627,20 +631,40 @@ TEST_P(ComboListByTheKeyboard, PicksAndLeavesTheWindowTakingKeys) {
   if (IsSkipped()) return;
   std::string count;
   ASSERT_NO_FATAL_FAILURE(openTheCountWindow(display_, count));
-  // The box's text, as the user sees it: the ink of its line.
-  const auto shown = [&] { return display_.inkedPixels(count, 30, 66, 200, 16); };
+  // The box's text as the user reads it: the columns of its glyphs, the blinking caret left out.
+  // Text that Tab has selected shows white on the highlight, which is no ink.
+  const auto text = [&] {
+    return glyphColumns(display_.inkedColumns(count, 30, 66, 200, 16).value_or(std::vector<bool>{}));
+  };
+  const auto selected = [](const std::vector<bool>& columns) {
+    return !columns.empty() && std::ranges::find(columns, true) == columns.end();
+  };
+  std::vector<bool> last;  // the last pick shown
   constexpr const char* kMemo = "Kazusora  メモ";
   for (const char* open : {"alt+Down", "F4"})
     for (const char* close : {"Return", "Escape"}) {
       const std::string how = std::string(open) + ", Down, " + close;
-      // The page's tab, then the box.
+      // The page's tab, then the box, which selects its text.
       ASSERT_TRUE(key("alt+d") && key("Tab"));
-      const auto before = shown();
-      ASSERT_TRUE(before) << "the server gave no picture";
-      ASSERT_TRUE(key(open) && key("Down") && key(close));
-      std::this_thread::sleep_for(300ms);
-      EXPECT_EQ(shown() != before, std::string(close) == "Return")
-          << how << ": " << (std::string(close) == "Return" ? "no pick shown" : "the box changed");
+      ASSERT_TRUE(waitUntil([&] { return selected(text()); }, kFocusLimit)) << how << ": Tab did not select the box";
+      // The list is a window of the program's while it is open.
+      const std::size_t windows = display_.windowsOf(pid_);
+      ASSERT_TRUE(key(open) && key("Down"));
+      ASSERT_TRUE(waitUntil([&] { return display_.windowsOf(pid_) > windows; }, kFocusLimit))
+          << how << ": the list did not open";
+      ASSERT_TRUE(key(close));
+      ASSERT_TRUE(waitUntil([&] { return display_.windowsOf(pid_) == windows; }, kFocusLimit))
+          << how << ": the list did not close";
+      if (std::string(close) == "Return") {
+        // The pick shows, unselected, another item than the last pick.
+        std::vector<bool> now;
+        EXPECT_TRUE(waitUntil([&] { return !(now = text()).empty() && !selected(now) && now != last; }, kFocusLimit))
+            << how << ": no pick shown";
+        last = now;
+      } else {
+        // The box as it was, its text selected.
+        EXPECT_TRUE(waitUntil([&] { return selected(text()); }, kFocusLimit)) << how << ": the box changed";
+      }
       ASSERT_TRUE(key("alt+y"));
       std::vector<std::string> memo;
       ASSERT_TRUE(waitUntil([&] { return !(memo = display_.windowsTitled(kMemo)).empty() || !running(); }, kFocusLimit))

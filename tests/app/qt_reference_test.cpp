@@ -25,16 +25,22 @@ using namespace app_test;
 constexpr auto kSettle = 800ms;  // a person's look at what the keys did
 
 // One step: keys by xdotool's "key", text by its "type" (`ms` between keys), a click at a point
-// of the dialog's window, or a look until a pop-up shows (the completer's list, which comes
-// once the dialog has listed the folder: a person waits to see it before picking in it).
+// of the dialog's window, or a look until a pop-up shows or has gone (a list, or the completer's
+// list, which comes once the dialog has listed the folder): a person sees a list open before
+// walking or closing it, and sees it gone before going on. On a loaded machine a key typed
+// before a list has shown lands where the list's opening finds it, in Qt's own program too.
 struct Step {
-  enum Kind { Key, Type, Click, Popup } kind;
+  enum Kind { Key, Type, Name, Click, Popup, Gone } kind;
   std::vector<std::string> what;
   int ms = 100;
 };
 Step keys(std::vector<std::string> k, int ms = 100) { return {Step::Key, std::move(k), ms}; }
 Step type(std::string t, int ms = 60) { return {Step::Type, {std::move(t)}, ms}; }
+// A name that nothing in its folder begins with, typed, then a look until the completer's list
+// has gone (Qt's list takes a key typed while it shows: Return or Tab only closes it).
+Step name(std::string t, int ms = 60) { return {Step::Name, {std::move(t)}, ms}; }
 Step popupShown() { return {Step::Popup, {}}; }
+Step popupGone() { return {Step::Gone, {}}; }
 // The file types' box, where the dialog shows it at the size it opens in.
 Step clickTheFileTypes() { return {Step::Click, {"313", "384"}}; }
 
@@ -48,46 +54,57 @@ struct Sequence {
 
 // The name box has the keyboard as each begins, its text all selected; "@" stands for the
 // folder's whole path. Folders share their first letters, so that the completer's list comes
-// and goes as a path is typed.
+// and goes as a path is typed. Where a sequence works in the completer's list, a name is typed
+// without its folder, in the folder the dialog opens in: every list it brings up is the same
+// one, so the list a person sees is the one the next key finds, also where the program reads
+// the keys late.
 std::vector<Sequence> sequences() {
   return {
-      {"a path typed at 12 ms", {type("@kz-real.X/home/p1.kzw", 12), keys({"Return"})}},
-      {"a path typed at 60 ms", {type("@kz-real.X/home/p2.kzw", 60), keys({"Return"})}},
+      {"a path typed at 12 ms", {name("@kz-real.X/home/p1.kzw", 12), keys({"Return"})}},
+      {"a path typed at 60 ms", {name("@kz-real.X/home/p2.kzw", 60), keys({"Return"})}},
+      // The dialog opens in the folder of the file saved last.
+      {"a completion picked by Down and Return, then a new path",
+       {type("z"), popupShown(), keys({"Down", "Return"}), keys({"ctrl+a"}), name("@kz-real.X/home/zqh/k9.kzw"),
+        keys({"Return"})}},
       {"Tab and Shift+Tab round the dialog",
-       {type("@t3.kzw"), keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}),
+       {name("@t3.kzw"), keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}),
         keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
               "shift+Tab"})}},
       {"the file types' list by Alt+Down, Down, Return, a key 30 ms after",
-       {type("@c4.kzw"), keys({"Tab"}), keys({"alt+Down", "Down", "Return"}), keys({"shift+Tab"}, 30)}},
+       {name("@c4.kzw"), keys({"Tab"}), keys({"alt+Down"}), popupShown(), keys({"Down", "Return"}),
+        keys({"shift+Tab"}, 30)}},
       {"the file types' list by F4, Escape, reopened by F4, Up, Escape, a key 30 ms after",
-       {type("@c5.kzw"), keys({"Tab"}), keys({"F4", "Escape", "F4", "Up", "Escape"}), keys({"shift+Tab"}, 30)}},
+       {name("@c5.kzw"), keys({"Tab"}), keys({"F4"}), popupShown(), keys({"Escape"}), popupGone(), keys({"F4"}),
+        popupShown(), keys({"Up", "Escape"}), keys({"shift+Tab"}, 30)}},
       {"the file types' list by Alt+Down, reopened by Alt+Down and F4",
-       {type("@c6.kzw"), keys({"Tab"}), keys({"alt+Down", "alt+Down", "F4", "Escape"})}},
+       {name("@c6.kzw"), keys({"Tab"}), keys({"alt+Down"}), popupShown(), keys({"alt+Down"}), popupGone(),
+        keys({"F4"}), popupShown(), keys({"Escape"})}},
       {"the file types' list by a click, Down, Return, reopened by a click, Escape",
-       {type("@c12.kzw"), clickTheFileTypes(), keys({"Down", "Return"}), clickTheFileTypes(), keys({"Escape"})}},
+       {name("@c12.kzw"), clickTheFileTypes(), popupShown(), keys({"Down", "Return"}), popupGone(),
+        clickTheFileTypes(), popupShown(), keys({"Escape"})}},
       {"the folders' list by Alt+Down, Down, Return",
-       {type("@c7.kzw"), keys({"Tab", "Tab", "Tab", "Tab"}), keys({"alt+Down", "Down", "Return"})}},
+       {name("@c7.kzw"), keys({"Tab", "Tab", "Tab", "Tab"}), keys({"alt+Down"}), popupShown(),
+        keys({"Down", "Return"})}},
       {"the folders' list by F4, Escape, then Alt+Down, Escape",
-       {type("@c8.kzw"), keys({"Tab", "Tab", "Tab", "Tab"}), keys({"F4", "Escape", "alt+Down", "Escape"})}},
-      {"a completion picked by Down and Return, then a new path",
-       {type("@kz-real.X/ho"), popupShown(), keys({"Down", "Return"}), keys({"ctrl+a"}), type("@kz-real.X/home/k9.kzw"),
-        keys({"Return"})}},
-      {"Escape while the completer's list shows", {type("@kz-real."), popupShown(), keys({"Escape"}), type("X/home/e10.kzw"), keys({"Return"})}},
+       {name("@c8.kzw"), keys({"Tab", "Tab", "Tab", "Tab"}), keys({"F4"}), popupShown(), keys({"Escape"}),
+        popupGone(), keys({"alt+Down"}), popupShown(), keys({"Escape"})}},
+      {"Escape while the completer's list shows",
+       {type("kz-real."), popupShown(), keys({"Escape"}), name("X/home/e10.kzw"), keys({"Return"})}},
       {"the file list's menu by the Menu key, closed by Escape",
-       {keys({"shift+Tab"}), keys({"Menu", "Escape"}), keys({"Tab"}), type("@m11.kzw")}},
+       {keys({"shift+Tab"}), keys({"Menu"}), popupShown(), keys({"Escape"}), keys({"Tab"}), name("@m11.kzw")}},
       {"a replace question answered by Escape, then Alt+Y",
        {type("@kz-real.X/home/old.kzw"), keys({"Return"}), keys({"Escape"}), keys({"Return"}), keys({"alt+y"})},
        true},
       {"a replace question answered by Alt+N, then Ctrl+A and a new path",
        {type("@kz-real.X/home/old2.kzw"), keys({"Return"}), keys({"alt+n"}), keys({"ctrl+a"}),
-        type("@kz-real.Y/n13.kzw"), keys({"Return"})},
+        name("@kz-real.Y/n13.kzw"), keys({"Return"})},
        true},
   };
 }
 
 // A folder as each program's dialog first shows it, the same for both.
 void makeTheFolder(const std::string& work) {
-  std::filesystem::create_directories(work + "kz-real.X/home");
+  std::filesystem::create_directories(work + "kz-real.X/home/zqh");
   std::filesystem::create_directories(work + "kz-real.Y");
   for (const char* old : {"kz-real.X/home/old.kzw", "kz-real.X/home/old2.kzw"})
     ASSERT_TRUE(files::writeBytesAtomic(work + old, "old"));
@@ -110,23 +127,23 @@ class Driver {
       }
       outputOf({"xdotool", "key", "ctrl+a"}, display_.name());
       for (const Step& step : s.steps) {
-        if (step.kind == Step::Popup) {
-          waitUntil([&] { return display_.windowsOf(pid_()) > windowsWithTheDialog_; }, kWaitLimit);
+        if (step.kind == Step::Popup || step.kind == Step::Gone) {
+          popupUp(step.kind == Step::Popup);
           continue;
         }
         if (step.kind == Step::Click) {
           display_.mouse({"mousemove", "--window", dialog_, step.what[0], step.what[1], "click", "1"});
-          std::this_thread::sleep_for(300ms);  // the list up
           continue;
         }
         std::vector<std::string> argv = {"xdotool", step.kind == Step::Key ? "key" : "type", "--delay",
                                          std::to_string(step.ms)};
         for (std::string what : step.what) {
-          if (step.kind == Step::Type && what.starts_with('@')) what = work_ + what.substr(1);
+          if (step.kind != Step::Key && what.starts_with('@')) what = work_ + what.substr(1);
           argv.push_back(what);
         }
         outputOf(argv, display_.name());
         std::this_thread::sleep_for(100ms);
+        if (step.kind == Step::Name) popupUp(false);
       }
       std::this_thread::sleep_for(kSettle);
       std::string state = std::string("dialog ") + (up() ? "up" : "closed");
@@ -143,6 +160,10 @@ class Driver {
 
  private:
   bool up() const { return !display_.windowsTitled("名前を付けて保存").empty(); }
+  // Waits until a pop-up of the dialog's shows, or until none does.
+  void popupUp(bool shown) const {
+    waitUntil([&] { return (display_.windowsOf(pid_()) > windowsWithTheDialog_) == shown; }, kWaitLimit);
+  }
   bool openDialog() {
     if (!up()) {
       outputOf({"xdotool", "windowfocus", opener}, display_.name());

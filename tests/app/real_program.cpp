@@ -75,17 +75,24 @@ std::optional<std::string> outputOf(std::vector<std::string> argv, const std::st
   return text;
 }
 
-// How many glyphs a row of inked pixel columns shows: runs of three columns or more (a caret or
-// a frame's edge is one column).
-int glyphsIn(const std::vector<bool>& inked) {
-  int glyphs = 0, run = 0;
+std::vector<bool> glyphColumns(std::vector<bool> inked) {
+  std::size_t start = 0;
   for (std::size_t i = 0; i <= inked.size(); ++i) {
-    if (i < inked.size() && inked[i]) {
-      ++run;
-      continue;
-    }
-    if (run >= 3) ++glyphs;
-    run = 0;
+    if (i < inked.size() && inked[i]) continue;
+    if (i - start < 3)
+      std::fill(inked.begin() + static_cast<std::ptrdiff_t>(start), inked.begin() + static_cast<std::ptrdiff_t>(i),
+                false);
+    start = i + 1;
+  }
+  return inked;
+}
+
+int glyphsIn(const std::vector<bool>& inked) {
+  int glyphs = 0;
+  bool in = false;
+  for (const bool column : glyphColumns(inked)) {
+    if (column && !in) ++glyphs;
+    in = column;
   }
   return glyphs;
 }

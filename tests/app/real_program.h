@@ -82,6 +82,8 @@ std::optional<std::string> outputOf(std::vector<std::string> argv, const std::st
 // How many glyphs a row of inked pixel columns shows: runs of three columns or more (a caret or
 // a frame's edge is one column).
 int glyphsIn(const std::vector<bool>& inked);
+// The columns of those glyphs: the thinner runs (a blinking caret) left out.
+std::vector<bool> glyphColumns(std::vector<bool> inked);
 
 // An X server of the test's own, on the first free display from a number far from the usual
 // ones, so that tests running at once and the machine's own displays are left alone.

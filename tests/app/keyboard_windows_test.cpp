@@ -712,17 +712,21 @@ TEST_P(DetailsMenuByTheKeyboard, PicksAndLeavesTheWindowTakingKeys) {
     const auto ink = display_.inkedPixels(details, 20, 114, 30, 10);
     return ink && std::ranges::any_of(*ink, [](const std::vector<bool>& row) { return std::ranges::find(row, true) != row.end(); });
   };
-  ASSERT_TRUE(secondRowShown()) << "the details list shows no second row";
+  ASSERT_TRUE(waitUntil(secondRowShown, kFocusLimit)) << "the details list shows no second row";
   constexpr const char* kStatistics = "Kazusora  統計";
   for (const std::vector<std::string>& close : {std::vector<std::string>{"Escape"}, std::vector<std::string>{"Down", "Return"}}) {
     const bool pick = close.size() == 2;
     const std::string how = pick ? "Down, Return" : "Escape";
+    // The menu is a window of the program's while it is up.
+    const std::size_t windows = display_.windowsOf(pid_);
     ASSERT_TRUE(display_.mouse({"mousemove", "--window", details, "43", "102", "click", "3"}));
-    std::this_thread::sleep_for(500ms);  // the menu up
+    ASSERT_TRUE(waitUntil([&] { return display_.windowsOf(pid_) > windows; }, kFocusLimit)) << how << ": no menu";
     for (const std::string& k : close) ASSERT_TRUE(key(k));
-    std::this_thread::sleep_for(300ms);
-    if (pick) waitUntil([&] { return !secondRowShown(); }, kFocusLimit);
-    EXPECT_NE(secondRowShown(), pick) << how << ": " << (pick ? "the list was not narrowed" : "the list changed");
+    ASSERT_TRUE(waitUntil([&] { return display_.windowsOf(pid_) == windows; }, kFocusLimit))
+        << how << ": the menu did not close";
+    if (pick) {
+      EXPECT_TRUE(waitUntil([&] { return !secondRowShown(); }, kFocusLimit)) << how << ": the list was not narrowed";
+    }
     ASSERT_TRUE(key("alt+e"));
     ASSERT_TRUE(waitUntil([&] { return !(up = display_.windowsTitled(kStatistics)).empty() || !running(); }, kFocusLimit))
         << how << ": 統計(&E) did not open the statistics window, " << state();
@@ -732,6 +736,10 @@ TEST_P(DetailsMenuByTheKeyboard, PicksAndLeavesTheWindowTakingKeys) {
     ASSERT_TRUE(waitUntil([&] { return display_.windowsTitled(kStatistics).empty() && display_.focused() == details; },
                           kFocusLimit))
         << how << ": the statistics window did not close, or the details window did not get the keyboard back";
+    // Every key before 統計(&E) has acted by now: Escape left the list whole.
+    if (!pick) {
+      EXPECT_TRUE(waitUntil(secondRowShown, kFocusLimit)) << how << ": the list changed";
+    }
   }
   expectEndedThroughTheShutdown(endWith({SIGTERM}));
 }

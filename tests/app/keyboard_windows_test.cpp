@@ -601,7 +601,7 @@ TEST_P(SaveDialogTypedFast, KeepsEveryLetterOfTheName) {
     // list has gone, as a person sees it go (Qt's list takes a Return itself: it only closes).
     ASSERT_TRUE(outputOf({"xdotool", "key", "ctrl+a"}, display_.name()));
     ASSERT_TRUE(outputOf({"xdotool", "type", name}, display_.name()));
-    ASSERT_TRUE(waitUntil([&] { return display_.windowsOf(pid_) == windows; }, kFocusLimit))
+    ASSERT_TRUE(steadyFor([&] { return display_.windowsOf(pid_) == windows; }, 800ms, kFocusLimit))
         << "save " << save << ": the completer's list still up after the name";
     ASSERT_TRUE(outputOf({"xdotool", "key", "Return"}, display_.name()));
     const bool closed = waitUntil([&] { return display_.windowsTitled(kTitle).empty() || !running(); }, kWaitLimit);

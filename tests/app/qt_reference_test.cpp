@@ -160,9 +160,13 @@ class Driver {
 
  private:
   bool up() const { return !display_.windowsTitled("名前を付けて保存").empty(); }
-  // Waits until a pop-up of the dialog's shows, or until none does.
+  // Waits until a pop-up of the dialog's shows, or until none does for a person's look.
   void popupUp(bool shown) const {
-    waitUntil([&] { return (display_.windowsOf(pid_()) > windowsWithTheDialog_) == shown; }, kWaitLimit);
+    const auto up = [&] { return (display_.windowsOf(pid_()) > windowsWithTheDialog_) == shown; };
+    if (shown)
+      waitUntil(up, kWaitLimit);
+    else
+      steadyFor(up, kSettle, kWaitLimit);
   }
   bool openDialog() {
     if (!up()) {

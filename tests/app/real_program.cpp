@@ -11,6 +11,18 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
+bool steadyFor(const std::function<bool()>& condition, std::chrono::milliseconds steady,
+               std::chrono::milliseconds limit) {
+  const auto until = Clock::now() + limit;
+  auto since = Clock::now();
+  while (Clock::now() - since < steady) {
+    if (Clock::now() > until) return false;
+    if (!condition()) since = Clock::now();
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
 std::vector<std::string> environmentWith(const std::vector<std::string>& drop,
                                          const std::vector<std::string>& extra) {
   constexpr std::string_view kSessionBus = "DBUS_SESSION_BUS_ADDRESS=";

@@ -65,6 +65,10 @@ inline constexpr auto kWaitLimit = 90s;
 inline constexpr auto kEndLimit = 30s;
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+// Waits until the condition has held for `steady` without a break (what a program still busy
+// with earlier input shows for a moment does not count); false when it has not within `limit`.
+bool steadyFor(const std::function<bool()>& condition, std::chrono::milliseconds steady,
+               std::chrono::milliseconds limit);
 
 // This process's environment with the given variables dropped and `extra` added; the session bus
 // the one `extra` names, else none (kNoBusAddress).

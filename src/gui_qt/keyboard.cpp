@@ -37,6 +37,13 @@ bool boxBlocking(QWindow* w) {
          !fileDialogsOwnBox(QWidget::find(box->winId()));
 }
 
+// A window of Qt's own widgets that takes its keys as Qt gives them: a file dialog (its own
+// question too) or a pop-up (a menu, a combo box's list, the completer's list).
+bool qtsOwn(QWindow* w) {
+  if (w->type() == Qt::Popup) return true;
+  return !boxBlocking(w) && fileDialogOf(QWidget::find(w->winId()));
+}
+
 // An X key event as read, to be sent again later.
 std::array<char, 32> rawOf(const xcb_generic_event_t* event) {
   std::array<char, 32> raw{};
@@ -388,10 +395,11 @@ bool Keyboard::nativeEventFilter(const QByteArray& eventType, void* message, qin
     // that window. Typed before the box had the X focus (its answer typed right after the key
     // that asked, a window manager slow to focus it), the key is kept, and made again for the
     // box once it has the focus (dialogActivated), in the order typed. A key the server sent to
-    // a window no box blocks (the box itself, a file dialog, a pop-up) was typed there: Qt's,
-    // also while a busy program has not yet taken that window's activation.
+    // a file dialog or a pop-up itself was typed there: Qt's, also while a busy program has not
+    // yet taken that window's activation. (The program's own boxes keep the keys typed across
+    // their answer in order this way.)
     QWindow* target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : *at;
-    if (!boxBlocking(*at) || !boxBlocking(target)) return false;
+    if (!boxBlocking(target) || qtsOwn(*at)) return false;
     forBox_.push_back(rawOf(event));
     return true;
   }
